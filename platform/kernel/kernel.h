@@ -1,0 +1,68 @@
+// The program's module, its built-in resources and movable memory blocks.
+//
+// Resources are embedded into each program at build time (see resources/README.md) and reached
+// here by type and by name, where a name or type is either a text (matched without regard to
+// case) or MAKEINTRESOURCE(id). Texts are bytes in the Windows character set.
+//
+// Memory and loaded resources share one table of 16-bit handles (HGLOBAL); 0 is "none".
+#pragma once
+
+#include <cstddef>
+
+#include "platform/windef.h"
+
+// ---- Standard resource types ----
+#define RT_CURSOR MAKEINTRESOURCE(1)
+#define RT_BITMAP MAKEINTRESOURCE(2)
+#define RT_ICON MAKEINTRESOURCE(3)
+#define RT_MENU MAKEINTRESOURCE(4)
+#define RT_DIALOG MAKEINTRESOURCE(5)
+#define RT_STRING MAKEINTRESOURCE(6)
+#define RT_FONTDIR MAKEINTRESOURCE(7)
+#define RT_FONT MAKEINTRESOURCE(8)
+#define RT_ACCELERATOR MAKEINTRESOURCE(9)
+#define RT_RCDATA MAKEINTRESOURCE(10)
+
+// ---- Modules ----
+// The running program's own module (never null). GetModuleHandle(nullptr) answers the same; a
+// name answers the module whose resources were embedded under that name (case-insensitive),
+// or nullptr.
+HINSTANCE GetModuleHandle(LPCSTR name);
+HINSTANCE GetProgramInstance();
+
+// ---- Resources ----
+// A null instance means the program's module.
+HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource); // the same handle while loaded
+void* LockResource(HGLOBAL loaded);                       // the first byte; read-only data
+BOOL UnlockResource(HGLOBAL loaded);                      // TRUE while locks remain
+BOOL FreeResource(HGLOBAL loaded);                        // FALSE once the last load is released
+DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+// Copies at most bufferSize - 1 bytes of string `id` and a terminating 0 into `buffer`; answers
+// the bytes copied, 0 when the module has no such string (buffer then holds "").
+int LoadString(HINSTANCE instance, UINT id, char* buffer, int bufferSize);
+
+// ---- Movable memory ----
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_NOCOMPACT = 0x0010;
+constexpr UINT GMEM_NODISCARD = 0x0020;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GMEM_MODIFY = 0x0080;
+constexpr UINT GMEM_DISCARDABLE = 0x0100;
+constexpr UINT GMEM_SHARE = 0x2000;
+constexpr UINT GMEM_DDESHARE = GMEM_SHARE;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+
+// The largest block GlobalAlloc hands out (16 MiB less 64 KiB, the platform's own limit).
+constexpr DWORD GlobalAllocLimit = 0x00FF0000;
+
+// A block of `bytes` (zero-filled with GMEM_ZEROINIT); 0 when it cannot be allocated.
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
+void* GlobalLock(HGLOBAL block);   // nullptr for a bad handle
+BOOL GlobalUnlock(HGLOBAL block);  // TRUE while locks remain
+HGLOBAL GlobalFree(HGLOBAL block); // 0 when freed, the handle itself when it was bad
+DWORD GlobalSize(HGLOBAL block);   // the bytes asked for; 0 for a bad handle
+UINT GlobalFlags(HGLOBAL block);   // the lock count in the low byte
