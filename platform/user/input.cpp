@@ -9,9 +9,17 @@ namespace wm {
 static bool Down(int vk) {
     return (S().keyState[vk & 0xFF] & 0x8000) != 0;
 }
+// The state as of the message being handled.
+static bool SyncDown(int vk) {
+    return (S().syncKeyState[vk & 0xFF] & 0x8000) != 0;
+}
 
 static int Modifiers() {
     return (Down(VK_SHIFT) ? 1 : 0) | (Down(VK_CONTROL) ? 2 : 0) | (Down(VK_MENU) ? 4 : 0);
+}
+static int SyncModifiers() {
+    return (SyncDown(VK_SHIFT) ? 1 : 0) | (SyncDown(VK_CONTROL) ? 2 : 0) |
+           (SyncDown(VK_MENU) ? 4 : 0);
 }
 
 static void SetDown(int vk, bool down) {
@@ -23,7 +31,7 @@ static void SetDown(int vk, bool down) {
 
 // The character a key gives with the modifiers held, on a US keyboard; -1 for none.
 static int DerivedCharacter(int vk, bool shift, bool control) {
-    bool caps = (S().keyState[VK_CAPITAL] & 1) != 0;
+    bool caps = (S().syncKeyState[VK_CAPITAL] & 1) != 0;
     if (vk >= 'A' && vk <= 'Z') {
         if (control)
             return vk - 'A' + 1;
@@ -124,13 +132,16 @@ void InputWindowDestroyed(HWND hwnd) {
 
 static void QueueInput(const MSG& m) {
     auto& q = S().input;
+    State::Input in;
+    in.msg = m;
+    std::copy(std::begin(S().keyState), std::end(S().keyState), in.keys.begin());
     // Mouse moves do not pile up: a newer position replaces one not yet taken.
-    if (m.message == WM_MOUSEMOVE && !q.empty() && q.back().message == WM_MOUSEMOVE &&
-        q.back().hwnd == m.hwnd) {
-        q.back() = m;
+    if (m.message == WM_MOUSEMOVE && !q.empty() && q.back().msg.message == WM_MOUSEMOVE &&
+        q.back().msg.hwnd == m.hwnd) {
+        q.back() = in;
         return;
     }
-    q.push_back(m);
+    q.push_back(in);
 }
 
 } // namespace wm
@@ -141,11 +152,12 @@ short GetAsyncKeyState(int vk) {
     return short(S().keyState[vk & 0xFF] & 0x8000);
 }
 short GetKeyState(int vk) {
-    return S().keyState[vk & 0xFF];
+    return S().syncKeyState[vk & 0xFF];
 }
 
 void SetKeyStateForTesting(int vk, bool down) {
     SetDown(vk, down);
+    S().syncKeyState[vk & 0xFF] = S().keyState[vk & 0xFF];
 }
 
 HWND SetCapture(HWND hwnd) {
@@ -189,17 +201,17 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     int vk = int(msg->wParam) & 0xFF;
-    int mods = Modifiers();
+    int mods = SyncModifiers();
     int ch;
     auto it = S().keyCharacter.find(vk | (mods << 8));
     if (it != S().keyCharacter.end())
         ch = it->second;
     else
-        ch = DerivedCharacter(vk, Down(VK_SHIFT), Down(VK_CONTROL));
+        ch = DerivedCharacter(vk, SyncDown(VK_SHIFT), SyncDown(VK_CONTROL));
     if (ch < 0)
         return FALSE;
     UINT kind = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    if (kind == WM_SYSCHAR && !Down(VK_MENU))
+    if (kind == WM_SYSCHAR && !SyncDown(VK_MENU))
         return FALSE; // F10 alone gives no character
     PostMessage(msg->hwnd, kind, WPARAM(ch & 0xFF), msg->lParam);
     return TRUE;
@@ -285,8 +297,8 @@ void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
     State& s = S();
     vk &= 0xFF;
     bool wasDown = Down(vk);
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || !autoRepeat || down)
-        SetDown(vk, down);
+    (void)autoRepeat; // a repeat is one more key-down with the previous-state bit set
+    SetDown(vk, down);
     if (character >= 0 && down)
         s.keyCharacter[vk | (Modifiers() << 8)] = character;
     HWND target = s.focus ? s.focus : (s.active ? s.active : TopOf(hwnd));

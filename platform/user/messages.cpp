@@ -37,11 +37,21 @@ static void Stamp(MSG& m) {
 
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     State& s = S();
-    if (TakeFrom(s.posted, msg, hwnd, first, last, remove) ||
-        TakeFrom(s.input, msg, hwnd, first, last, remove)) {
+    if (TakeFrom(s.posted, msg, hwnd, first, last, remove)) {
         if (remove)
             Stamp(*msg);
         return true;
+    }
+    for (auto it = s.input.begin(); it != s.input.end(); ++it) {
+        if (Matches(it->msg, hwnd, first, last)) {
+            *msg = it->msg;
+            if (remove) {
+                std::copy(it->keys.begin(), it->keys.end(), s.syncKeyState);
+                s.input.erase(it);
+                Stamp(*msg);
+            }
+            return true;
+        }
     }
     if (s.quitPending) {
         *msg = MSG{};

@@ -73,6 +73,7 @@ void ResetWindowManagerForTesting() {
     s.timers.clear();
     s.capture = s.focus = s.active = nullptr;
     std::fill(std::begin(s.keyState), std::end(s.keyState), short(0));
+    std::fill(std::begin(s.syncKeyState), std::end(s.syncKeyState), short(0));
     s.keyCharacter.clear();
     s.cursor = nullptr;
     s.messageBoxAnswer = nullptr;

@@ -2,6 +2,7 @@
 // tables, cursors and the input state. Internal to platform/user.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -120,7 +121,13 @@ struct State {
     std::uintptr_t nextPicture = 0x8000;
 
     std::deque<MSG> posted;
-    std::deque<MSG> input;
+    // Input keeps the key state of its moment: taking it makes that the state GetKeyState
+    // answers, as the platform's synchronous key state.
+    struct Input {
+        MSG msg;
+        std::array<short, 256> keys;
+    };
+    std::deque<Input> input;
     bool quitPending = false;
     int quitCode = 0;
     std::vector<TimerRecord> timers;
@@ -131,7 +138,8 @@ struct State {
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
-    short keyState[256] = {};
+    short keyState[256] = {};      // now (GetAsyncKeyState)
+    short syncKeyState[256] = {};  // as of the input message last taken (GetKeyState)
     std::map<int, int> keyCharacter; // (vk | modifiers << 8) -> character the host reported
     HCURSOR cursor = nullptr;
     POINT cursorPos; // the last mouse position the host reported, screen pixels
