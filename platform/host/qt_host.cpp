@@ -397,6 +397,7 @@ class FrameWidget : public QWidget {
     }
     HWND hwnd() const { return hwnd_; }
     void Relayout();
+    QMargins Margins() const;
     void RebuildMenu();
     void SyncMenu();
 
@@ -468,10 +469,13 @@ class QtHost final : public WindowHost {
         probe.addMenu("&File");
         menuHeight_ = probe.sizeHint().height();
         offscreen_ = QGuiApplication::platformName() == "offscreen";
-        if (!offscreen_) {
-            // Until a window is shown and measured: a typical desktop frame.
+        // What the platform puts around a decorated window; a desktop that tells only once a
+        // window is mapped gets a typical frame until then (MeasureFrame corrects it).
+        QWidget frameProbe;
+        frameProbe.winId();
+        frame_ = frameProbe.windowHandle() ? frameProbe.windowHandle()->frameMargins() : QMargins();
+        if (frame_.isNull() && !offscreen_)
             frame_ = QMargins(4, 28, 4, 4);
-        }
     }
 
     HostMetrics Metrics() override {
@@ -715,11 +719,9 @@ class QtHost final : public WindowHost {
             QRect fg = f->frameGeometry(), g = f->geometry();
             QMargins m(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
                        fg.bottom() - g.bottom());
-            if (m != frame_ && m.top() >= 0) {
+            if (m != frame_ && !m.isNull()) {
                 frame_ = m;
-                f->resize(f->size());
-                QResizeEvent e(f->size(), f->size());
-                QCoreApplication::sendEvent(f, &e);
+                f->Relayout();
             }
         });
     }
@@ -875,12 +877,26 @@ void FrameWidget::Relayout() {
     corner->setVisible(v && h);
     vbar->Sync();
     hbar->Sync();
-    QSize size(cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
-    if (this->size() != size)
-        resize(size);
-    if (pos() != QPoint(r.left, r.top))
-        move(r.left, r.top);
+    QMargins m = Margins();
+    QRect want(r.left + m.left(), r.top + m.top(), cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
+    if (geometry() != want)
+        setGeometry(want);
     applying = false;
+    // Where the platform's frame is not what the window manager assumed, it learns the truth.
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    if (QPoint(origin.x, origin.y) != geometry().topLeft() + QPoint(0, menuH))
+        ReportPlacement();
+}
+
+QMargins FrameWidget::Margins() const {
+    DWORD style = HostWindowStyle(hwnd_);
+    bool decorated = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
+    if (!decorated)
+        return QMargins();
+    if (QWindow* w = windowHandle(); w && !w->frameMargins().isNull())
+        return w->frameMargins();
+    return TheHost()->frame();
 }
 
 void FrameWidget::ReportPlacement() {
@@ -891,7 +907,7 @@ void FrameWidget::ReportPlacement() {
     bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
     int ext = host->scrollExtent();
     int menuH = GetMenu(hwnd_) ? host->menuHeight() : 0;
-    QRect fg = frameGeometry(), g = geometry();
+    QRect g = geometry(), fg = g.marginsAdded(Margins());
     int cw = std::max(0, g.width() - (v ? ext : 0));
     int ch = std::max(0, g.height() - menuH - (h ? ext : 0));
     RECT window{fg.left(), fg.top(), fg.left() + fg.width(), fg.top() + fg.height()};

@@ -70,7 +70,8 @@ static void ComputeNonClient(WindowRecord& w) {
         w.clientX = w.ncLeft;
         w.clientY = w.ncTop;
     } else {
-        bool decorated = (w.style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER)) != 0;
+        // The host frames a window with a caption or a sizing border; others are bare.
+        bool decorated = (w.style & WS_CAPTION) == WS_CAPTION || (w.style & WS_THICKFRAME);
         if (decorated) {
             w.ncLeft = m.frameLeft;
             w.ncTop = m.frameTop;

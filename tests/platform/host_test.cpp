@@ -1,0 +1,387 @@
+// The Qt host: real Qt input becomes the window manager's messages, scroll bars give the
+// platform's codes, menus and message boxes are Qt widgets, and what Qt shows is the window's
+// framebuffer at the place the metrics say.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/host/host.h"
+#include "platform/host/host_testing.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/resource_table.h"
+#include "platform/user/resource_text.h"
+#include "tests/platform/wm_recorder.h"
+
+namespace {
+
+const char kMenu[] = R"(POPUP "&File"
+    ITEM "E&xit\tAlt-X" 24340
+END
+POPUP "&Options"
+    ITEM "&Show ...\tCtrl+S" 105
+    SEPARATOR
+    ITEM "&Cursor position\tCtrl+C" 115
+END
+POPUP "&Help" HELP
+    ITEM "&Index\tF1" 103
+    SEPARATOR
+    ITEM "&About" 104
+END
+)";
+const EmbeddedResource kResources[] = {
+    {nullptr, 4, "HOSTMENU", 0, reinterpret_cast<const unsigned char*>(kMenu), sizeof kMenu - 1},
+};
+const bool kRegistered = RegisterEmbeddedResources(nullptr, kResources, 1);
+
+const char kAccelerators[] = "KEY VK_SPACE 111\nKEY VK_SPACE 114 CONTROL\nCHAR ^H 113\n"
+                             "CHAR ^I 110\nKEY VK_F1 103\nCHAR \"x\" 24340 ALT\n";
+
+class Host : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(kRegistered);
+        ASSERT_TRUE(WindowHostRunning());
+        ResetWindowManagerForTesting();
+        Recorder::Get().Clear();
+        Recorder::Get().handler = nullptr;
+        Recorder::Register("FRAME", CS_HREDRAW | CS_VREDRAW,
+                           static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), "HOSTMENU");
+        Recorder::Register("DOUBLE", CS_DBLCLKS, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        Recorder::Register("SINGLE", 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    void TearDown() override {
+        SetMessageBoxAnswerForTesting(nullptr);
+        ResetWindowManagerForTesting();
+        QCoreApplication::processEvents();
+    }
+
+    HWND MakeMain(int x = 40, int y = 30) {
+        HWND h = CreateWindow("FRAME", "Main",
+                              WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN |
+                                  WS_VISIBLE,
+                              x, y, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        Pump();
+        Recorder::Get().Clear();
+        return h;
+    }
+    // Runs Qt and the queue until nothing is left, translating accelerators for `accelWindow`.
+    void Pump(HACCEL table = nullptr, HWND accelWindow = nullptr) {
+        MSG m;
+        for (int idle = 0; idle < 3;) {
+            QCoreApplication::processEvents();
+            if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                idle = 0;
+                if (m.message == WM_QUIT)
+                    continue;
+                if (!table || !TranslateAccelerator(accelWindow, table, &m)) {
+                    TranslateMessage(&m);
+                    DispatchMessage(&m);
+                }
+            } else {
+                ++idle;
+            }
+        }
+    }
+    static QPoint InWindow(HWND h, QPoint client) {
+        QWidget* w = HostClientWidget(h);
+        return w->mapTo(w->window(), client);
+    }
+    static std::vector<WPARAM> Codes(UINT message) {
+        std::vector<WPARAM> out;
+        for (auto& r : Recorder::Get().Of(message))
+            out.push_back(r.wParam);
+        return out;
+    }
+};
+
+TEST_F(Host, ScrollBarActionsGiveTheCodesAndTheThumbWaitsForTheWindow) {
+    HWND h = MakeMain();
+    SetScrollRange(h, SB_VERT, -89, 89, FALSE);
+    SetScrollPos(h, SB_VERT, -55, FALSE);
+    QScrollBar* bar = HostScrollBar(h, SB_VERT);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum(), -89);
+    EXPECT_EQ(bar->value(), -55);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(Codes(WM_VSCROLL),
+              (std::vector<WPARAM>{SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP}));
+    EXPECT_EQ(bar->value(), -55); // nobody moved it
+    SetScrollPos(h, SB_VERT, 10, TRUE);
+    EXPECT_EQ(bar->value(), 10);
+}
+
+TEST_F(Host, DraggingTheThumbTracksThenReportsTheReleasePositionAndTheEnd) {
+    HWND h = MakeMain();
+    SetScrollRange(h, SB_HORZ, 0, 360, FALSE);
+    SetScrollPos(h, SB_HORZ, 165, FALSE);
+    QScrollBar* bar = HostScrollBar(h, SB_HORZ);
+    ASSERT_NE(bar, nullptr);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    QWindow* win = bar->window()->windowHandle();
+    QPoint start = bar->mapTo(bar->window(), thumb.center());
+    QTest::mousePress(win, Qt::LeftButton, {}, start);
+    QTest::mouseMove(win, start + QPoint(40, 0));
+    QTest::mouseMove(win, start + QPoint(80, 0));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, start + QPoint(80, 0));
+    Pump();
+    auto got = Recorder::Get().Of(WM_HSCROLL);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got.front().wParam, SB_THUMBTRACK);
+    EXPECT_EQ(got[got.size() - 2].wParam, SB_THUMBPOSITION);
+    EXPECT_EQ(got.back().wParam, SB_ENDSCROLL);
+    int released = std::int16_t(LOWORD(DWORD(got[got.size() - 2].lParam)));
+    EXPECT_GT(released, 165);
+    EXPECT_EQ(released, std::int16_t(LOWORD(DWORD(got[got.size() - 3].lParam))));
+    // The window did not take the new position, so the thumb went back.
+    EXPECT_EQ(bar->value(), 165);
+}
+
+TEST_F(Host, RealKeysReachTheWindowAndItsAccelerators) {
+    HWND h = MakeMain();
+    std::vector<ACCEL> entries;
+    std::string error;
+    ASSERT_TRUE(ParseAcceleratorText(kAccelerators, sizeof kAccelerators - 1, entries, &error));
+    HACCEL table = CreateAcceleratorTable(entries.data(), int(entries.size()));
+    QWindow* win = HostFrameWidget(h)->windowHandle();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int command; // 0: a key-down without a command
+        int vk;
+    } cases[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, 113, VK_BACK},
+        {Qt::Key_Tab, Qt::NoModifier, 110, VK_TAB},
+        {Qt::Key_H, Qt::ControlModifier, 113, 'H'},
+        {Qt::Key_Space, Qt::NoModifier, 111, 0},
+        {Qt::Key_Space, Qt::ControlModifier, 114, 0},
+        {Qt::Key_F1, Qt::NoModifier, 103, 0},
+        {Qt::Key_X, Qt::AltModifier, 24340, 0},
+        {Qt::Key_Plus, Qt::KeypadModifier, 0, VK_ADD},
+        {Qt::Key_Minus, Qt::KeypadModifier, 0, VK_SUBTRACT},
+        {Qt::Key_PageUp, Qt::NoModifier, 0, VK_PRIOR},
+    };
+    for (const Case& c : cases) {
+        Recorder::Get().Clear();
+        QTest::keyClick(win, c.key, c.mods);
+        Pump(table, h);
+        auto commands = Recorder::Get().Of(WM_COMMAND);
+        std::string what = QKeySequence(int(c.key) | int(c.mods)).toString().toStdString();
+        if (c.command) {
+            ASSERT_EQ(commands.size(), 1u) << what;
+            EXPECT_EQ(commands[0].wParam, WPARAM(c.command)) << what;
+        } else {
+            EXPECT_TRUE(commands.empty()) << what;
+        }
+        if (c.vk) {
+            // Modifier keys come down first, as keys of their own.
+            std::vector<WPARAM> downs;
+            for (auto& r : Recorder::Get().Of(WM_KEYDOWN))
+                downs.push_back(r.wParam);
+            EXPECT_NE(std::find(downs.begin(), downs.end(), WPARAM(c.vk)), downs.end()) << what;
+        }
+    }
+}
+
+TEST_F(Host, ARealDoubleClickIsADoubleClickOnlyForClassesThatAskForIt) {
+    struct Case {
+        const char* cls;
+        UINT second;
+    };
+    for (Case c : {Case{"DOUBLE", WM_LBUTTONDBLCLK}, Case{"SINGLE", WM_LBUTTONDOWN}}) {
+        HWND h = CreateWindow(c.cls, "d", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150,
+                              nullptr, nullptr, nullptr, nullptr);
+        Pump();
+        Recorder::Get().Clear();
+        QTest::mouseDClick(HostFrameWidget(h)->windowHandle(), Qt::LeftButton, {},
+                           InWindow(h, QPoint(30, 40)));
+        Pump();
+        EXPECT_EQ(Recorder::Get().Messages(h, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}),
+                  (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, c.second, WM_LBUTTONUP}))
+            << c.cls;
+        auto downs = Recorder::Get().Of(WM_LBUTTONDOWN);
+        ASSERT_FALSE(downs.empty());
+        EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 30);
+        EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 40);
+        DestroyWindow(h);
+    }
+}
+
+TEST_F(Host, ACapturedWindowGetsTheReleaseOverAnotherWindow) {
+    HWND a = MakeMain(0, 0);
+    HWND b = CreateWindow("SINGLE", "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 450, 0, 200, 150,
+                          nullptr, nullptr, nullptr, nullptr);
+    Pump();
+    Recorder::Get().Clear();
+    QTest::mousePress(HostFrameWidget(a)->windowHandle(), Qt::RightButton, {},
+                      InWindow(a, QPoint(20, 20)));
+    Pump();
+    ASSERT_EQ(Recorder::Get().Messages(a, {WM_RBUTTONDOWN}).size(), 1u);
+    SetCapture(a);
+    QTest::mouseRelease(HostFrameWidget(a)->windowHandle(), Qt::RightButton, {},
+                        InWindow(a, QPoint(20, 20)));
+    Pump();
+    Recorder::Get().Clear();
+    QTest::mousePress(HostFrameWidget(b)->windowHandle(), Qt::RightButton, {},
+                      InWindow(b, QPoint(5, 6)));
+    QTest::mouseRelease(HostFrameWidget(b)->windowHandle(), Qt::RightButton, {},
+                        InWindow(b, QPoint(5, 6)));
+    Pump();
+    EXPECT_TRUE(Recorder::Get().Messages(b, {WM_RBUTTONDOWN, WM_RBUTTONUP}).empty());
+    auto ups = Recorder::Get().Of(WM_RBUTTONUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].hwnd, a);
+    POINT p{5, 6};
+    ClientToScreen(b, &p);
+    ScreenToClient(a, &p);
+    EXPECT_EQ(GET_X_LPARAM(ups[0].lParam), p.x);
+    EXPECT_EQ(GET_Y_LPARAM(ups[0].lParam), p.y);
+    ReleaseCapture();
+}
+
+// Presses `button` of the modal message box once it shows, noting what the test wants to know.
+void AnswerMessageBoxLater(QMessageBox::StandardButton button, QString* text, bool* ownerEnabled,
+                           HWND owner) {
+    QTimer::singleShot(150, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *text = box->text();
+        *ownerEnabled = IsWindowEnabled(owner);
+        box->button(button)->click();
+    });
+}
+
+TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
+    HWND h = MakeMain();
+    SetTimer(h, 1, 10, nullptr);
+    QString text;
+    bool ownerEnabled = true;
+    AnswerMessageBoxLater(QMessageBox::No, &text, &ownerEnabled, h);
+    int answer = MessageBox(h, "Temperature 20\xB0", "Noxtel", MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(text, QString::fromUtf8("Temperature 20°"));
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(h));
+    EXPECT_GE(Recorder::Get().Of(WM_TIMER).size(), 5u);
+    KillTimer(h, 1);
+    AnswerMessageBoxLater(QMessageBox::Ok, &text, &ownerEnabled, h);
+    EXPECT_EQ(MessageBox(nullptr, "Done", "Noxtel", MB_OK), IDOK);
+}
+
+TEST_F(Host, TheMenuBarIsQtsWithTheHelpPopupAtTheRightAndTheWindowsCheckMarks) {
+    HWND h = MakeMain();
+    QMenuBar* bar = HostMenuBar(h);
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Options"}));
+    auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->actions().size(), 1);
+    EXPECT_EQ(right->actions()[0]->text(), "&Help");
+    QAction* show = nullptr;
+    QAction* cursor = nullptr;
+    for (QAction* a : bar->actions()[1]->menu()->actions()) {
+        if (a->text() == "&Show ...\tCtrl+S")
+            show = a;
+        if (a->text().startsWith("&Cursor"))
+            cursor = a;
+    }
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(show->shortcut().isEmpty()); // the shortcut is only text; keys go to the window
+    show->trigger();
+    Pump();
+    auto commands = Recorder::Get().Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 105u);
+    CheckMenuItem(GetMenu(h), 115, MF_BYCOMMAND | MF_CHECKED);
+    EXPECT_TRUE(cursor->isChecked());
+    cursor->trigger(); // Qt would toggle it; the window decides
+    EXPECT_TRUE(cursor->isChecked());
+    CheckMenuItem(GetMenu(h), 115, MF_BYCOMMAND | MF_UNCHECKED);
+    EXPECT_FALSE(cursor->isChecked());
+}
+
+TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
+    HWND h = MakeMain(50, 60);
+    QWidget* client = HostClientWidget(h);
+    QWidget* frame = HostFrameWidget(h);
+    RECT c, w;
+    GetClientRect(h, &c);
+    GetWindowRect(h, &w);
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    EXPECT_EQ(client->mapToGlobal(QPoint(0, 0)), QPoint(origin.x, origin.y));
+    EXPECT_EQ(client->size(), QSize(c.right, c.bottom));
+    EXPECT_EQ(frame->frameGeometry(), QRect(w.left, w.top, w.right - w.left, w.bottom - w.top));
+    EXPECT_EQ(HostMenuBar(h)->height(), GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(HostScrollBar(h, SB_VERT)->width(), GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(HostScrollBar(h, SB_VERT)->mapToGlobal(QPoint(0, 0)).x(), origin.x + c.right);
+    HDC dc = GetDC(h);
+    SetPixel(dc, 7, 9, RGB(255, 0, 0));
+    ReleaseDC(h, dc);
+    Pump();
+    QImage shown = client->grab().toImage();
+    EXPECT_EQ(shown.pixel(7, 9) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shown.pixel(8, 9) & 0xFFFFFF, 0x000000u);
+}
+
+TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
+    HWND h = MakeMain();
+    QWidget* frame = HostFrameWidget(h);
+    MoveWindow(h, 70, 80, 500, 350, TRUE);
+    Pump();
+    EXPECT_EQ(frame->frameGeometry(), QRect(70, 80, 500, 350));
+    Recorder::Get().Clear();
+    frame->resize(frame->width() - 100, frame->height() - 50); // as the user would
+    Pump();
+    RECT w, c;
+    GetWindowRect(h, &w);
+    GetClientRect(h, &c);
+    EXPECT_EQ(w.right - w.left, 400);
+    EXPECT_EQ(w.bottom - w.top, 300);
+    auto sizes = Recorder::Get().Of(WM_SIZE);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(LOWORD(DWORD(sizes.back().lParam)), c.right);
+    EXPECT_EQ(HostClientWidget(h)->size(), QSize(c.right, c.bottom));
+}
+
+TEST_F(Host, ClosingTheFrameAsksTheWindowToClose) {
+    HWND h = MakeMain();
+    Recorder::Get().handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+        return m == WM_CLOSE; // refuse
+    };
+    HostFrameWidget(h)->close();
+    Pump();
+    EXPECT_EQ(Recorder::Get().Messages(h, {WM_SYSCOMMAND, WM_CLOSE}),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}));
+    EXPECT_TRUE(IsWindow(h));
+    EXPECT_TRUE(HostFrameWidget(h)->isVisible());
+}
+
+} // namespace
