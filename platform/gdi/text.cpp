@@ -112,6 +112,9 @@ int Realize(Font& font) {
     }
     font.raster = handle;
     font.symbol = c.symbol;
+    // A symbol font either carries the Symbol encoding in its own character map (byte 'a' is
+    // its alpha, as in Standard Symbols PS) or is a Unicode font with the Greek letters.
+    font.symbolByBytes = c.symbol && !raster::HasGlyph(handle, 0x03B1);
     return handle;
 }
 
@@ -126,6 +129,10 @@ std::u32string Decode(const Font& font, int raster, const char* text, int length
         auto b = static_cast<unsigned char>(text[i]);
         if (!font.symbol) {
             out += WindowsToUnicode(b);
+            continue;
+        }
+        if (font.symbolByBytes) {
+            out += char32_t(b);
             continue;
         }
         char32_t alternate = 0;

@@ -89,7 +89,7 @@ int OpenFont(const FontSpec& spec, std::string* error) {
     font.setStrikeOut(spec.strikeOut);
     font.setKerning(false);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-    if (QFontInfo(font).family() != family) {
+    if (!QFontInfo(font).family().startsWith(family)) { // may carry a foundry: "X [urw]"
         if (error)
             *error = "the font " + family.toStdString() + " from " + spec.file +
                      " was replaced by " + QFontInfo(font).family().toStdString();
