@@ -18,6 +18,10 @@ constexpr float kSubstituteRadius = 0.001f;
 
 std::optional<SkyPosition> Unproject(float sinDec0, float cosDec0, float ra0,
                                      const PlanePoint& point) {
+    // A point that is not a number (or infinitely far) is under no sky position.
+    if (!std::isfinite(point.X) || !std::isfinite(point.Y)) {
+        return std::nullopt;
+    }
     float r = std::sqrt(point.X * point.X + point.Y * point.Y);
     if (!(r > kMinRadius)) {
         r = kSubstituteRadius;
