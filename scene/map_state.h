@@ -7,6 +7,7 @@
 // together in this order so that the layer dialog can exchange them as one block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -81,3 +82,7 @@ struct MapState {
     // a screen position uses this.
     std::optional<PixelPoint> ProjectToScreen(const SkyPosition& position) const;
 };
+
+// The layer dialog exchanges the six toggles as one block of words.
+static_assert(offsetof(MapState, ShowMessier) ==
+              offsetof(MapState, ShowSigns) + 5 * sizeof(std::uint16_t));

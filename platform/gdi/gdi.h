@@ -298,7 +298,13 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 void InvertRect(HDC hdc, const RECT* rect);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
+// The destination and source rectangles are mapped by their DCs; where the mapped extents differ
+// in sign the picture is mirrored on that axis, as on the platform (so a bitmap copied with a
+// positive height into a y-up mapping shows its top row at the bottom), and where they differ
+// in size it is stretched by repeating or dropping pixels.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                int sourceWidth, int sourceHeight, DWORD rop);
 DWORD SetBrushOrg(HDC hdc, int x, int y); // device pixels; answers the previous origin
 DWORD GetBrushOrg(HDC hdc);
 

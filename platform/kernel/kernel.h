@@ -36,7 +36,7 @@ HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource); // the same handle while loaded
 void* LockResource(HGLOBAL loaded);                       // the first byte; read-only data
 BOOL UnlockResource(HGLOBAL loaded);                      // TRUE while locks remain
-BOOL FreeResource(HGLOBAL loaded);                        // FALSE once the last load is released
+BOOL FreeResource(HGLOBAL loaded); // FALSE when done, TRUE for a handle that is not loaded
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 // Copies at most bufferSize - 1 bytes of string `id` and a terminating 0 into `buffer`; answers
 // the bytes copied, 0 when the module has no such string (buffer then holds "").

@@ -1,0 +1,12 @@
+// Bytes of the Windows character set and of the Symbol font's encoding as Unicode code points,
+// used where glyphs are drawn.
+#pragma once
+
+#include <cstdint>
+
+// Windows-1252; the few undefined bytes map to U+FFFD.
+char32_t WindowsToUnicode(unsigned char byte);
+// The Symbol encoding: Latin letters are Greek (a α, b β, g γ, d δ, ...). `alternate` is the
+// private-use code that some symbol fonts carry instead for the bracket pieces and serif signs,
+// or 0 when there is none.
+char32_t SymbolToUnicode(unsigned char byte, char32_t* alternate);

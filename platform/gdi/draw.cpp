@@ -1,0 +1,422 @@
+// Pixels, lines, rectangles and block transfers.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gdi/gdi_internal.h"
+
+using namespace gdi_detail;
+
+namespace {
+
+DWORD Pack(int x, int y) {
+    return MAKELONG(WORD(std::int16_t(x)), WORD(std::int16_t(y)));
+}
+
+// A rectangle of device pixels (right and bottom exclusive) as framebuffer pixels, cut to the
+// clip's bounding box.
+bool FramebufferRect(const DeviceContext& dc, const Clip& clip, int l, int t, int r, int b,
+                     RECT* out) {
+    RECT f{std::min(l, r) + dc.deviceOrigin.x, std::min(t, b) + dc.deviceOrigin.y,
+           std::max(l, r) + dc.deviceOrigin.x, std::max(t, b) + dc.deviceOrigin.y};
+    f.left = std::max(f.left, clip.bounds.left);
+    f.top = std::max(f.top, clip.bounds.top);
+    f.right = std::min(f.right, clip.bounds.right);
+    f.bottom = std::min(f.bottom, clip.bounds.bottom);
+    if (f.left >= f.right || f.top >= f.bottom)
+        return false;
+    *out = f;
+    return true;
+}
+
+bool UsesPattern(std::uint8_t index) {
+    return ((index >> 4) & 0x0F) != (index & 0x0F);
+}
+bool UsesSource(std::uint8_t index) {
+    return ((index >> 2) & 0x33) != (index & 0x33);
+}
+
+// Applies a pattern-and-destination operation to a rectangle of device pixels.
+void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int b,
+                 std::uint8_t index) {
+    Framebuffer* f = dc.Surface();
+    if (!f)
+        return;
+    Clip clip = ClipOf(dc);
+    RECT area;
+    if (!FramebufferRect(dc, clip, l, t, r, b, &area))
+        return;
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::uint32_t* row = f->row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            if (!clip.Allows(x, y))
+                continue;
+            std::uint32_t p = brush.At(x, y);
+            row[x] = index == 0xF0 ? p : Ternary(index, p, 0, row[x]);
+        }
+    }
+}
+
+// The brush as it applies in this DC: realized brushes keep their alignment; one used without
+// being selected is aligned to the DC's brush origin.
+Brush Aligned(const DeviceContext& dc, const Brush& b) {
+    Brush copy;
+    std::copy(std::begin(b.pattern), std::end(b.pattern), copy.pattern);
+    copy.hollow = b.hollow;
+    copy.alignment = b.realized ? b.alignment
+                                : POINT{dc.state.brushOrg.x + dc.deviceOrigin.x,
+                                        dc.state.brushOrg.y + dc.deviceOrigin.y};
+    return copy;
+}
+
+// The on/off runs of the dashed pen styles, in pixels.
+const std::vector<int>& DashRuns(UINT style) {
+    static const std::vector<int> solid{};
+    static const std::vector<int> dash{18, 6};
+    static const std::vector<int> dot{3, 3};
+    static const std::vector<int> dashDot{9, 6, 3, 6};
+    static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PS_DASH:
+        return dash;
+    case PS_DOT:
+        return dot;
+    case PS_DASHDOT:
+        return dashDot;
+    case PS_DASHDOTDOT:
+        return dashDotDot;
+    default:
+        return solid;
+    }
+}
+
+struct LinePainter {
+    DeviceContext& dc;
+    Framebuffer* f;
+    Clip clip;
+    std::uint32_t color;
+    std::uint32_t gap;
+    bool paintGaps;
+    int width;
+    const std::vector<int>& runs;
+    int phase = 0; // pixels into the dash pattern
+
+    explicit LinePainter(DeviceContext& d)
+        : dc(d), f(d.Surface()), clip(ClipOf(d)), color(SolidPixel(d.state.pen->log.lopnColor)),
+          gap(SolidPixel(d.state.bkColor)), paintGaps(d.state.bkMode == OPAQUE),
+          width(std::max(1, d.state.pen->log.lopnWidth.x)),
+          runs(width == 1 ? DashRuns(d.state.pen->log.lopnStyle) : DashRuns(PS_SOLID)) {}
+
+    void Plot(int dx, int dy) {
+        std::uint32_t c = color;
+        if (!runs.empty()) {
+            int total = 0;
+            for (int r : runs)
+                total += r;
+            int at = phase++ % total, i = 0;
+            while (at >= runs[i])
+                at -= runs[i++];
+            if (i % 2 == 1) {
+                if (!paintGaps)
+                    return;
+                c = gap;
+            }
+        }
+        int fx = dx + dc.deviceOrigin.x, fy = dy + dc.deviceOrigin.y;
+        if (width == 1) {
+            if (clip.Allows(fx, fy))
+                f->setPixel(fx, fy, c);
+            return;
+        }
+        int half = width / 2;
+        for (int y = fy - half; y < fy - half + width; ++y)
+            for (int x = fx - half; x < fx - half + width; ++x)
+                if (clip.Allows(x, y))
+                    f->setPixel(x, y, c);
+    }
+
+    // Bresenham from a to b in device pixels; b itself is not drawn.
+    void Segment(POINT a, POINT b) {
+        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy;
+        int x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            Plot(x, y);
+            int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+};
+
+bool CanDrawLines(const DeviceContext& dc) {
+    return dc.Surface() && dc.state.pen && dc.state.pen->log.lopnStyle != PS_NULL;
+}
+
+// A rectangle outline of `thickness` pixels inside [l, r) x [t, b).
+void Frame(DeviceContext& dc, const Brush& brush, int l, int t, int r, int b, int thickness) {
+    thickness = std::min({thickness, (r - l + 1) / 2, (b - t + 1) / 2});
+    PatternFill(dc, brush, l, t, r, t + thickness, 0xF0);
+    PatternFill(dc, brush, l, b - thickness, r, b, 0xF0);
+    PatternFill(dc, brush, l, t + thickness, l + thickness, b - thickness, 0xF0);
+    PatternFill(dc, brush, r - thickness, t + thickness, r, b - thickness, 0xF0);
+}
+
+// Walks dest pixels of a transfer along both axes and finds the source pixel of each.
+struct Axis {
+    int destStart; // first dest pixel along the transfer's direction
+    int destStep;  // +1 or -1
+    int destCount;
+    int srcStart;
+    int srcStep;
+    int srcCount;
+    int Source(int k) const {
+        int kk = destCount == srcCount ? k : int((long long)k * srcCount / destCount);
+        return srcStart + srcStep * kk;
+    }
+};
+
+Axis MakeAxis(int d0, int d1, int s0, int s1) {
+    Axis a;
+    a.destStep = d1 >= d0 ? 1 : -1;
+    a.destStart = a.destStep > 0 ? d0 : d0 - 1;
+    a.destCount = std::abs(d1 - d0);
+    a.srcStep = s1 >= s0 ? 1 : -1;
+    a.srcStart = a.srcStep > 0 ? s0 : s0 - 1;
+    a.srcCount = std::abs(s1 - s0);
+    return a;
+}
+
+BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy, int sw, int sh,
+              DWORD rop) {
+    DeviceContext* dest = AsDC(destDC);
+    if (!dest || !dest->Surface())
+        return FALSE;
+    std::uint8_t index = std::uint8_t((rop >> 16) & 0xFF);
+    bool needsSource = UsesSource(index);
+    DeviceContext* src = needsSource ? AsDC(srcDC) : nullptr;
+    if (needsSource && (!src || !src->Surface()))
+        return FALSE;
+    bool needsPattern = UsesPattern(index);
+    if (needsPattern && (!dest->state.brush || dest->state.brush->hollow) && index != 0xAA)
+        return FALSE;
+    Brush brush = needsPattern ? Aligned(*dest, *dest->state.brush) : Brush{};
+
+    POINT d0 = ToDevice(dest->state, x, y), d1 = ToDevice(dest->state, x + w, y + h);
+    Axis ax, ay;
+    Framebuffer copy;
+    const Framebuffer* from = nullptr;
+    POINT srcOrigin{};
+    if (needsSource) {
+        POINT s0 = ToDevice(src->state, sx, sy), s1 = ToDevice(src->state, sx + sw, sy + sh);
+        ax = MakeAxis(d0.x, d1.x, s0.x, s1.x);
+        ay = MakeAxis(d0.y, d1.y, s0.y, s1.y);
+        from = src->Surface();
+        srcOrigin = src->deviceOrigin;
+        if (from == dest->Surface()) { // overlapping copy within one surface
+            copy = *from;
+            from = &copy;
+        }
+    } else {
+        ax = MakeAxis(d0.x, d1.x, 0, 0);
+        ay = MakeAxis(d0.y, d1.y, 0, 0);
+    }
+    Framebuffer* to = dest->Surface();
+    Clip clip = ClipOf(*dest);
+    for (int j = 0; j < ay.destCount; ++j) {
+        int fy = ay.destStart + ay.destStep * j + dest->deviceOrigin.y;
+        if (fy < clip.bounds.top || fy >= clip.bounds.bottom)
+            continue;
+        int syy = needsSource ? ay.Source(j) + srcOrigin.y : 0;
+        if (needsSource && (syy < 0 || syy >= from->height()))
+            continue;
+        std::uint32_t* row = to->row(fy);
+        for (int i = 0; i < ax.destCount; ++i) {
+            int fx = ax.destStart + ax.destStep * i + dest->deviceOrigin.x;
+            if (!clip.Allows(fx, fy))
+                continue;
+            std::uint32_t s = 0;
+            if (needsSource) {
+                int sxx = ax.Source(i) + srcOrigin.x;
+                if (sxx < 0 || sxx >= from->width())
+                    continue;
+                s = from->pixel(sxx, syy);
+            }
+            std::uint32_t p = needsPattern ? brush.At(fx, fy) : 0;
+            std::uint32_t& d = row[fx];
+            switch (index) {
+            case 0xCC:
+                d = s;
+                break;
+            case 0xEE:
+                d |= s;
+                break;
+            default:
+                d = Ternary(index, p, s, d);
+            }
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || !dc->Surface())
+        return CLR_INVALID;
+    POINT d = ToDevice(dc->state, x, y);
+    int fx = d.x + dc->deviceOrigin.x, fy = d.y + dc->deviceOrigin.y;
+    Clip clip = ClipOf(*dc);
+    if (!clip.Allows(fx, fy))
+        return CLR_INVALID;
+    COLORREF rgb = ResolveColor(color);
+    dc->Surface()->setPixel(fx, fy, PixelFromColor(rgb));
+    return rgb;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || !dc->Surface())
+        return CLR_INVALID;
+    POINT d = ToDevice(dc->state, x, y);
+    int fx = d.x + dc->deviceOrigin.x, fy = d.y + dc->deviceOrigin.y;
+    if (!ClipOf(*dc).Allows(fx, fy))
+        return CLR_INVALID;
+    return ColorFromPixel(dc->Surface()->pixel(fx, fy));
+}
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->state.position;
+    dc->state.position = {x, y};
+    return TRUE;
+}
+
+DWORD MoveTo(HDC hdc, int x, int y) {
+    POINT p{};
+    return MoveToEx(hdc, x, y, &p) ? Pack(p.x, p.y) : 0;
+}
+
+DWORD GetCurrentPosition(HDC hdc) {
+    DeviceContext* dc = AsDC(hdc);
+    return dc ? Pack(dc->state.position.x, dc->state.position.y) : 0;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc)
+        return FALSE;
+    POINT from = dc->state.position;
+    dc->state.position = {x, y};
+    if (!CanDrawLines(*dc))
+        return TRUE;
+    LinePainter painter(*dc);
+    painter.Segment(ToDevice(dc->state, from.x, from.y), ToDevice(dc->state, x, y));
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || count < 2 || !points)
+        return FALSE;
+    if (!CanDrawLines(*dc))
+        return TRUE;
+    LinePainter painter(*dc);
+    POINT a = ToDevice(dc->state, points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) {
+        POINT b = ToDevice(dc->state, points[i].x, points[i].y);
+        painter.Segment(a, b);
+        a = b;
+    }
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || !dc->Surface())
+        return FALSE;
+    POINT a = ToDevice(dc->state, left, top), b = ToDevice(dc->state, right, bottom);
+    int l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+    int t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
+    bool outlined = CanDrawLines(*dc);
+    if (!outlined) {
+        // Without a pen the platform fills one pixel less on the right and at the bottom.
+        --r;
+        --btm;
+    }
+    if (r <= l || btm <= t)
+        return TRUE;
+    int thickness = outlined ? std::max(1, dc->state.pen->log.lopnWidth.x) : 0;
+    if (dc->state.brush && !dc->state.brush->hollow) {
+        Brush brush = Aligned(*dc, *dc->state.brush);
+        PatternFill(*dc, brush, l + thickness, t + thickness, r - thickness, btm - thickness, 0xF0);
+    }
+    if (outlined) {
+        Brush pen;
+        MakeSolid(pen, dc->state.pen->log.lopnColor);
+        Frame(*dc, pen, l, t, r, btm, thickness);
+    }
+    return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
+    DeviceContext* dc = AsDC(hdc);
+    Brush* b = AsBrush(handle);
+    if (!dc || !rect || !b)
+        return 0;
+    if (b->hollow)
+        return 1;
+    POINT p = ToDevice(dc->state, rect->left, rect->top);
+    POINT q = ToDevice(dc->state, rect->right, rect->bottom);
+    PatternFill(*dc, Aligned(*dc, *b), p.x, p.y, q.x, q.y, 0xF0);
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
+    DeviceContext* dc = AsDC(hdc);
+    Brush* b = AsBrush(handle);
+    if (!dc || !rect || !b)
+        return 0;
+    if (b->hollow)
+        return 1;
+    POINT p = ToDevice(dc->state, rect->left, rect->top);
+    POINT q = ToDevice(dc->state, rect->right, rect->bottom);
+    int l = std::min(p.x, q.x), r = std::max(p.x, q.x);
+    int t = std::min(p.y, q.y), btm = std::max(p.y, q.y);
+    if (r > l && btm > t)
+        Frame(*dc, Aligned(*dc, *b), l, t, r, btm, 1);
+    return 1;
+}
+
+void InvertRect(HDC hdc, const RECT* rect) {
+    if (rect)
+        PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+               DSTINVERT);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+    std::uint8_t index = std::uint8_t((rop >> 16) & 0xFF);
+    if (UsesSource(index))
+        return FALSE;
+    return Transfer(hdc, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+    return Transfer(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
+                int sh, DWORD rop) {
+    return Transfer(dest, x, y, width, height, source, sx, sy, sw, sh, rop);
+}

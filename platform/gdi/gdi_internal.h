@@ -1,0 +1,146 @@
+// The drawing layer's own objects behind the opaque handles. Internal to platform/gdi.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/gdi.h"
+
+namespace gdi_detail {
+
+enum class Kind { Pen, Brush, Font, Bitmap, Region };
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object() = default;
+    Kind kind;
+    bool stock = false;
+};
+
+struct Pen : Object {
+    Pen() : Object(Kind::Pen) {}
+    LOGPEN log;
+};
+
+struct Brush : Object {
+    Brush() : Object(Kind::Brush) {}
+    LOGBRUSH log;
+    bool hollow = false;
+    std::uint32_t pattern[64] = {}; // 8 x 8 pixels 0x00RRGGBB; a solid brush repeats one
+    bool realized = false;          // the pattern's alignment is fixed once realized
+    POINT alignment{};              // framebuffer pixel where pattern (0, 0) falls
+    std::uint32_t At(int fx, int fy) const {
+        return pattern[(((fy - alignment.y) & 7) << 3) | ((fx - alignment.x) & 7)];
+    }
+};
+
+struct Font : Object {
+    Font() : Object(Kind::Font) {}
+    LOGFONT log;
+    int raster = 0;      // the rasterizer's font handle; 0 until first used
+    bool symbol = false; // bytes map through the Symbol encoding, not Windows-1252
+};
+
+struct Bitmap : Object {
+    Bitmap() : Object(Kind::Bitmap) {}
+    Framebuffer pixels;
+    struct DeviceContext* selectedInto = nullptr;
+};
+
+struct Region : Object {
+    Region() : Object(Kind::Region) {}
+    std::vector<RECT> rects; // a union of non-empty rectangles
+};
+
+struct DCState {
+    int mapMode = MM_TEXT;
+    POINT windowOrg{};
+    POINT viewportOrg{};
+    SIZE windowExt{1, 1};
+    SIZE viewportExt{1, 1};
+    Pen* pen = nullptr;
+    Brush* brush = nullptr;
+    Font* font = nullptr;
+    Bitmap* bitmap = nullptr; // memory DCs only
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    POINT position{};
+    POINT brushOrg{};
+    std::optional<std::vector<RECT>> clip; // device pixels; none: the whole surface
+};
+
+struct DeviceContext {
+    DCState state;
+    std::vector<DCState> saved;
+    bool memory = false;
+    Framebuffer* external = nullptr; // the framebuffer of a window DC
+    Bitmap* defaultBitmap = nullptr; // the 1 x 1 bitmap a memory DC starts with
+    POINT deviceOrigin{};
+
+    Framebuffer* Surface() const {
+        return memory ? (state.bitmap ? &state.bitmap->pixels : nullptr) : external;
+    }
+};
+
+// Handle checks: the object behind a handle, or nullptr when it is not a live one of that kind.
+Object* Lookup(HGDIOBJ handle);
+template <class T> T* As(HGDIOBJ handle, Kind kind) {
+    Object* o = Lookup(handle);
+    return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
+}
+inline Pen* AsPen(HGDIOBJ h) {
+    return As<Pen>(h, Kind::Pen);
+}
+inline Brush* AsBrush(HGDIOBJ h) {
+    return As<Brush>(h, Kind::Brush);
+}
+inline Font* AsFont(HGDIOBJ h) {
+    return As<Font>(h, Kind::Font);
+}
+inline Bitmap* AsBitmap(HGDIOBJ h) {
+    return As<Bitmap>(h, Kind::Bitmap);
+}
+inline Region* AsRegion(HGDIOBJ h) {
+    return As<Region>(h, Kind::Region);
+}
+DeviceContext* AsDC(HDC hdc);
+
+HGDIOBJ Register(Object* object); // takes ownership; answers the handle
+void Unregister(Object* object);  // deletes it
+HDC RegisterDC(DeviceContext* dc);
+void UnregisterDC(DeviceContext* dc);
+bool IsSelectedAnywhere(const Object* object);
+
+Pen* StockPen(int which);
+Brush* StockBrush(int which);
+Font* StockFont(int which);
+DCState DefaultState();
+
+// Mapping from logical units to the DC's device pixels (before the device origin).
+POINT ToDevice(const DCState& s, int x, int y);
+POINT ToLogical(const DCState& s, int x, int y);
+// A logical extent (dx, dy) in device pixels, keeping its sign.
+POINT ExtentToDevice(const DCState& s, int dx, int dy);
+
+// Whether a framebuffer pixel may be drawn: inside the surface and the clip.
+struct Clip {
+    const Framebuffer* surface = nullptr;
+    const std::vector<RECT>* rects = nullptr; // framebuffer pixels; null: whole surface
+    std::vector<RECT> storage;
+    RECT bounds{}; // the surface cut to the clip's bounding box
+    bool Allows(int fx, int fy) const;
+};
+Clip ClipOf(const DeviceContext& dc);
+
+std::uint32_t SolidPixel(COLORREF c);
+// Evaluates ternary raster operation `index` on pattern, source and destination pixels.
+std::uint32_t Ternary(std::uint8_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d);
+
+// Initialises a brush's pattern as one solid colour.
+void MakeSolid(Brush& b, COLORREF color);
+
+} // namespace gdi_detail

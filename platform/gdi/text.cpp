@@ -1,0 +1,317 @@
+// Fonts and text. A logical font request is matched to one of a few font files from Debian
+// packages, always by path (never by asking fontconfig for a family):
+//   - "Symbol" or SYMBOL_CHARSET: Standard Symbols PS (fonts-urw-base35); bytes go through the
+//     Symbol encoding, so 'a' draws α;
+//   - "Times New Roman", "Tms Rmn" or the roman family: Nimbus Roman (fonts-urw-base35), in the
+//     weight and slant asked for;
+//   - fixed pitch ("Courier", "Terminal", ...): DejaVu Sans Mono (fonts-dejavu-core);
+//   - everything else, the stock system and variable fonts among them: DejaVu Sans.
+// Glyphs are rasterized by Qt (platform/host/raster.h) without antialiasing.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/gdi/charsets.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/host/raster.h"
+
+using namespace gdi_detail;
+
+namespace {
+
+constexpr const char* UrwDir = "/usr/share/fonts/opentype/urw-base35/";
+constexpr const char* DejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+
+// The cell height (ascent + descent) of a request for height 0.
+constexpr int DefaultCellHeight = 13;
+
+std::string Lower(const char* s) {
+    std::string out;
+    for (; *s; ++s)
+        out += char(std::tolower(static_cast<unsigned char>(*s)));
+    return out;
+}
+
+struct Choice {
+    std::string file;
+    bool bold = false;   // ask the rasterizer to embolden (no bold file of this face)
+    bool italic = false; // ask the rasterizer to slant (no italic file of this face)
+    bool symbol = false;
+};
+
+Choice Match(const LOGFONT& lf) {
+    std::string face = Lower(lf.lfFaceName);
+    bool bold = lf.lfWeight >= FW_SEMIBOLD;
+    bool italic = lf.lfItalic != 0;
+    Choice c;
+    if (face == "symbol" || lf.lfCharSet == SYMBOL_CHARSET) {
+        c.file = std::string(UrwDir) + "StandardSymbolsPS.otf";
+        c.symbol = true;
+        c.bold = bold;
+        c.italic = italic;
+        return c;
+    }
+    bool roman = face == "times new roman" || face == "tms rmn" || face == "times" ||
+                 (face.empty() && (lf.lfPitchAndFamily & 0xF0) == FF_ROMAN);
+    if (roman) {
+        const char* style = bold && italic ? "BoldItalic"
+                            : bold         ? "Bold"
+                            : italic       ? "Italic"
+                                           : "Regular";
+        c.file = std::string(UrwDir) + "NimbusRoman-" + style + ".otf";
+        c.bold = bold;
+        c.italic = italic;
+        return c;
+    }
+    bool fixed = (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || face == "courier" ||
+                 face == "courier new" || face == "terminal" || face == "fixedsys";
+    std::string base = fixed ? "DejaVuSansMono" : "DejaVuSans";
+    c.file = std::string(DejaVuDir) + base + (bold ? "-Bold" : "") + ".ttf";
+    c.bold = bold;
+    c.italic = italic;
+    return c;
+}
+
+void ReportOnce(const std::string& message) {
+    static std::map<std::string, bool> told;
+    if (!told[message]) {
+        told[message] = true;
+        std::fprintf(stderr, "noxtel: %s\n", message.c_str());
+    }
+}
+
+// Opens the rasterizer's font for a logical font once; 0 when no font file could be loaded.
+int Realize(Font& font) {
+    if (font.raster)
+        return font.raster;
+    const LOGFONT& lf = font.log;
+    Choice c = Match(lf);
+    raster::FontSpec spec;
+    spec.file = c.file;
+    spec.bold = c.bold;
+    spec.italic = c.italic;
+    spec.underline = lf.lfUnderline != 0;
+    spec.strikeOut = lf.lfStrikeOut != 0;
+    int h = lf.lfHeight == 0 ? DefaultCellHeight : lf.lfHeight;
+    spec.pixelSize = h < 0 ? -h : raster::PixelSizeForCellHeight(c.file, h);
+    std::string error;
+    if (lf.lfWidth > 0) {
+        int natural = raster::OpenFont(spec, &error);
+        int average = natural ? raster::Metrics(natural).averageWidth : 0;
+        if (average > 0)
+            spec.stretch = std::max(1, lf.lfWidth * 100 / average);
+    }
+    int handle = raster::OpenFont(spec, &error);
+    if (!handle) {
+        ReportOnce(error);
+        return 0;
+    }
+    font.raster = handle;
+    font.symbol = c.symbol;
+    return handle;
+}
+
+Font* CurrentFont(DeviceContext& dc) {
+    return dc.state.font ? dc.state.font : StockFont(SYSTEM_FONT);
+}
+
+std::u32string Decode(const Font& font, int raster, const char* text, int length) {
+    std::u32string out;
+    out.reserve(std::size_t(std::max(length, 0)));
+    for (int i = 0; i < length; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (!font.symbol) {
+            out += WindowsToUnicode(b);
+            continue;
+        }
+        char32_t alternate = 0;
+        char32_t code = SymbolToUnicode(b, &alternate);
+        if (alternate && !raster::HasGlyph(raster, code) && raster::HasGlyph(raster, alternate))
+            code = alternate;
+        out += code;
+    }
+    return out;
+}
+
+// Rendered texts, kept because a map repaints the same labels again and again.
+const raster::TextMask& MaskOf(int font, const std::u32string& text) {
+    static std::map<std::pair<int, std::u32string>, std::unique_ptr<raster::TextMask>> cache;
+    auto key = std::make_pair(font, text);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it->second;
+    if (cache.size() >= 4096)
+        cache.clear();
+    auto mask =
+        std::make_unique<raster::TextMask>(raster::RenderText(font, text.data(), text.size()));
+    return *cache.emplace(key, std::move(mask)).first->second;
+}
+
+} // namespace
+
+HFONT CreateFontIndirect(const LOGFONT* lf) {
+    if (!lf)
+        return nullptr;
+    auto* f = new Font;
+    f->log = *lf;
+    f->log.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return static_cast<HFONT>(Register(f));
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight == FW_DONTCARE ? FW_NORMAL : weight;
+    lf.lfItalic = italic;
+    lf.lfUnderline = underline;
+    lf.lfStrikeOut = strikeOut;
+    lf.lfCharSet = charSet;
+    lf.lfOutPrecision = outPrecision;
+    lf.lfClipPrecision = clipPrecision;
+    lf.lfQuality = quality;
+    lf.lfPitchAndFamily = pitchAndFamily;
+    if (face)
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || !tm)
+        return FALSE;
+    Font* font = CurrentFont(*dc);
+    int r = Realize(*font);
+    if (!r)
+        return FALSE;
+    raster::FontMetrics m = raster::Metrics(r);
+    *tm = TEXTMETRIC{};
+    tm->tmAscent = m.ascent;
+    tm->tmDescent = m.descent;
+    tm->tmHeight = m.ascent + m.descent;
+    int em = font->log.lfHeight < 0 ? -font->log.lfHeight : 0;
+    tm->tmInternalLeading = em > 0 ? std::max(0, tm->tmHeight - em) : 0;
+    tm->tmAveCharWidth = m.averageWidth;
+    tm->tmMaxCharWidth = m.maxWidth;
+    tm->tmWeight = font->log.lfWeight;
+    tm->tmItalic = font->log.lfItalic;
+    tm->tmUnderlined = font->log.lfUnderline;
+    tm->tmStruckOut = font->log.lfStrikeOut;
+    tm->tmPitchAndFamily = font->log.lfPitchAndFamily;
+    tm->tmCharSet = font->symbol ? SYMBOL_CHARSET : font->log.lfCharSet;
+    return TRUE;
+}
+
+int GetTextFace(HDC hdc, int bytes, char* face) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || !face || bytes <= 0)
+        return 0;
+    std::strncpy(face, CurrentFont(*dc)->log.lfFaceName, std::size_t(bytes - 1));
+    face[bytes - 1] = '\0';
+    return int(std::strlen(face));
+}
+
+BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int length, SIZE* size) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || !size || (length > 0 && !text))
+        return FALSE;
+    Font* font = CurrentFont(*dc);
+    int r = Realize(*font);
+    if (!r)
+        return FALSE;
+    std::u32string u = Decode(*font, r, text, std::max(length, 0));
+    int w = raster::TextWidth(r, u.data(), u.size());
+    raster::FontMetrics m = raster::Metrics(r);
+    // The extent is in logical units.
+    POINT l0 = ToLogical(dc->state, 0, 0), l1 = ToLogical(dc->state, w, m.ascent + m.descent);
+    size->cx = std::abs(l1.x - l0.x);
+    size->cy = std::abs(l1.y - l0.y);
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC hdc, LPCSTR text, int length) {
+    SIZE s{};
+    if (!GetTextExtentPoint(hdc, text, length, &s))
+        return 0;
+    return MAKELONG(WORD(s.cx), WORD(s.cy));
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || (length > 0 && !text))
+        return FALSE;
+    Framebuffer* f = dc->Surface();
+    if (!f || length <= 0)
+        return TRUE;
+    Font* font = CurrentFont(*dc);
+    int r = Realize(*font);
+    if (!r)
+        return FALSE;
+    const DCState& s = dc->state;
+    bool updateCP = s.textAlign & TA_UPDATECP;
+    POINT at = updateCP ? s.position : POINT{x, y};
+    POINT d = ToDevice(s, at.x, at.y);
+    std::u32string u = Decode(*font, r, text, length);
+    const raster::TextMask& mask = MaskOf(r, u);
+    raster::FontMetrics m = raster::Metrics(r);
+    int w = mask.advance;
+    int left = d.x;
+    switch (s.textAlign & TA_CENTER) {
+    case TA_CENTER:
+        left = d.x - w / 2;
+        break;
+    case TA_RIGHT:
+        left = d.x - w;
+        break;
+    default:
+        break;
+    }
+    int baseline = d.y + m.ascent;
+    switch (s.textAlign & TA_BASELINE) {
+    case TA_BASELINE:
+        baseline = d.y;
+        break;
+    case TA_BOTTOM:
+        baseline = d.y - m.descent;
+        break;
+    default:
+        break;
+    }
+    Clip clip = ClipOf(*dc);
+    int ox = dc->deviceOrigin.x, oy = dc->deviceOrigin.y;
+    if (s.bkMode == OPAQUE) {
+        std::uint32_t bk = SolidPixel(s.bkColor);
+        for (int yy = baseline - m.ascent; yy < baseline + m.descent; ++yy)
+            for (int xx = left; xx < left + w; ++xx)
+                if (clip.Allows(xx + ox, yy + oy))
+                    f->setPixel(xx + ox, yy + oy, bk);
+    }
+    std::uint32_t ink = SolidPixel(s.textColor);
+    for (int my = 0; my < mask.height; ++my) {
+        int fy = baseline + (my - mask.baseline) + oy;
+        const std::uint8_t* row = mask.coverage.data() + std::size_t(my) * mask.width;
+        for (int mx = 0; mx < mask.width; ++mx) {
+            if (!row[mx])
+                continue;
+            int fx = left + (mx - mask.originX) + ox;
+            if (clip.Allows(fx, fy))
+                f->setPixel(fx, fy, ink);
+        }
+    }
+    if (updateCP) {
+        int advance = (s.textAlign & TA_CENTER) == TA_CENTER  ? 0
+                      : (s.textAlign & TA_CENTER) == TA_RIGHT ? -w
+                                                              : w;
+        POINT moved = ToLogical(s, d.x + advance, d.y);
+        dc->state.position.x = moved.x;
+    }
+    return TRUE;
+}

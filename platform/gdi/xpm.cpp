@@ -1,0 +1,207 @@
+// XPM 3 pictures, and bitmaps loaded from BITMAP resources that hold them.
+#include "platform/gdi/xpm.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+// The quoted strings of the file, in order; comments outside strings are skipped.
+bool Strings(const char* text, std::size_t length, std::vector<std::string>& out,
+             std::string* error) {
+    std::size_t i = 0;
+    while (i < length) {
+        char c = text[i];
+        if (c == '/' && i + 1 < length && text[i + 1] == '*') {
+            std::size_t end = std::string_view(text, length).find("*/", i + 2);
+            if (end == std::string_view::npos) {
+                *error = "unterminated comment";
+                return false;
+            }
+            i = end + 2;
+        } else if (c == '"') {
+            std::string s;
+            ++i;
+            while (i < length && text[i] != '"') {
+                if (text[i] == '\\' && i + 1 < length)
+                    ++i;
+                s += text[i++];
+            }
+            if (i >= length) {
+                *error = "unterminated string";
+                return false;
+            }
+            ++i;
+            out.push_back(std::move(s));
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// "#RGB", "#RRGGBB", "#RRRRGGGGBBBB", "None" or a basic colour name.
+bool ParseColour(std::string v, std::uint32_t* pixel, bool* opaque) {
+    for (char& c : v)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    *opaque = true;
+    if (v == "none") {
+        *opaque = false;
+        *pixel = 0;
+        return true;
+    }
+    if (!v.empty() && v[0] == '#') {
+        std::size_t digits = v.size() - 1;
+        if (digits != 3 && digits != 6 && digits != 12)
+            return false;
+        std::size_t per = digits / 3;
+        std::uint32_t rgb = 0;
+        for (int k = 0; k < 3; ++k) {
+            int value = 0;
+            for (std::size_t j = 0; j < per; ++j) {
+                int h = Hex(v[1 + k * per + j]);
+                if (h < 0)
+                    return false;
+                value = value * 16 + h;
+            }
+            if (per == 1)
+                value *= 17;
+            else if (per == 4)
+                value >>= 8;
+            rgb = (rgb << 8) | std::uint32_t(value);
+        }
+        *pixel = rgb;
+        return true;
+    }
+    static const std::map<std::string, std::uint32_t> names = {
+        {"black", 0x000000}, {"white", 0xFFFFFF},  {"red", 0xFF0000},  {"green", 0x00FF00},
+        {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"cyan", 0x00FFFF}, {"magenta", 0xFF00FF},
+        {"gray", 0x808080},  {"grey", 0x808080}};
+    auto it = names.find(v);
+    if (it == names.end())
+        return false;
+    *pixel = it->second;
+    return true;
+}
+
+} // namespace
+
+bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::string* error) {
+    std::string scratch;
+    std::string& why = error ? *error : scratch;
+    std::vector<std::string> s;
+    if (!Strings(text, length, s, &why))
+        return false;
+    if (s.empty()) {
+        why = "no XPM header string";
+        return false;
+    }
+    std::istringstream header(s[0]);
+    int width = 0, height = 0, colours = 0, cpp = 0;
+    if (!(header >> width >> height >> colours >> cpp) || width <= 0 || height <= 0 ||
+        colours <= 0 || cpp <= 0 || cpp > 8 || width > 4096 || height > 4096) {
+        why = "bad XPM header '" + s[0] + "'";
+        return false;
+    }
+    int hx = -1, hy = -1;
+    if (header >> hx >> hy) {
+        out.hotX = hx;
+        out.hotY = hy;
+    } else {
+        out.hotX = out.hotY = -1;
+    }
+    if (int(s.size()) < 1 + colours + height) {
+        why = "expected " + std::to_string(colours) + " colours and " + std::to_string(height) +
+              " rows, found " + std::to_string(s.size() - 1) + " strings";
+        return false;
+    }
+    std::map<std::string, std::pair<std::uint32_t, bool>> table;
+    for (int i = 0; i < colours; ++i) {
+        const std::string& line = s[1 + i];
+        if (int(line.size()) < cpp) {
+            why = "colour line " + std::to_string(i + 1) + " is too short";
+            return false;
+        }
+        std::string key = line.substr(0, std::size_t(cpp));
+        std::istringstream rest(line.substr(std::size_t(cpp)));
+        std::string word, colour, fallback;
+        while (rest >> word) {
+            std::string value;
+            if (!(rest >> value))
+                break;
+            if (word == "c")
+                colour = value;
+            else if ((word == "g" || word == "m" || word == "g4") && fallback.empty())
+                fallback = value;
+        }
+        if (colour.empty())
+            colour = fallback;
+        std::uint32_t pixel = 0;
+        bool opaque = true;
+        if (colour.empty() || !ParseColour(colour, &pixel, &opaque)) {
+            why = "colour line " + std::to_string(i + 1) + " has no colour I know ('" + line + "')";
+            return false;
+        }
+        table[key] = {pixel, opaque};
+    }
+    out.pixels.resize(width, height);
+    out.opaque.assign(std::size_t(width) * height, 1);
+    for (int y = 0; y < height; ++y) {
+        const std::string& row = s[1 + colours + y];
+        if (int(row.size()) != width * cpp) {
+            why = "row " + std::to_string(y + 1) + " has " + std::to_string(row.size() / cpp) +
+                  " pixels, expected " + std::to_string(width);
+            return false;
+        }
+        for (int x = 0; x < width; ++x) {
+            auto it = table.find(row.substr(std::size_t(x * cpp), std::size_t(cpp)));
+            if (it == table.end()) {
+                why = "row " + std::to_string(y + 1) + ", pixel " + std::to_string(x + 1) +
+                      " uses a colour that is not defined";
+                return false;
+            }
+            out.pixels.setPixel(x, y, it->second.first);
+            out.opaque[std::size_t(y) * width + x] = it->second.second ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+    HRSRC found = FindResource(instance, name, RT_BITMAP);
+    if (!found)
+        return nullptr;
+    HGLOBAL loaded = LoadResource(instance, found);
+    const char* bytes = static_cast<const char*>(LockResource(loaded));
+    if (!bytes) {
+        FreeResource(loaded);
+        return nullptr;
+    }
+    XpmPicture picture;
+    std::string error;
+    bool ok = DecodeXpm(bytes, SizeofResource(instance, found), picture, &error);
+    UnlockResource(loaded);
+    FreeResource(loaded);
+    if (!ok) {
+        std::string what = IS_INTRESOURCE(name)
+                               ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
+                               : std::string(name);
+        std::fprintf(stderr, "noxtel: bitmap %s: %s\n", what.c_str(), error.c_str());
+        return nullptr;
+    }
+    return CreateBitmapFromFramebuffer(picture.pixels);
+}

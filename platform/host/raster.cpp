@@ -1,0 +1,204 @@
+// Qt's font engine behind the drawing layer's text: fonts are loaded from the exact files the
+// drawing layer names (no guessing by family), glyphs are drawn without antialiasing.
+#include "platform/host/raster.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace raster {
+namespace {
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 3;
+    static char arg0[] = "noxtel";
+    static char arg1[] = "-platform";
+    static char arg2[] = "offscreen";
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+struct OpenedFont {
+    QFont font;
+    FontMetrics metrics;
+};
+
+struct Fonts {
+    std::map<std::string, QString> families; // file -> family
+    std::vector<std::unique_ptr<OpenedFont>> opened;
+    std::map<std::tuple<std::string, int, int, bool, bool, bool, bool>, int> byKey;
+    std::map<std::pair<std::string, int>, int> pixelSizes;
+};
+
+Fonts& TheFonts() {
+    static Fonts fonts;
+    return fonts;
+}
+
+QString FamilyOf(const std::string& file, std::string* error) {
+    Fonts& f = TheFonts();
+    if (auto it = f.families.find(file); it != f.families.end())
+        return it->second;
+    int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
+    QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        if (error)
+            *error = "cannot load the font file " + file +
+                     " (is its Debian package installed? see tools/debian-packages.txt)";
+        return QString();
+    }
+    f.families.emplace(file, families.front());
+    return families.front();
+}
+
+QString ToQString(const char32_t* text, std::size_t length) {
+    return QString::fromUcs4(text, qsizetype(length));
+}
+
+} // namespace
+
+int OpenFont(const FontSpec& spec, std::string* error) {
+    EnsureApplication();
+    Fonts& f = TheFonts();
+    auto key = std::make_tuple(spec.file, spec.pixelSize, spec.stretch, spec.bold, spec.italic,
+                               spec.underline, spec.strikeOut);
+    if (auto it = f.byKey.find(key); it != f.byKey.end())
+        return it->second;
+    QString family = FamilyOf(spec.file, error);
+    if (family.isEmpty())
+        return 0;
+    auto opened = std::make_unique<OpenedFont>();
+    QFont& font = opened->font;
+    font.setFamily(family);
+    font.setPixelSize(std::max(1, spec.pixelSize));
+    font.setStretch(std::clamp(spec.stretch, 1, 4000));
+    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+    if (QFontInfo(font).family() != family) {
+        if (error)
+            *error = "the font " + family.toStdString() + " from " + spec.file +
+                     " was replaced by " + QFontInfo(font).family().toStdString();
+        return 0;
+    }
+    QFontMetrics fm(font);
+    opened->metrics.ascent = fm.ascent();
+    opened->metrics.descent = fm.descent();
+    opened->metrics.averageWidth = fm.averageCharWidth();
+    opened->metrics.maxWidth = fm.maxWidth();
+    opened->metrics.family = family.toStdString();
+    f.opened.push_back(std::move(opened));
+    int handle = int(f.opened.size());
+    f.byKey.emplace(key, handle);
+    return handle;
+}
+
+int PixelSizeForCellHeight(const std::string& file, int cellHeight) {
+    Fonts& f = TheFonts();
+    auto key = std::make_pair(file, cellHeight);
+    if (auto it = f.pixelSizes.find(key); it != f.pixelSizes.end())
+        return it->second;
+    // The largest em size whose ascent + descent still fits the cell.
+    int best = std::max(1, cellHeight * 3 / 4);
+    for (int px = std::max(1, cellHeight / 2); px <= cellHeight; ++px) {
+        FontSpec spec;
+        spec.file = file;
+        spec.pixelSize = px;
+        int h = OpenFont(spec, nullptr);
+        if (!h)
+            break;
+        FontMetrics m = Metrics(h);
+        if (m.ascent + m.descent <= cellHeight)
+            best = px;
+    }
+    f.pixelSizes.emplace(key, best);
+    return best;
+}
+
+FontMetrics Metrics(int font) {
+    Fonts& f = TheFonts();
+    if (font < 1 || font > int(f.opened.size()))
+        return {};
+    return f.opened[font - 1]->metrics;
+}
+
+bool HasGlyph(int font, char32_t codePoint) {
+    Fonts& f = TheFonts();
+    if (font < 1 || font > int(f.opened.size()))
+        return false;
+    return QFontMetrics(f.opened[font - 1]->font).inFontUcs4(uint(codePoint));
+}
+
+int TextWidth(int font, const char32_t* text, std::size_t length) {
+    Fonts& f = TheFonts();
+    if (font < 1 || font > int(f.opened.size()) || length == 0)
+        return 0;
+    return QFontMetrics(f.opened[font - 1]->font).horizontalAdvance(ToQString(text, length));
+}
+
+TextMask RenderText(int font, const char32_t* text, std::size_t length) {
+    TextMask mask;
+    Fonts& f = TheFonts();
+    if (font < 1 || font > int(f.opened.size()) || length == 0)
+        return mask;
+    const OpenedFont& of = *f.opened[font - 1];
+    QString s = ToQString(text, length);
+    QFontMetrics fm(of.font);
+    mask.advance = fm.horizontalAdvance(s);
+    // Room on both sides and above and below for overhangs (italics, accents).
+    int pad = std::max(2, of.font.pixelSize() / 2);
+    mask.originX = pad;
+    mask.baseline = pad + of.metrics.ascent;
+    mask.width = mask.advance + 2 * pad;
+    mask.height = of.metrics.ascent + of.metrics.descent + 2 * pad;
+    QImage image(mask.width, mask.height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setFont(of.font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(mask.originX, mask.baseline), s);
+    }
+    mask.coverage.resize(std::size_t(mask.width) * mask.height);
+    for (int y = 0; y < mask.height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < mask.width; ++x)
+            mask.coverage[std::size_t(y) * mask.width + x] = qGreen(row[x]) >= 128 ? 255 : 0;
+    }
+    return mask;
+}
+
+bool WritePng(const std::uint32_t* pixels, int width, int height, const std::string& path,
+              std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error)
+            *error = "cannot write an empty picture to " + path;
+        return false;
+    }
+    QImage image(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
+                 QImage::Format_RGB32);
+    if (!image.save(QString::fromStdString(path), "PNG")) {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace raster
