@@ -34,7 +34,7 @@ if [ "$mode" = test ]; then
     export QT_QPA_PLATFORM=offscreen QT_QPA_OFFSCREEN_NO_GLX=1
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
     chmod 700 "$XDG_RUNTIME_DIR"
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
 elif [ -x "$build/window/noxtel" ]; then
     exec "$build/window/noxtel"
 else

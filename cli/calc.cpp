@@ -1,0 +1,101 @@
+// `noxsky calc`: evaluates the engine's functions from the command line, one call from the
+// arguments or one call per line of standard input.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "cli/calc_function.h"
+#include "cli/command.h"
+
+namespace {
+
+const CalcFunction* FindFunction(const std::string& name) {
+    for (const CalcFunction& f : CalcFunctions()) {
+        if (f.Name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+std::string Join(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) {
+        text += text.empty() ? "" : " ";
+        text += w;
+    }
+    return text;
+}
+
+// Evaluates NAME ARG... and returns the result line, or throws CalcError.
+std::string Evaluate(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        throw CalcError("empty line");
+    }
+    const CalcFunction* f = FindFunction(words[0]);
+    if (f == nullptr) {
+        throw CalcError("unknown function '" + words[0] + "' (noxsky calc --help lists them)");
+    }
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (args.size() != f->Args.size()) {
+        throw CalcError(f->Name + " takes " + std::to_string(f->Args.size()) + " argument" +
+                        (f->Args.size() == 1 ? "" : "s") + " (" + Join(f->Args) + "), got " +
+                        std::to_string(args.size()));
+    }
+    CalcResults results;
+    f->Evaluate(CalcArgs(args, f->Args), results);
+    return results.Line();
+}
+
+// Prints one result or error line; returns false for an error.
+bool EvaluateAndPrint(const std::vector<std::string>& words) {
+    try {
+        std::cout << Evaluate(words) << '\n';
+        return true;
+    } catch (const CalcError& e) {
+        std::cout << "error: " << e.what() << '\n';
+        return false;
+    }
+}
+
+void PrintHelp() {
+    std::cout << "usage: noxsky calc NAME ARG...   evaluate one call\n"
+                 "       noxsky calc -             evaluate one call per line of standard input\n"
+                 "\n"
+                 "Results are tab separated: reals with 17 significant digits of the value in its\n"
+                 "own type, integers as integers, booleans as 0 and 1. A line that cannot be\n"
+                 "evaluated prints \"error: \" and the reason, and the exit status is then 2.\n"
+                 "Angles are radians unless the name says degrees.\n\nfunctions:\n";
+    for (const CalcFunction& f : CalcFunctions()) {
+        std::cout << "  " << f.Name;
+        for (const std::string& a : f.Args) {
+            std::cout << ' ' << a;
+        }
+        std::cout << "  ->  " << Join(f.Results) << '\n';
+    }
+}
+
+int RunCalc(int argc, char** argv) {
+    if (argc == 0) {
+        std::cerr << "usage: noxsky calc NAME ARG... | noxsky calc - | noxsky calc --help\n";
+        return 2;
+    }
+    if (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0) {
+        PrintHelp();
+        return 0;
+    }
+    if (std::strcmp(argv[0], "-") == 0 && argc == 1) {
+        bool ok = true;
+        for (std::string line; std::getline(std::cin, line);) {
+            ok = EvaluateAndPrint(SplitWords(line)) && ok;
+        }
+        return ok ? 0 : 2;
+    }
+    return EvaluateAndPrint(std::vector<std::string>(argv, argv + argc)) ? 0 : 2;
+}
+
+const CommandRegistration registration("calc", "evaluate the engine's functions (calc --help)",
+                                       &RunCalc);
+
+} // namespace

@@ -1,0 +1,45 @@
+// noxsky: the command-line companion of the sky map. `noxsky COMMAND ARG...` runs one command.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/command.h"
+
+std::map<std::string, Command>& CommandRegistry() {
+    static std::map<std::string, Command> registry;
+    return registry;
+}
+
+CommandRegistration::CommandRegistration(const char* name, const char* help, CommandHandler run) {
+    CommandRegistry()[name] = Command{help, run};
+}
+
+namespace {
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: noxsky COMMAND [ARG...]\n\ncommands:\n");
+    for (const auto& [name, command] : CommandRegistry()) {
+        std::fprintf(out, "  %-10s %s\n", name.c_str(), command.Help.c_str());
+    }
+    std::fprintf(out, "\n`noxsky COMMAND --help` describes a command.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+        std::strcmp(argv[1], "help") == 0) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    const auto found = CommandRegistry().find(argv[1]);
+    if (found == CommandRegistry().end()) {
+        std::fprintf(stderr, "noxsky: unknown command '%s'\n\n", argv[1]);
+        PrintUsage(stderr);
+        return 2;
+    }
+    return found->second.Run(argc - 2, argv + 2);
+}

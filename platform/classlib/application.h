@@ -1,0 +1,50 @@
+// The class library's application type: the program's name and instance, the main-window
+// factory, the accelerator table, and the message loop that runs until the main window closes.
+#pragma once
+
+#include <string>
+
+#include "platform/classlib/window.h"
+#include "platform/user/user.h"
+
+class Application {
+  public:
+    // `instance` null: the program's own module.
+    explicit Application(LPCSTR name, HINSTANCE instance = nullptr, int cmdShow = SW_SHOWNORMAL);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Starts the window host (a clear message and a non-zero answer when no display can be
+    // reached), runs InitApplication, InitInstance and the message loop, and answers the exit
+    // code: the code given to PostQuitMessage, or a creation status when the main window
+    // could not be created.
+    int Run();
+
+    // ---- Virtual operations ----
+    virtual void InitApplication();
+    // Calls InitMainWindow, creates the main window through MakeWindow and shows it.
+    virtual void InitInstance();
+    // The main-window factory: sets MainWindow (default: a plain window titled with the name).
+    virtual void InitMainWindow();
+    virtual void MessageLoop();
+    // Translates the application's accelerators for the main window; TRUE when `msg` was used.
+    virtual BOOL ProcessAppMsg(MSG& msg);
+    virtual BOOL CanClose();
+    // Shows a message box for a bad creation status.
+    virtual void Error(int status);
+
+    // Creates `window`'s platform window now. On failure reports the status, deletes the object
+    // and answers null.
+    Window* MakeWindow(Window* window);
+
+    std::string Name;
+    HINSTANCE hInstance = nullptr;
+    int CmdShow = SW_SHOWNORMAL;
+    HACCEL HAccTable = nullptr;
+    Window* MainWindow = nullptr;
+    int Status = 0;
+};
+
+// The running application object, or null.
+Application* GetApplicationObject();

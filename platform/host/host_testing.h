@@ -1,0 +1,17 @@
+// Test access to the Qt widgets behind the platform windows, for driving real Qt input
+// (QTest on widget->windowHandle()) and reading what Qt shows.
+#pragma once
+
+#include "platform/user/user.h"
+
+class QWidget;
+class QScrollBar;
+class QMenuBar;
+
+// The widget that shows the window's client area (its whole window for a child window).
+QWidget* HostClientWidget(HWND hwnd);
+// The top-level widget of a top-level window (its frame, menu bar and scroll bars).
+QWidget* HostFrameWidget(HWND hwnd);
+// SB_HORZ or SB_VERT of a window with that scroll bar, else null.
+QScrollBar* HostScrollBar(HWND hwnd, int bar);
+QMenuBar* HostMenuBar(HWND hwnd);

@@ -1,0 +1,23 @@
+// Applying a new set of layer toggles: the overlay blocks of a layer exist exactly while the
+// layer is on, and the caller learns whether anything was switched on or off (and so whether the
+// scene must be rebuilt, with erasing when something disappeared).
+#pragma once
+
+#include <cstdint>
+
+#include "scene/overlays.h"
+
+struct MapState;
+
+struct LayerChange {
+    bool Added = false;      // some layer was switched on
+    bool Removed = false;    // some layer was switched off
+    bool MessierOn = false;  // the deep-sky list is to be created empty
+    bool MessierOff = false; // the deep-sky list is to be disposed of with its items
+};
+
+// Compares the six toggles now in `state` with those of `before` (a copy taken before they were
+// changed), each as on/off, allocating the blocks of a grid or horizon layer that was switched on
+// and freeing those of one switched off. A layer whose blocks cannot be allocated is switched
+// back off in `state` and counts as unchanged.
+LayerChange ApplyLayerChanges(const MapState& before, MapState& state, OverlayBuffers& buffers);

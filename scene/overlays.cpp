@@ -1,0 +1,288 @@
+// The grid, ecliptic and horizon overlays. The loops keep the program's own arithmetic: bounds
+// are formed in extended precision from the decimals as written, the running angle is rounded to
+// single (grid) or double (ecliptic, horizon) after each step, so that the sample counts come out
+// exactly as the buffers were sized for.
+#include "scene/overlays.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "astro/angles.h"
+#include "astro/calendar.h"
+#include "astro/coordinates.h"
+#include "platform/kernel/kernel.h"
+#include "scene/map_state.h"
+
+namespace {
+
+// A block locked for one use and unlocked when the use ends.
+template <typename T> class Locked {
+  public:
+    explicit Locked(HGLOBAL block) : block_(block), data_(static_cast<T*>(GlobalLock(block))) {}
+    ~Locked() {
+        if (data_ != nullptr) {
+            GlobalUnlock(block_);
+        }
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    explicit operator bool() const { return data_ != nullptr; }
+    T* operator->() const { return data_; }
+    T& operator*() const { return *data_; }
+    T& operator[](int i) const { return data_[i]; }
+
+  private:
+    HGLOBAL block_;
+    T* data_;
+};
+
+// Project one sample, its coordinates rounded to single; nothing when out of view.
+std::optional<PixelPoint> ProjectSample(const MapState& state, long double ra, long double dec) {
+    return state.ProjectToScreen(SkyPosition{float(ra), float(dec)});
+}
+
+void Append(PolylineRecord& record, const PixelPoint& p) {
+    if (record.count >= kMaxPolylinePoints) {
+        return; // the sampling never gets here; a guard against writing past the block
+    }
+    record.points[record.count] = OverlayPoint{p.X, p.Y};
+    ++record.count;
+}
+
+// One record of a set, begun at the first visible sample of a line.
+class LineTracer {
+  public:
+    explicit LineTracer(PolylineSet& set) : set_(set) {}
+    void Sample(const std::optional<PixelPoint>& p) {
+        if (!p) {
+            return;
+        }
+        if (current_ == nullptr) {
+            if (set_.count >= kMaxPolylines) {
+                return;
+            }
+            current_ = &set_.lines[set_.count];
+            ++set_.count;
+            current_->count = 0;
+        }
+        Append(*current_, *p);
+    }
+
+  private:
+    PolylineSet& set_;
+    PolylineRecord* current_ = nullptr;
+};
+
+void TraceParallels(const MapState& state, float g, PolylineSet& set) {
+    set.count = 0;
+    const float h = float(g / 2.0L);
+    const long double ra0 = state.CentreRA;
+    for (float dec = float(1.5707963L - g); (g / 4.0L - 1.5707963L) < dec; dec = float(dec - g)) {
+        LineTracer line(set);
+        for (float ra = float(3.1415927L + ra0); (ra0 - 3.1415927L - h / 2.0L) < ra;
+             ra = float(ra - h)) {
+            line.Sample(ProjectSample(state, ra, dec));
+        }
+    }
+}
+
+void TraceMeridians(const MapState& state, float g, PolylineSet& set) {
+    set.count = 0;
+    const long double centreDec = state.CentreDec;
+    const long double field = state.Field;
+    for (float ra = 0.0f; (6.2831853L + g / 4.0L) > ra; ra = float(ra + g)) {
+        LineTracer line(set);
+        if (centreDec >= 0) {
+            for (float dec = float(centreDec - field - g / 2.0L);
+                 (0.7853982L + centreDec + g / 4.0L) > dec; dec = float(dec + g)) {
+                line.Sample(ProjectSample(state, ra, dec));
+            }
+        } else {
+            for (float dec = float(centreDec + field + g / 2.0L);
+                 (centreDec - 0.7853982L - g / 4.0L) < dec; dec = float(dec - g)) {
+                line.Sample(ProjectSample(state, ra, dec));
+            }
+        }
+    }
+}
+
+// Writes a label at a projected point, or only clears its visible byte when out of view.
+void PlaceLabel(GridLabel& label, const std::optional<PixelPoint>& p, int dx, int dy,
+                const char (&text)[5]) {
+    if (!p) {
+        label.visible = 0;
+        return;
+    }
+    const int x = p->X + dx;
+    const int y = p->Y + dy;
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX) {
+        label.visible = 0; // a label beyond the 16-bit plane is out of view, never wrapped
+        return;
+    }
+    label.x = std::int16_t(x);
+    label.y = std::int16_t(y);
+    label.length = 4;
+    for (int i = 0; i < 4; ++i) {
+        label.text[i] = text[i];
+    }
+    label.visible = 1;
+}
+
+// A closed curve sampled from 0 up to (not including) 6.2831853 in steps of s, the running
+// angle stored as a double after each step.
+template <typename Convert>
+void TraceCurve(const MapState& state, float s, PolylineRecord& record, Convert convert) {
+    record.count = 0;
+    for (double angle = 0.0; 6.2831853L > angle; angle = double(angle + (long double)s)) {
+        double ra = 0.0;
+        double dec = 0.0;
+        convert(angle, ra, dec);
+        if (const auto p = ProjectSample(state, ra, dec)) {
+            Append(record, *p);
+        }
+    }
+}
+
+double SiderealTimeOf(const MapState& state) {
+    const double clock = double(state.Hour + state.Minute / 60.0L);
+    const double longitudeHours = double(RadToDeg(state.Longitude) / 15.0L);
+    return LocalSiderealTime(clock, longitudeHours, state.Year, std::uint8_t(state.Month),
+                             float(state.Day));
+}
+
+} // namespace
+
+bool AllocateGridBuffers(OverlayBuffers& buffers) {
+    buffers.MeridiansBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineSetBytes);
+    buffers.ParallelsBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineSetBytes);
+    buffers.GridLabelBuffer = GlobalAlloc(GMEM_MOVEABLE, kGridLabelBufferBytes);
+    buffers.EclipticBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineRecordBytes);
+    if (buffers.MeridiansBuffer == 0 || buffers.ParallelsBuffer == 0 ||
+        buffers.GridLabelBuffer == 0 || buffers.EclipticBuffer == 0) {
+        FreeGridBuffers(buffers);
+        return false;
+    }
+    return true;
+}
+
+void FreeGridBuffers(OverlayBuffers& buffers) {
+    for (HGLOBAL* block : {&buffers.MeridiansBuffer, &buffers.ParallelsBuffer,
+                           &buffers.GridLabelBuffer, &buffers.EclipticBuffer}) {
+        if (*block != 0) {
+            GlobalFree(*block);
+            *block = 0;
+        }
+    }
+}
+
+bool AllocateHorizonBuffers(OverlayBuffers& buffers) {
+    buffers.HorizonBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineRecordBytes);
+    buffers.CardinalBuffer = GlobalAlloc(GMEM_MOVEABLE, kCardinalBufferBytes);
+    if (buffers.HorizonBuffer == 0 || buffers.CardinalBuffer == 0) {
+        FreeHorizonBuffers(buffers);
+        return false;
+    }
+    return true;
+}
+
+void FreeHorizonBuffers(OverlayBuffers& buffers) {
+    for (HGLOBAL* block : {&buffers.HorizonBuffer, &buffers.CardinalBuffer}) {
+        if (*block != 0) {
+            GlobalFree(*block);
+            *block = 0;
+        }
+    }
+}
+
+GridSteps GridStepsFor(float field) {
+    // A field set from exactly 30 degrees is, in single precision, a little above the double
+    // DegToRad(30), so the start-up view counts as wide.
+    if (DegToRad(30) > double(field)) {
+        return {float(DegToRad(10)), float(DegToRad(5))};
+    }
+    return {float(DegToRad(15)), float(DegToRad(7.5))};
+}
+
+void ComputeGrid(const MapState& state, const OverlayBuffers& buffers) {
+    ComputeGridLines(state, buffers);
+    ComputeGridLabels(state, buffers);
+    ComputeEcliptic(state, buffers);
+}
+
+void ComputeGridLines(const MapState& state, const OverlayBuffers& buffers) {
+    const float g = GridStepsFor(state.Field).spacing;
+    if (Locked<PolylineSet> parallels(buffers.ParallelsBuffer); parallels) {
+        TraceParallels(state, g, *parallels);
+    }
+    if (Locked<PolylineSet> meridians(buffers.MeridiansBuffer); meridians) {
+        TraceMeridians(state, g, *meridians);
+    }
+}
+
+void ComputeGridLabels(const MapState& state, const OverlayBuffers& buffers) {
+    Locked<GridLabel> labels(buffers.GridLabelBuffer);
+    if (!labels) {
+        return;
+    }
+    char text[5];
+    for (int column = 0; column < kGridColumns; ++column) {
+        std::snprintf(text, sizeof text, "%3dh", 3 * column);
+        const float ra = float(DegToRad(45 * column));
+        for (int row = -2; row <= 2; ++row) {
+            const float dec = float(DegToRad(30 * row));
+            PlaceLabel(labels[HourLabelIndex(row, column)], ProjectSample(state, ra, dec), 0, 15,
+                       text);
+        }
+    }
+    for (int row = -2; row <= 2; ++row) {
+        std::snprintf(text, sizeof text, "%3d", 30 * row);
+        text[3] = char(0xB0); // the degree sign of the Windows character set
+        const float dec = float(DegToRad(30 * row));
+        for (int column = 0; column < kGridColumns; ++column) {
+            const float ra = float(DegToRad(45 * column));
+            PlaceLabel(labels[DegreeLabelIndex(column, row)], ProjectSample(state, ra, dec), -15, 0,
+                       text);
+        }
+    }
+}
+
+void ComputeEcliptic(const MapState& state, const OverlayBuffers& buffers) {
+    Locked<PolylineRecord> ecliptic(buffers.EclipticBuffer);
+    if (!ecliptic) {
+        return;
+    }
+    const float epochYear = float(state.Year + state.Month / 12.0L);
+    TraceCurve(state, GridStepsFor(state.Field).sampling, *ecliptic,
+               [&](double longitude, double& ra, double& dec) {
+                   EclipticToEquatorial(longitude, 0.0, epochYear, ra, dec);
+               });
+}
+
+void ComputeHorizon(const MapState& state, const OverlayBuffers& buffers) {
+    const double lst = SiderealTimeOf(state);
+    const double latitude = state.Latitude;
+    if (Locked<PolylineRecord> horizon(buffers.HorizonBuffer); horizon) {
+        TraceCurve(state, GridStepsFor(state.Field).sampling, *horizon,
+                   [&](double azimuth, double& ra, double& dec) {
+                       HorizontalToEquatorial(azimuth, 0.0, latitude, lst, ra, dec);
+                   });
+    }
+    Locked<CardinalBuffer> cardinals(buffers.CardinalBuffer);
+    if (!cardinals) {
+        return;
+    }
+    static constexpr char kLetters[] = "SWNO"; // south, west, north, east ("Ost")
+    for (int i = 0; i < 4; ++i) {
+        const double azimuth = double(i * 1.57079635L);
+        double ra = 0.0;
+        double dec = 0.0;
+        HorizontalToEquatorial(azimuth, 0.0, latitude, lst, ra, dec);
+        if (const auto p = ProjectSample(state, ra, dec)) {
+            cardinals->letters[i] = kLetters[i];
+            cardinals->points[i] = OverlayPoint{p->X, p->Y};
+            cardinals->visible[i] = 1;
+        } else {
+            cardinals->visible[i] = 0;
+        }
+    }
+}

@@ -1,0 +1,112 @@
+// The drawn overlays of the sky map: the equatorial grid (circles of equal declination and hour
+// circles), the grid labels, the ecliptic, the horizon and its four cardinal points.
+//
+// Each overlay lives in a fixed-size block of movable memory that the window allocates while the
+// layer is on (AllocateGridBuffers / AllocateHorizonBuffers). The Compute* routines lock a block
+// for the one use, overwrite its contents for the current view, place and time, and unlock it.
+// Positions are signed 16-bit logical pixels with the origin at the client centre and y upward.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/windef.h"
+
+struct MapState;
+
+// One screen position.
+struct OverlayPoint {
+    std::int16_t x;
+    std::int16_t y;
+};
+
+constexpr int kMaxPolylinePoints = 73;
+constexpr int kMaxPolylines = 73;
+
+// A polyline: points[0 .. count-1] are valid.
+struct PolylineRecord {
+    std::int16_t count;
+    OverlayPoint points[kMaxPolylinePoints];
+};
+
+// A set of polylines: lines[0 .. count-1] are valid.
+struct PolylineSet {
+    std::int16_t count;
+    PolylineRecord lines[kMaxPolylines];
+};
+
+// A grid label: a short string of capacity 4 (length byte, then the characters) at (x, y), drawn
+// only while visible is nonzero.
+struct GridLabel {
+    std::int16_t x;
+    std::int16_t y;
+    std::uint8_t length;
+    char text[4];
+    std::uint8_t visible;
+};
+
+// The 40 sky points (right ascension 0h, 3h, ..., 21h; declination -60°, -30°, 0°, 30°, 60°)
+// each carry an hour label and a degree label. The hour labels come first, row (declination)
+// major; then the degree labels, column (right ascension) major.
+constexpr int kGridColumns = 8;
+constexpr int kGridRows = 5;
+constexpr int kGridLabelCount = 2 * kGridColumns * kGridRows;
+// Record index of the hour label at row -2..2, column 0..7.
+constexpr int HourLabelIndex(int row, int column) {
+    return kGridColumns * (row + 2) + column;
+}
+// Record index of the degree label at column 0..7, row -2..2.
+constexpr int DegreeLabelIndex(int column, int row) {
+    return kGridColumns * kGridRows + kGridRows * column + (row + 2);
+}
+
+// The four cardinal points, index 0..3 = south, west, north, east.
+struct CardinalBuffer {
+    OverlayPoint points[4];
+    char letters[4];
+    std::uint8_t visible[4];
+};
+
+// The records are laid out field after field with no padding: the block sizes are fixed.
+constexpr DWORD kPolylineSetBytes = 21464;
+constexpr DWORD kGridLabelBufferBytes = 800;
+constexpr DWORD kPolylineRecordBytes = 294;
+constexpr DWORD kCardinalBufferBytes = 24;
+static_assert(sizeof(OverlayPoint) == 4);
+static_assert(sizeof(PolylineRecord) == kPolylineRecordBytes);
+static_assert(sizeof(PolylineSet) == kPolylineSetBytes);
+static_assert(sizeof(GridLabel) == 10);
+static_assert(kGridLabelCount * sizeof(GridLabel) == kGridLabelBufferBytes);
+static_assert(sizeof(CardinalBuffer) == kCardinalBufferBytes);
+
+// The six overlay blocks of the window; 0 while the layer is off.
+struct OverlayBuffers {
+    HGLOBAL ParallelsBuffer = 0; // PolylineSet
+    HGLOBAL MeridiansBuffer = 0; // PolylineSet
+    HGLOBAL GridLabelBuffer = 0; // GridLabel[80]
+    HGLOBAL EclipticBuffer = 0;  // PolylineRecord
+    HGLOBAL HorizonBuffer = 0;   // PolylineRecord
+    HGLOBAL CardinalBuffer = 0;  // CardinalBuffer
+};
+
+// Allocate the four grid blocks (true) or, when any allocation fails, none of them (false). The
+// blocks are not cleared.
+bool AllocateGridBuffers(OverlayBuffers& buffers);
+void FreeGridBuffers(OverlayBuffers& buffers);
+// The same for the horizon line and the cardinal points.
+bool AllocateHorizonBuffers(OverlayBuffers& buffers);
+void FreeHorizonBuffers(OverlayBuffers& buffers);
+
+// The grid spacing and the curve sampling step, radians (single precision), for the view's field.
+struct GridSteps {
+    float spacing;
+    float sampling;
+};
+GridSteps GridStepsFor(float field);
+
+// Grid lines, then grid labels, then the ecliptic. Needs the grid blocks.
+void ComputeGrid(const MapState& state, const OverlayBuffers& buffers);
+void ComputeGridLines(const MapState& state, const OverlayBuffers& buffers);
+void ComputeGridLabels(const MapState& state, const OverlayBuffers& buffers);
+void ComputeEcliptic(const MapState& state, const OverlayBuffers& buffers);
+// Horizon line and cardinal points for the place and the time. Needs the horizon blocks.
+void ComputeHorizon(const MapState& state, const OverlayBuffers& buffers);

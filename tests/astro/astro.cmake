@@ -1,0 +1,9 @@
+add_executable(astro_tests
+  ${CMAKE_CURRENT_LIST_DIR}/angles_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calendar_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/coordinates_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sun_moon_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/planets_test.cpp
+)
+target_link_libraries(astro_tests PRIVATE nox_astro GTest::gtest_main)
+gtest_discover_tests(astro_tests)

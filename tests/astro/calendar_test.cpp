@@ -1,0 +1,87 @@
+#include "astro/calendar.h"
+
+#include "astro/angles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DayNumber, CountsDaysFromEighteenFiftyEightNovemberSeventeen) {
+    struct Case {
+        std::uint16_t year;
+        std::uint8_t month;
+        float day;
+        double expected;
+    };
+    const Case cases[] = {
+        {2000, 1, 1, 51544},        {1980, 1, 0, 44238},  {1900, 1, 0.5f, 15019.5},
+        {1858, 11, 17, 0},          {2000, 3, 1, 51604},  {1900, 3, 1, 15079},
+        {2000, 1, 1.75f, 51544.75}, {2024, 2, 29, 60369}, {1600, 3, 1, -94493},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << int(c.month) << "-" << c.day);
+        EXPECT_EQ(DayNumber(c.year, c.month, c.day), c.expected);
+    }
+}
+
+TEST(DayOfYear, TreatsEveryFourthYearAsLeap) {
+    struct Case {
+        std::uint16_t year;
+        std::uint8_t month;
+        float day;
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {1980, 4, 22, 113}, {1900, 3, 1, 61},   {2001, 12, 31, 365}, {2000, 12, 31, 366},
+        {2001, 1, 1, 1},    {2001, 2, 28, 59},  {2001, 3, 1, 60},    {2001, 4, 1, 91},
+        {2001, 9, 30, 273}, {2001, 10, 1, 274}, {2024, 3, 1.9f, 61}, {2100, 12, 31, 366},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << int(c.month) << "-" << c.day);
+        EXPECT_EQ(DayOfYear(c.year, c.month, c.day), c.expected);
+    }
+}
+
+TEST(SiderealTime, WorkedExamples) {
+    // 14 h 36 m 51.67 s universal time on 1980 April 22 is 4 h 40 m 05.2 s sidereal time.
+    const double st = SiderealTime(JoinAngle(14, 36, 51.67), 1980, 4, 22);
+    EXPECT_NEAR(st, 4.66810, 5e-6);
+    const AngleParts hms = SplitAngle(st);
+    EXPECT_EQ(hms.Whole, 4);
+    EXPECT_EQ(hms.Minutes, 40);
+    EXPECT_NEAR(hms.Seconds, 5.2, 0.05);
+    // Before 1900 the year term is negative.
+    EXPECT_NEAR(SiderealTime(0, 1850, 6, 1), 16.6083, 5e-5);
+    EXPECT_NEAR(LocalSiderealTime(22, 2 + 2.0 / 60, 2024, 1, 15), 5.65142, 5e-6);
+}
+
+TEST(SiderealTime, CorrectsIntoOneDayOnceWithoutLooping) {
+    // A universal time within the day gives a sidereal time within 0..24 ...
+    for (std::uint16_t year : {1850, 1980, 2000, 2024}) {
+        for (std::uint8_t month : {1, 4, 9, 12}) {
+            for (double ut = 0; ut < 24; ut += 0.25) {
+                SCOPED_TRACE(testing::Message() << year << "-" << int(month) << " " << ut);
+                const double s = SiderealTime(ut, year, month, 15);
+                EXPECT_GE(s, 0);
+                EXPECT_LE(s, 24);
+            }
+        }
+    }
+    // ... but a single correction leaves a time several days out still outside, with no jump
+    // between neighbouring times.
+    const double far = SiderealTime(100, 2000, 1, 1);
+    EXPECT_GT(far, 24);
+    EXPECT_NEAR(far - SiderealTime(90, 2000, 1, 1), 1.002738 * 10, 1e-9);
+    EXPECT_LT(SiderealTime(-40, 2000, 1, 1), 0);
+}
+
+TEST(LocalSiderealTime, TakesTheClockAsLocalMeanTimeWithoutCarryingTheDate) {
+    // Universal time = clock time - east longitude; the local date is kept even when the
+    // universal time falls on the previous day.
+    const double lon = 9.0;
+    EXPECT_DOUBLE_EQ(LocalSiderealTime(3, lon, 2024, 1, 15), lon + SiderealTime(-6, 2024, 1, 15));
+    // Not reduced to 0..24.
+    EXPECT_GT(LocalSiderealTime(12, 11, 2024, 6, 1), 24);
+}
+
+} // namespace

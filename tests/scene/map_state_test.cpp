@@ -1,0 +1,181 @@
+// The view operations of MapState: set, pan, zoom, the pole clamp, the scale and the pixels.
+#include "scene/map_state.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+float Rad(double degrees) {
+    return static_cast<float>(degrees * kDeg);
+}
+double Deg(float radians) {
+    return radians / kDeg;
+}
+
+MapState InitialView(int screenWidth = 640) {
+    MapState m;
+    m.SetView(Rad(195.0), Rad(55.0), Rad(30.0), screenWidth);
+    return m;
+}
+
+void ExpectDerivedFieldsFresh(const MapState& m) {
+    EXPECT_EQ(m.SinCentreDec, std::sin(m.CentreDec));
+    EXPECT_EQ(m.CosCentreDec, std::cos(m.CentreDec));
+    EXPECT_NEAR(m.TanField, std::tan(m.Field), 1e-6);
+    EXPECT_EQ(m.ScaleY, m.ScaleX);
+}
+
+TEST(MapState, StartsWithTheFixedDefaultsOfAStep) {
+    const MapState m;
+    EXPECT_EQ(m.StepDays, 1);
+    EXPECT_EQ(m.StepMonths, 0);
+    EXPECT_EQ(m.StepYears, 0);
+    EXPECT_EQ(m.TimerSeconds, 1);
+    EXPECT_FALSE(m.Animating);
+    EXPECT_EQ(m.ShowSigns | m.ShowGrid | m.ShowHorizon | m.ShowPlanets | m.ShowSunMoon |
+                  m.ShowMessier,
+              0);
+}
+
+TEST(SetView, TheInitialViewOnA640PixelDisplay) {
+    const MapState m = InitialView(640);
+    EXPECT_EQ(m.CentreRA, Rad(195.0));
+    EXPECT_EQ(m.CentreDec, Rad(55.0));
+    EXPECT_EQ(m.Field, Rad(30.0));
+    EXPECT_NEAR(m.ScaleX, 554.26, 0.005);
+    ExpectDerivedFieldsFresh(m);
+}
+
+TEST(UpdateScale, UsesHalfTheScreenWidthRoundedDown) {
+    MapState m = InitialView(640);
+    const float even = m.ScaleX;
+    m.UpdateScale(641);
+    EXPECT_EQ(m.ScaleX, even);
+    m.UpdateScale(1024);
+    EXPECT_NEAR(m.ScaleX * m.TanField, 512.0f, 1e-3);
+}
+
+TEST(ClampPole, SetViewKeepsTheCentreAwayFromThePoles) {
+    struct Case {
+        double dec, ra;         // given, degrees
+        double wantDec, wantRA; // stored, degrees
+    } cases[] = {
+        // 90 degrees in float lies just above the program's pi/2, so it turns round.
+        {89.5, 10.0, 89.0, 10.0},     {-89.5, 10.0, -89.0, 10.0},  {88.9, 10.0, 88.9, 10.0},
+        {89.005, 10.0, 89.005, 10.0}, {90.0, 10.0, 89.0, 190.0},   {92.0, 10.0, 88.0, 190.0},
+        {-95.0, 200.0, -85.0, 20.0},  {179.5, 0.0, 0.5, 180.0},    {200.0, 30.0, -20.0, 210.0},
+        {300.0, 30.0, -60.0, 30.0},   {-400.0, 30.0, -40.0, 30.0}, {1000.0, 30.0, -80.0, 30.0},
+    };
+    for (const Case& k : cases) {
+        MapState m;
+        m.SetView(Rad(k.ra), Rad(k.dec), Rad(30.0), 640);
+        EXPECT_NEAR(Deg(m.CentreDec), k.wantDec, 2e-5) << "declination " << k.dec;
+        EXPECT_NEAR(Deg(m.CentreRA), k.wantRA, 2e-5) << "declination " << k.dec;
+        EXPECT_LE(std::fabs(Deg(m.CentreDec)), 89.01) << "declination " << k.dec;
+        ExpectDerivedFieldsFresh(m);
+    }
+}
+
+TEST(ClampPole, StoresExactlyEightyNineDegrees) {
+    MapState m;
+    m.SetView(0.0f, Rad(89.5), Rad(30.0), 640);
+    EXPECT_EQ(m.CentreDec, Rad(89.0));
+    m.SetView(0.0f, Rad(-89.9), Rad(30.0), 640);
+    EXPECT_EQ(m.CentreDec, Rad(-89.0));
+}
+
+TEST(PanView, WrapsTheRightAscensionAndCrossesThePole) {
+    struct Case {
+        double ra, dec, dRA, dDec;
+        double wantRA, wantDec;
+    } cases[] = {
+        {359.0, 10.0, 2.0, 0.0, 1.0, 10.0},
+        {1.0, 10.0, -2.0, 0.0, 359.0, 10.0},
+        {100.0, 88.0, 0.0, 4.0, 280.0, 88.0},
+        {100.0, 88.0, 5.0, 4.0, 285.0, 88.0}, // dRA applies to the turned centre
+        {300.0, -87.0, 0.0, -5.0, 120.0, -88.0},
+        {100.0, 88.5, 0.0, 0.6, 100.0, 89.0},
+        {100.0, 10.0, 0.0, -15.0, 100.0, -5.0},
+    };
+    for (const Case& k : cases) {
+        MapState m;
+        m.SetView(Rad(k.ra), Rad(k.dec), Rad(30.0), 640);
+        const float scale = m.ScaleX;
+        m.PanView(Rad(k.dRA), Rad(k.dDec));
+        EXPECT_NEAR(Deg(m.CentreRA), k.wantRA, 5e-5) << k.ra << " " << k.dec;
+        EXPECT_NEAR(Deg(m.CentreDec), k.wantDec, 5e-5) << k.ra << " " << k.dec;
+        EXPECT_EQ(m.ScaleX, scale);
+        ExpectDerivedFieldsFresh(m);
+    }
+}
+
+TEST(ZoomView, KeepsTheFieldBetweenOneAndSixtyDegrees) {
+    struct Case {
+        double field, factor, want;
+    } cases[] = {
+        {50.0, 1.5, 60.0},           {1.2, 1 / 1.5, 1.0}, {30.0, 1.1, 33.0},
+        {30.0, 1 / 1.1, 30.0 / 1.1}, {60.0, 1.5, 60.0},   {1.0, 0.5, 1.0},
+    };
+    for (const Case& k : cases) {
+        MapState m;
+        m.SetView(Rad(195.0), Rad(55.0), Rad(k.field), 800);
+        m.ZoomView(static_cast<float>(k.factor), 800);
+        EXPECT_NEAR(Deg(m.Field), k.want, 1e-4) << k.field << " by " << k.factor;
+        EXPECT_NEAR(m.ScaleX, 400.0 / std::tan(m.Field), 1e-3);
+        ExpectDerivedFieldsFresh(m);
+    }
+    MapState m = InitialView();
+    m.ZoomView(100.0f, 640);
+    EXPECT_EQ(m.Field, 3.1415927f / 3.0f);
+    m.ZoomView(0.0001f, 640);
+    EXPECT_EQ(m.Field, Rad(1.0));
+    m.ZoomView(NAN, 640);
+    EXPECT_EQ(m.Field, Rad(1.0));
+}
+
+TEST(ToPixels, RoundsToNearestWithTiesToEven) {
+    MapState m;
+    m.ScaleX = m.ScaleY = 1.0f;
+    struct Case {
+        float v;
+        int want;
+    } cases[] = {{0.5f, 0},   {1.5f, 2},        {2.5f, 2}, {-0.5f, 0},        {-1.5f, -2},
+                 {-2.5f, -2}, {0.49999997f, 0}, {3.7f, 4}, {32767.4f, 32767}, {-32768.5f, -32768}};
+    for (const Case& k : cases) {
+        const auto p = m.ToPixels(PlanePoint{k.v, k.v});
+        ASSERT_TRUE(p) << k.v;
+        EXPECT_EQ(p->X, k.want) << k.v;
+        EXPECT_EQ(p->Y, k.want) << k.v;
+    }
+}
+
+TEST(ToPixels, CoordinatesBeyondSixteenBitsAreOutOfView) {
+    MapState m;
+    m.ScaleX = m.ScaleY = 1.0f;
+    for (float v : {32767.5f, 32768.0f, -32769.0f, 1e9f, INFINITY, NAN}) {
+        EXPECT_FALSE(m.ToPixels(PlanePoint{v, 0.0f})) << v;
+        EXPECT_FALSE(m.ToPixels(PlanePoint{0.0f, v})) << v;
+    }
+}
+
+TEST(ProjectToScreen, SkipsVisiblePositionsWhosePixelsWouldWrap) {
+    MapState m;
+    m.SetView(Rad(195.0), Rad(55.0), Rad(1.0), 1024);
+    // 70 degrees off: inside the visible cap, but about 80,000 pixels out.
+    const SkyPosition far{Rad(195.0), Rad(-15.0)};
+    ASSERT_TRUE(Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, far));
+    EXPECT_FALSE(m.ProjectToScreen(far));
+
+    const SkyPosition near{Rad(195.0), Rad(55.5)};
+    const auto p = m.ProjectToScreen(near);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->X, 0);
+    EXPECT_EQ(p->Y, static_cast<int>(std::lround(512.0 * std::tan(0.5 * kDeg) / m.TanField)));
+
+    EXPECT_FALSE(m.ProjectToScreen(SkyPosition{Rad(15.0), Rad(-55.0)}));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+add_executable(test_scene_title ${CMAKE_CURRENT_LIST_DIR}/title.cpp)
+target_link_libraries(test_scene_title PRIVATE nox_scene GTest::gtest_main)
+gtest_discover_tests(test_scene_title)

@@ -1,0 +1,238 @@
+// Build step: turns the readable catalogue tables of resources/ into the binary catalogue
+// resources the program reads in place.
+//
+//   nox_make_catalogues STARS.txt DEEPSKY.txt STARS.bin MESSIER.bin
+//
+// stars.txt: one line per record, "number ra-bits dec-bits class 'letter'", the angles as the
+// hexadecimal bits of 32-bit floats in radians. deepsky.txt: "number ra-bits dec-bits mag-bits
+// 'kind' "name"". Text after '#' is a comment. The outputs are the records one after another,
+// little-endian, padded with zero bytes to the stored sizes. A malformed line stops the build
+// with the file name and line number.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int StarCount = 5880;
+constexpr int StarRecordSize = 10;
+constexpr std::size_t StarsStoredSize = 58880;
+constexpr int DeepSkyCount = 169;
+constexpr int DeepSkyRecordSize = 45;
+constexpr std::size_t DeepSkyStoredSize = 7680;
+constexpr std::size_t DeepSkyNameCapacity = 31;
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& what) {
+    throw Failure{file + ":" + std::to_string(line) + ": " + what};
+}
+
+// The lines that carry a record, with their line numbers; comments and blank lines dropped.
+// A '#' inside a quoted name is part of the name.
+std::vector<std::pair<int, std::string>> RecordLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw Failure{path + ": cannot be read"};
+    }
+    std::vector<std::pair<int, std::string>> lines;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        bool quoted = false;
+        std::size_t end = line.size();
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') {
+                quoted = !quoted;
+            } else if (line[i] == '#' && !quoted) {
+                end = i;
+                break;
+            }
+        }
+        line.resize(end);
+        if (line.find_first_not_of(" \t\r") != std::string::npos) {
+            lines.emplace_back(number, line);
+        }
+    }
+    return lines;
+}
+
+class Fields {
+  public:
+    Fields(const std::string& file, int line, const std::string& text)
+        : file_(file), line_(line), text_(text) {}
+
+    void Blank() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
+            ++pos_;
+        }
+    }
+    std::string Word(const char* what) {
+        Blank();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '\t' &&
+               text_[pos_] != '\r') {
+            ++pos_;
+        }
+        if (pos_ == start) {
+            Fail(file_, line_, std::string("missing ") + what);
+        }
+        return text_.substr(start, pos_ - start);
+    }
+    long Integer(const char* what, long low, long high) {
+        const std::string word = Word(what);
+        char* end = nullptr;
+        const long value = std::strtol(word.c_str(), &end, 10);
+        if (*end != '\0' || value < low || value > high) {
+            Fail(file_, line_, std::string("bad ") + what + " '" + word + "'");
+        }
+        return value;
+    }
+    std::uint32_t FloatBits(const char* what) {
+        const std::string word = Word(what);
+        if (word.size() != 8 || word.find_first_not_of("0123456789abcdefABCDEF") != word.npos) {
+            Fail(file_, line_, std::string("bad ") + what + " '" + word + "' (8 hex digits)");
+        }
+        return std::uint32_t(std::stoul(word, nullptr, 16));
+    }
+    // A character in single quotes: 'A', ' '.
+    char Letter(const char* what) {
+        Blank();
+        if (pos_ + 3 > text_.size() || text_[pos_] != '\'' || text_[pos_ + 2] != '\'') {
+            Fail(file_, line_, std::string("bad ") + what + " (one character in quotes)");
+        }
+        const char c = text_[pos_ + 1];
+        pos_ += 3;
+        return c;
+    }
+    // Printable ASCII in double quotes, at most `capacity` bytes.
+    std::string Quoted(const char* what, std::size_t capacity) {
+        Blank();
+        if (pos_ >= text_.size() || text_[pos_] != '"') {
+            Fail(file_, line_, std::string("missing ") + what);
+        }
+        const std::size_t close = text_.find('"', pos_ + 1);
+        if (close == std::string::npos) {
+            Fail(file_, line_, std::string("unterminated ") + what);
+        }
+        std::string s = text_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+        if (s.size() > capacity) {
+            Fail(file_, line_, std::string(what) + " longer than " + std::to_string(capacity));
+        }
+        for (const char c : s) {
+            if (c < ' ' || c > '~') {
+                Fail(file_, line_, std::string(what) + " holds a byte that is not printable");
+            }
+        }
+        return s;
+    }
+    void End() {
+        Blank();
+        if (pos_ < text_.size() && text_[pos_] != '\r') {
+            Fail(file_, line_, "unexpected '" + text_.substr(pos_) + "'");
+        }
+    }
+
+  private:
+    const std::string& file_;
+    int line_;
+    const std::string& text_;
+    std::size_t pos_ = 0;
+};
+
+void PutLE32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+}
+
+std::vector<unsigned char> Stars(const std::string& path) {
+    const auto lines = RecordLines(path);
+    std::vector<unsigned char> out(StarsStoredSize, 0);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const auto& [line, text] = lines[i];
+        Fields f(path, line, text);
+        if (f.Integer("record number", 1, 1 << 30) != i + 1) {
+            Fail(path, line,
+                 "record number out of sequence (expected " + std::to_string(i + 1) + ")");
+        }
+        if (i >= StarCount) {
+            Fail(path, line, "more than " + std::to_string(StarCount) + " records");
+        }
+        const std::size_t at = std::size_t(i) * StarRecordSize;
+        PutLE32(out, at, f.FloatBits("right ascension"));
+        PutLE32(out, at + 4, f.FloatBits("declination"));
+        out[at + 8] = static_cast<unsigned char>(f.Integer("class", 0, 7));
+        out[at + 9] = static_cast<unsigned char>(f.Letter("spectral letter"));
+        f.End();
+    }
+    if (lines.size() != StarCount) {
+        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
+                      std::to_string(StarCount)};
+    }
+    return out;
+}
+
+std::vector<unsigned char> DeepSky(const std::string& path) {
+    const auto lines = RecordLines(path);
+    std::vector<unsigned char> out(DeepSkyStoredSize, 0);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const auto& [line, text] = lines[i];
+        Fields f(path, line, text);
+        if (f.Integer("record number", 1, 1 << 30) != i + 1) {
+            Fail(path, line,
+                 "record number out of sequence (expected " + std::to_string(i + 1) + ")");
+        }
+        if (i >= DeepSkyCount) {
+            Fail(path, line, "more than " + std::to_string(DeepSkyCount) + " records");
+        }
+        const std::size_t at = std::size_t(i) * DeepSkyRecordSize;
+        PutLE32(out, at, f.FloatBits("right ascension"));
+        PutLE32(out, at + 4, f.FloatBits("declination"));
+        PutLE32(out, at + 8, f.FloatBits("magnitude"));
+        out[at + 12] = static_cast<unsigned char>(f.Letter("kind"));
+        const std::string name = f.Quoted("name", DeepSkyNameCapacity);
+        out[at + 13] = static_cast<unsigned char>(name.size());
+        std::memcpy(&out[at + 14], name.data(), name.size());
+        f.End();
+    }
+    if (lines.size() != DeepSkyCount) {
+        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
+                      std::to_string(DeepSkyCount)};
+    }
+    return out;
+}
+
+void Write(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+        throw Failure{path + ": cannot be written"};
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s STARS.txt DEEPSKY.txt STARS.bin MESSIER.bin\n", argv[0]);
+        return 2;
+    }
+    try {
+        const auto stars = Stars(argv[1]);
+        const auto deepSky = DeepSky(argv[2]);
+        Write(argv[3], stars);
+        Write(argv[4], deepSky);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "%s\n", failure.message.c_str());
+        return 1;
+    }
+    return 0;
+}
