@@ -40,6 +40,7 @@ struct Font : Object {
     Font() : Object(Kind::Font) {}
     LOGFONT log;
     int raster = 0;             // the rasterizer's font handle; 0 until first used
+    int emPixels = 0;           // the em height the rasterizer was asked for
     bool symbol = false;        // bytes map through the Symbol encoding, not Windows-1252
     bool symbolByBytes = false; // the font's own character map is the Symbol encoding
 };

@@ -111,6 +111,7 @@ int Realize(Font& font) {
         return 0;
     }
     font.raster = handle;
+    font.emPixels = spec.pixelSize;
     font.symbol = c.symbol;
     // A symbol font either carries the Symbol encoding in its own character map (byte 'a' is
     // its alpha, as in Standard Symbols PS) or is a Unicode font with the Greek letters.
@@ -204,8 +205,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     tm->tmAscent = m.ascent;
     tm->tmDescent = m.descent;
     tm->tmHeight = m.ascent + m.descent;
-    int em = font->log.lfHeight < 0 ? -font->log.lfHeight : 0;
-    tm->tmInternalLeading = em > 0 ? std::max(0, tm->tmHeight - em) : 0;
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - font->emPixels);
     tm->tmAveCharWidth = m.averageWidth;
     tm->tmMaxCharWidth = m.maxWidth;
     tm->tmWeight = font->log.lfWeight;

@@ -159,6 +159,8 @@ TEST(Text, TheSymbolEncodingMapsTheBayerLettersToGreek) {
     EXPECT_EQ(WindowsToUnicode(0xB0), U'\u00B0'); // degree sign
     EXPECT_EQ(WindowsToUnicode(0xA9), U'\u00A9'); // copyright sign
     EXPECT_EQ(WindowsToUnicode(0x92), U'\u2019');
+    EXPECT_EQ(WindowsToUtf8("20\xB0 \xA9"), "20\u00B0 \u00A9");
+    EXPECT_EQ(Utf8ToWindows("20\u00B0 \u00A9 \u03B1"), "20\xB0 \xA9 ?");
 }
 
 TEST(Text, FontsKeepTheRequestedCellHeight) {
