@@ -126,6 +126,32 @@ TEST(Clipping, ARegionOfTwoRectanglesClipsToTheirUnion) {
     EXPECT_EQ(canvas.Where(White), (Pixels{{0, 0}, {1, 0}, {5, 0}}));
 }
 
+TEST(Clipping, ADeviceOriginMovesDrawingClipAndPatternTogether) {
+    // A child window drawn into its parent's pixels: its client (0, 0) is framebuffer (3, 2).
+    Canvas canvas(12, 8, Face);
+    SetDCDeviceOrigin(canvas.dc, 3, 2);
+    RECT clip{0, 0, 4, 2};
+    SetDCClipRect(canvas.dc, &clip);
+    Framebuffer checker(2, 2);
+    checker.setPixel(0, 0, PixelFromColor(White));
+    checker.setPixel(1, 1, PixelFromColor(White));
+    checker.setPixel(1, 0, PixelFromColor(Grey));
+    checker.setPixel(0, 1, PixelFromColor(Grey));
+    HBITMAP bitmap = CreateBitmapFromFramebuffer(checker);
+    HBRUSH pattern = CreatePatternBrush(bitmap);
+    DeleteObject(bitmap);
+    HGDIOBJ old = SelectObject(canvas.dc, pattern);
+    PatBlt(canvas.dc, -5, -5, 20, 20, PATCOPY);
+    Pixels white, grey;
+    for (int y = 2; y < 4; ++y)
+        for (int x = 3; x < 7; ++x)
+            ((x - 3 + y - 2) % 2 == 0 ? white : grey).insert({x, y});
+    EXPECT_EQ(canvas.Where(White), white);
+    EXPECT_EQ(canvas.Where(Grey), grey);
+    SelectObject(canvas.dc, old);
+    DeleteObject(pattern);
+}
+
 TEST(Mapping, AnisotropicWithANegativeViewportExtentPutsYUp) {
     Canvas canvas(100, 100);
     SetMapMode(canvas.dc, MM_ANISOTROPIC);

@@ -105,6 +105,11 @@ TEST(Text, IsUprightInAYUpMapping) {
         bottomRow += canvas.At(x, b.bottom) == Green;
     }
     EXPECT_GT(topRow, bottomRow);
+    // Extents are lengths in logical units, positive whichever way y runs.
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint(canvas.dc, "T", 1, &extent));
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_GT(extent.cy, 0);
 }
 
 TEST(Text, TheSymbolFontDrawsLatinLettersAsGreek) {
