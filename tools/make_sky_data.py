@@ -511,12 +511,22 @@ def build_deepsky(src):
     objs = read_dso(os.path.join(src, DSO_PATH))
     recs = []
     messier = {o["M"]: o for o in objs if o["M"]}
+    ngc_entries = [o for o in objs if o["NGC"]]
     for m in range(1, 110):
         o = messier[m]
+        ngc = o["NGC"]
+        if not ngc:  # an entry of its own may carry the NGC number, within 10' of it
+            near = [n for n in ngc_entries if angular_arcsec(
+                math.degrees(o["ra"]) / 15, math.degrees(o["dec"]),
+                math.degrees(n["ra"]) / 15, math.degrees(n["dec"])) < 600]
+            if near:
+                ngc = min(near, key=lambda n: (angular_arcsec(
+                    math.degrees(o["ra"]) / 15, math.degrees(o["dec"]),
+                    math.degrees(n["ra"]) / 15, math.degrees(n["dec"])), n["NGC"]))["NGC"]
         if m in MESSIER_WITHOUT_NUMBER:
             number = ""
-        elif o["NGC"]:
-            number = "NGC %d" % o["NGC"]
+        elif ngc:
+            number = "NGC %d" % ngc
         elif o["IC"]:
             number = "IC %d" % o["IC"]
         else:
