@@ -27,7 +27,9 @@ import sys
 import tempfile
 from collections import Counter
 
-PACKAGES = ["xplanet", "kstars-data", "astronomical-almanac", "stellarium-data"]
+# The exact versions the committed tables were made from; another version may hold other data.
+PACKAGES = ["xplanet=1.3.1-3+b1", "kstars-data=5:3.6.2-2", "astronomical-almanac=5.6-7",
+            "stellarium-data=0.22.2-1"]
 BSC_PATH = "usr/share/xplanet/stars/BSC"
 HIP_PATHS = ["usr/share/kstars/namedstars.dat", "usr/share/kstars/unnamedstars.dat"]
 FK5_PATH = "usr/share/aa/star.cat"
@@ -571,12 +573,22 @@ def write_deepsky(recs):
 
 
 def fetch(tmp):
-    subprocess.run(["apt-get", "download"] + PACKAGES, cwd=tmp, check=True)
-    root = os.path.join(tmp, "root")
-    for f in sorted(os.listdir(tmp)):
-        if f.endswith(".deb"):
-            subprocess.run(["dpkg", "-x", f, root], cwd=tmp, check=True)
+    try:
+        subprocess.run(["apt-get", "download"] + PACKAGES, cwd=tmp, check=True)
+        root = os.path.join(tmp, "root")
+        for f in sorted(os.listdir(tmp)):
+            if f.endswith(".deb"):
+                subprocess.run(["dpkg", "-x", f, root], cwd=tmp, check=True)
+    except (OSError, subprocess.CalledProcessError) as e:
+        sys.exit("cannot fetch the packages (%s); unpack them yourself and use --source DIR" % e)
     return root
+
+
+def check_source(src):
+    for path in [BSC_PATH, FK5_PATH, DSO_PATH] + HIP_PATHS:
+        if not os.path.isfile(os.path.join(src, path)):
+            sys.exit("%s: no %s (the packages %s unpacked with dpkg -x)" %
+                     (src, path, " ".join(PACKAGES)))
 
 
 def report(records, deepsky):
@@ -606,6 +618,7 @@ def main():
         else:
             tmp = tempfile.mkdtemp(prefix="skysrc")
             src = fetch(tmp)
+        check_source(src)
         records = build_stars(src)
         deepsky = build_deepsky(src)
     finally:
