@@ -38,8 +38,20 @@ int Usage(std::FILE* out, int status) {
     return status;
 }
 
-void Stars(bool tsv) {
+// The catalogues are built in; a program without them was built wrongly.
+bool Missing(HGLOBAL resource, const char* what) {
+    if (resource == 0) {
+        std::fprintf(stderr, "noxsky catalogue: this program carries no %s\n", what);
+        return true;
+    }
+    return false;
+}
+
+int Stars(bool tsv) {
     const HGLOBAL resource = LoadStarsResource(nullptr);
+    if (Missing(resource, "star catalogue")) {
+        return 1;
+    }
     if (tsv) {
         std::printf("number\tra_hours\tra_rad\tdec_deg\tdec_rad\tclass\tspectral\tname\n");
     }
@@ -62,10 +74,14 @@ void Stars(bool tsv) {
         }
     }
     FreeResource(resource);
+    return 0;
 }
 
-void DeepSky(bool tsv) {
+int DeepSky(bool tsv) {
     const HGLOBAL resource = LoadMessierResource(nullptr);
+    if (Missing(resource, "deep-sky catalogue")) {
+        return 1;
+    }
     if (tsv) {
         std::printf("number\tra_hours\tra_rad\tdec_deg\tdec_rad\tmagnitude\tkind\tname\n");
     }
@@ -88,9 +104,10 @@ void DeepSky(bool tsv) {
         }
     }
     FreeResource(resource);
+    return 0;
 }
 
-void Names(bool tsv) {
+int Names(bool tsv) {
     if (tsv) {
         std::printf("number\tname\n");
     }
@@ -100,6 +117,7 @@ void Names(bool tsv) {
             std::printf(tsv ? "%d\t%s\n" : "%4d %s\n", n, name);
         }
     }
+    return 0;
 }
 
 int RunCatalogue(int argc, char** argv) {
@@ -119,21 +137,21 @@ int RunCatalogue(int argc, char** argv) {
         }
     }
     if (what == "stars") {
-        Stars(tsv);
-    } else if (what == "deepsky") {
-        DeepSky(tsv);
-    } else if (what == "names") {
-        Names(tsv);
-    } else {
-        if (what.empty()) {
-            std::fprintf(stderr, "noxsky catalogue: say which catalogue\n");
-        } else {
-            std::fprintf(stderr, "noxsky catalogue: no catalogue '%s' (stars, deepsky, names)\n",
-                         what.c_str());
-        }
-        return Usage(stderr, 2);
+        return Stars(tsv);
     }
-    return 0;
+    if (what == "deepsky") {
+        return DeepSky(tsv);
+    }
+    if (what == "names") {
+        return Names(tsv);
+    }
+    if (what.empty()) {
+        std::fprintf(stderr, "noxsky catalogue: say which catalogue\n");
+    } else {
+        std::fprintf(stderr, "noxsky catalogue: no catalogue '%s' (stars, deepsky, names)\n",
+                     what.c_str());
+    }
+    return Usage(stderr, 2);
 }
 
 const CommandRegistration registration("catalogue",
