@@ -509,6 +509,12 @@ def deepsky_name(designation, number_text, common):
     return name
 
 
+def separation_arcsec(a, b):
+    """Angle between two deep-sky entries (positions in radians)."""
+    return angular_arcsec(math.degrees(a["ra"]) / 15, math.degrees(a["dec"]),
+                          math.degrees(b["ra"]) / 15, math.degrees(b["dec"]))
+
+
 def build_deepsky(src):
     objs = read_dso(os.path.join(src, DSO_PATH))
     recs = []
@@ -518,13 +524,10 @@ def build_deepsky(src):
         o = messier[m]
         ngc = o["NGC"]
         if not ngc:  # an entry of its own may carry the NGC number, within 10' of it
-            near = [n for n in ngc_entries if angular_arcsec(
-                math.degrees(o["ra"]) / 15, math.degrees(o["dec"]),
-                math.degrees(n["ra"]) / 15, math.degrees(n["dec"])) < 600]
+            near = [(separation_arcsec(o, n), n["NGC"]) for n in ngc_entries]
+            near = [x for x in near if x[0] < 600]
             if near:
-                ngc = min(near, key=lambda n: (angular_arcsec(
-                    math.degrees(o["ra"]) / 15, math.degrees(o["dec"]),
-                    math.degrees(n["ra"]) / 15, math.degrees(n["dec"])), n["NGC"]))["NGC"]
+                ngc = min(near)[1]
         if m in MESSIER_WITHOUT_NUMBER:
             number = ""
         elif ngc:
