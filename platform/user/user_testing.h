@@ -39,6 +39,9 @@ Framebuffer CaptureClientArea(HWND hwnd);
 // Dispatches every queued message, paint and due timer, without waiting; answers how many were
 // dispatched. WM_QUIT stops it and stays queued.
 int DispatchPendingMessages();
+// What DispatchPendingMessages asks first about each message (true: the message was used, e.g.
+// as an accelerator). The class library's application sets it to its own message filter.
+void SetPendingMessageFilter(std::function<bool(MSG&)> filter);
 
 // Destroys every window, class, menu, accelerator table and timer, empties the queue and
 // forgets the key states, so that tests start from nothing.

@@ -1,0 +1,1119 @@
+// The window host on Qt 6 Widgets. Each platform window is one QWidget: a top-level window is a
+// frame widget with the desktop's decoration, a QMenuBar, its client widget and QScrollBars laid
+// out by hand so that they match the window manager's metrics exactly; a child window is a
+// plain widget inside its parent's client widget. Client widgets show the window's framebuffer;
+// Qt's input becomes the window manager's messages.
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "platform/gdi/charsets.h"
+#include "platform/gdi/gdi.h"
+#include "platform/host/host.h"
+#include "platform/host/host_testing.h"
+#include "platform/user/window_host.h"
+
+namespace {
+
+QString FromWindowsText(const std::string& text) {
+    QString out;
+    out.reserve(int(text.size()));
+    for (unsigned char c : text)
+        out.append(QChar(char16_t(WindowsToUnicode(c))));
+    return out;
+}
+
+POINT ToPOINT(const QPoint& p) {
+    return POINT{p.x(), p.y()};
+}
+
+// Where a window's client area starts inside the widget that shows it.
+QPoint ClientOffset(HWND hwnd) {
+    if (!(HostWindowStyle(hwnd) & WS_CHILD))
+        return QPoint(0, 0);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    POINT c{0, 0};
+    ClientToScreen(hwnd, &c);
+    return QPoint(c.x - r.left, c.y - r.top);
+}
+
+WPARAM KeyFlags(Qt::MouseButtons b) {
+    WPARAM f = 0;
+    if (b & Qt::LeftButton)
+        f |= MK_LBUTTON;
+    if (b & Qt::RightButton)
+        f |= MK_RBUTTON;
+    if (b & Qt::MiddleButton)
+        f |= MK_MBUTTON;
+    return f;
+}
+
+void ReportModifiers(Qt::KeyboardModifiers m) {
+    HostModifiers(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+}
+
+int VirtualKey(int key, Qt::KeyboardModifiers mods) {
+    bool keypad = mods & Qt::KeypadModifier;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypad ? VK_NUMPAD0 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return VK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_NumLock:
+        return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+        return VK_SCROLL;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_Print:
+        return VK_SNAPSHOT;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Clear:
+        return VK_CLEAR;
+    case Qt::Key_Help:
+        return VK_HELP;
+    case Qt::Key_Plus:
+        return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus:
+        return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Asterisk:
+        return keypad ? VK_MULTIPLY : '8';
+    case Qt::Key_Slash:
+        return keypad ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Period:
+        return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Comma:
+        return VK_OEM_COMMA;
+    case Qt::Key_Equal:
+        return VK_OEM_PLUS;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+        return VK_OEM_1;
+    case Qt::Key_Question:
+        return VK_OEM_2;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+        return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+        return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+        return VK_OEM_7;
+    case Qt::Key_Exclam:
+        return '1';
+    case Qt::Key_At:
+        return '2';
+    case Qt::Key_NumberSign:
+        return '3';
+    case Qt::Key_Dollar:
+        return '4';
+    case Qt::Key_Percent:
+        return '5';
+    case Qt::Key_AsciiCircum:
+        return '6';
+    case Qt::Key_Ampersand:
+        return '7';
+    case Qt::Key_ParenLeft:
+        return '9';
+    case Qt::Key_ParenRight:
+        return '0';
+    case Qt::Key_Underscore:
+        return VK_OEM_MINUS;
+    case Qt::Key_Less:
+        return VK_OEM_COMMA;
+    case Qt::Key_Greater:
+        return VK_OEM_PERIOD;
+    }
+    return 0;
+}
+
+// The character a key event gives, in the Windows character set; -1 to let the window manager
+// derive it (control characters, whose text differs between X11 and synthetic events).
+int Character(const QKeyEvent* e) {
+    if (e->modifiers() & Qt::ControlModifier)
+        return -1;
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return -1;
+    }
+    QString t = e->text();
+    if (t.size() != 1)
+        return -1;
+    char16_t u = t[0].unicode();
+    if (u >= 0x20 && u < 0x7F)
+        return int(u);
+    for (int b = 0x80; b < 0x100; ++b)
+        if (WindowsToUnicode((unsigned char)b) == char32_t(u))
+            return b;
+    return -1;
+}
+
+bool DeliverKey(HWND hwnd, QKeyEvent* e, bool down) {
+    ReportModifiers(e->modifiers());
+    int vk = VirtualKey(e->key(), e->modifiers());
+    if (vk == 0)
+        return false;
+    HostKey(hwnd, down, vk, down ? Character(e) : -1, e->isAutoRepeat());
+    return true;
+}
+
+class QtHost;
+QtHost* TheHost();
+
+// Shows a window's pixels and hands its mouse and keys to the window manager.
+class ClientWidget : public QWidget {
+  public:
+    ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    HWND hwnd() const { return hwnd_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const Framebuffer* fb = HostWindowPixels(hwnd_);
+        if (!fb || fb->width() == 0 || fb->height() == 0)
+            return;
+        QImage image(reinterpret_cast<const uchar*>(fb->data()), fb->width(), fb->height(),
+                     fb->width() * 4, QImage::Format_RGB32);
+        QPainter p(this);
+        p.drawImage(0, 0, image);
+    }
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, Press); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, Release); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, Double); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, Move); }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!DeliverKey(hwnd_, e, true))
+            QWidget::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (!DeliverKey(hwnd_, e, false))
+            QWidget::keyReleaseEvent(e);
+    }
+    bool event(QEvent* e) override {
+        // Tab belongs to the window, not to Qt's focus chain.
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+                DeliverKey(hwnd_, k, e->type() == QEvent::KeyPress);
+                return true;
+            }
+        }
+        return QWidget::event(e);
+    }
+    bool focusNextPrevChild(bool) override { return false; }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        HostFocusIn(hwnd_);
+    }
+
+  private:
+    enum Kind { Press, Release, Double, Move };
+    void Mouse(QMouseEvent* e, Kind kind);
+    HWND hwnd_;
+};
+
+class WindowScrollBar : public QScrollBar {
+  public:
+    WindowScrollBar(HWND hwnd, int bar, QWidget* parent)
+        : QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, parent), hwnd_(hwnd),
+          bar_(bar) {
+        setTracking(false);
+        setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);
+        setSingleStep(1);
+        setPageStep(1);
+        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+            WPARAM code;
+            switch (action) {
+            case SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            default:
+                code = WPARAM(-1);
+            }
+            if (code != WPARAM(-1))
+                HostScroll(hwnd_, bar_, code, StoredPos());
+            // The bar never moves by itself: the window sets the thumb.
+            if (IsWindow(hwnd_))
+                setSliderPosition(StoredPos());
+        });
+        connect(this, &QAbstractSlider::sliderMoved, this,
+                [this](int pos) { HostScroll(hwnd_, bar_, SB_THUMBTRACK, pos); });
+        connect(this, &QAbstractSlider::sliderReleased, this,
+                [this] { HostScroll(hwnd_, bar_, SB_THUMBPOSITION, sliderPosition()); });
+    }
+    int StoredPos() const {
+        int pos = 0;
+        HostScrollState(hwnd_, bar_, nullptr, nullptr, &pos, nullptr);
+        return pos;
+    }
+    void Sync() {
+        int lo, hi, pos;
+        bool shown;
+        HostScrollState(hwnd_, bar_, &lo, &hi, &pos, &shown);
+        QSignalBlocker block(this);
+        setRange(std::min(lo, hi), std::max(lo, hi));
+        if (!isSliderDown())
+            setValue(pos);
+        setSliderPosition(isSliderDown() ? sliderPosition() : pos);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        pressed_ = true;
+        QScrollBar::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QScrollBar::mouseReleaseEvent(e);
+        if (pressed_ && e->button() == Qt::LeftButton) {
+            pressed_ = false;
+            // Nothing in Qt marks the end of a click or drag on the bar.
+            HostScroll(hwnd_, bar_, SB_ENDSCROLL, 0);
+            if (IsWindow(hwnd_))
+                Sync();
+        }
+    }
+
+  private:
+    HWND hwnd_;
+    int bar_;
+    bool pressed_ = false;
+};
+
+// A top-level window: decoration from the desktop, menu bar, client and scroll bars.
+class FrameWidget : public QWidget {
+  public:
+    FrameWidget(HWND hwnd, QWidget* owner, Qt::WindowFlags flags)
+        : QWidget(owner, flags), hwnd_(hwnd) {
+        client = new ClientWidget(hwnd, this);
+        vbar = new WindowScrollBar(hwnd, SB_VERT, this);
+        hbar = new WindowScrollBar(hwnd, SB_HORZ, this);
+        corner = new QWidget(this);
+        corner->setAutoFillBackground(true);
+        for (QWidget* w : {static_cast<QWidget*>(vbar), static_cast<QWidget*>(hbar), corner})
+            w->installEventFilter(this);
+        setFocusProxy(client);
+    }
+    HWND hwnd() const { return hwnd_; }
+    void Relayout();
+    void RebuildMenu();
+    void SyncMenu();
+
+    ClientWidget* client;
+    WindowScrollBar* vbar;
+    WindowScrollBar* hbar;
+    QWidget* corner;
+    QMenuBar* menuBar = nullptr;
+    QMenuBar* rightBar = nullptr;
+    bool applying = false;
+    std::string menuSignature;
+    struct ActionRef {
+        QPointer<QAction> action;
+        HMENU menu;
+        int position;
+    };
+    std::vector<ActionRef> actions;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        HostCloseRequested(hwnd_);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (!applying)
+            ReportPlacement();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (!applying)
+            ReportPlacement();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!DeliverKey(hwnd_, e, true))
+            QWidget::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (!DeliverKey(hwnd_, e, false))
+            QWidget::keyReleaseEvent(e);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove && IsWindow(hwnd_)) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            int hit = o == vbar                         ? HTVSCROLL
+                      : o == hbar                       ? HTHSCROLL
+                      : (o == menuBar || o == rightBar) ? HTMENU
+                                                        : HTBORDER;
+            ReportModifiers(m->modifiers());
+            HostNonClientMouseMove(hwnd_, hit, ToPOINT(m->globalPosition().toPoint()));
+        }
+        return QWidget::eventFilter(o, e);
+    }
+
+  private:
+    void ReportPlacement();
+    HWND hwnd_;
+};
+
+class QtHost final : public WindowHost {
+  public:
+    QtHost() {
+        wake_.setSingleShot(true);
+        QObject::connect(&wake_, &QTimer::timeout, [] {});
+        QStyle* style = QApplication::style();
+        scrollExtent_ = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+        QMenuBar probe;
+        probe.setNativeMenuBar(false);
+        probe.addMenu("&File");
+        menuHeight_ = probe.sizeHint().height();
+        offscreen_ = QGuiApplication::platformName() == "offscreen";
+        if (!offscreen_) {
+            // Until a window is shown and measured: a typical desktop frame.
+            frame_ = QMargins(4, 28, 4, 4);
+        }
+    }
+
+    HostMetrics Metrics() override {
+        HostMetrics m;
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            m.screenWidth = s->geometry().width();
+            m.screenHeight = s->geometry().height();
+        }
+        m.frameLeft = frame_.left();
+        m.frameTop = frame_.top();
+        m.frameRight = frame_.right();
+        m.frameBottom = frame_.bottom();
+        m.menuHeight = menuHeight_;
+        m.scrollExtent = scrollExtent_;
+        m.doubleClickWidth = m.doubleClickHeight = 4;
+        return m;
+    }
+
+    void WindowCreated(HWND hwnd) override {
+        DWORD style = HostWindowStyle(hwnd);
+        Entry e;
+        if (style & WS_CHILD) {
+            QWidget* parent = ClientOf(GetParent(hwnd));
+            if (!parent)
+                return;
+            e.client = new ClientWidget(hwnd, parent);
+            e.client->hide();
+        } else {
+            FrameWidget* ownerFrame = FrameOf(GetWindow(hwnd, GW_OWNER));
+            Qt::WindowFlags flags = Qt::Window;
+            if (ownerFrame)
+                flags = Qt::Tool;
+            if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME))
+                flags |= Qt::FramelessWindowHint;
+            if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_SYSMENU))
+                flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            e.frame = new FrameWidget(hwnd, ownerFrame, flags);
+            e.client = e.frame->client;
+            e.frame->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
+        entries_[hwnd] = e;
+        ApplyClassLook(hwnd);
+        if (e.frame) {
+            TextChanged(hwnd);
+            e.frame->RebuildMenu();
+        }
+        GeometryChanged(hwnd);
+    }
+
+    void WindowDestroyed(HWND hwnd) override {
+        auto it = entries_.find(hwnd);
+        if (it == entries_.end())
+            return;
+        QWidget* w = it->second.frame ? static_cast<QWidget*>(it->second.frame) : it->second.client;
+        entries_.erase(it);
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    }
+
+    void GeometryChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        if (e->frame) {
+            e->frame->Relayout();
+        } else {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            HWND parent = GetParent(hwnd);
+            POINT p{r.left, r.top};
+            ScreenToClient(parent, &p);
+            QPoint off = ClientOffset(parent);
+            e->client->setGeometry(p.x + off.x(), p.y + off.y(), r.right - r.left,
+                                   r.bottom - r.top);
+        }
+        PixelsChanged(hwnd);
+    }
+
+    void VisibilityChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        bool show = HostWindowStyle(hwnd) & WS_VISIBLE;
+        QWidget* w = e->frame ? static_cast<QWidget*>(e->frame) : e->client;
+        w->setVisible(show);
+        if (show && e->frame && !offscreen_)
+            MeasureFrame(e->frame);
+    }
+
+    void EnabledChanged(HWND hwnd) override {
+        if (Entry* e = Get(hwnd))
+            e->client->setEnabled(!(HostWindowStyle(hwnd) & WS_DISABLED));
+    }
+
+    void TextChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e || !e->frame)
+            return;
+        char buffer[512];
+        int n = GetWindowText(hwnd, buffer, sizeof buffer);
+        e->frame->setWindowTitle(FromWindowsText(std::string(buffer, std::size_t(n))));
+    }
+
+    void MenuChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (e && e->frame)
+            e->frame->SyncMenu();
+    }
+
+    void ScrollBarChanged(HWND hwnd, int bar) override {
+        Entry* e = Get(hwnd);
+        if (!e || !e->frame)
+            return;
+        (bar == SB_HORZ ? e->frame->hbar : e->frame->vbar)->Sync();
+    }
+
+    void FocusChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        e->client->setFocus(Qt::OtherFocusReason);
+    }
+
+    void CaptureChanged(HWND hwnd) override {
+        // The offscreen platform cannot grab; routing to the capture window happens in the
+        // window manager either way.
+        if (offscreen_)
+            return;
+        if (grabbed_)
+            grabbed_->releaseMouse();
+        grabbed_ = nullptr;
+        if (Entry* e = Get(hwnd)) {
+            grabbed_ = e->client;
+            grabbed_->grabMouse();
+        }
+    }
+
+    void CursorChanged(HCURSOR cursor) override {
+        if (overridden_) {
+            QGuiApplication::restoreOverrideCursor();
+            overridden_ = false;
+        }
+        if (!cursor || IsClassCursor(cursor))
+            return;
+        QGuiApplication::setOverrideCursor(CursorFor(cursor));
+        overridden_ = true;
+    }
+
+    void PixelsChanged(HWND hwnd) override {
+        if (Entry* e = Get(hwnd))
+            e->client->update();
+    }
+
+    void Wait(int timeoutMs) override {
+        if (timeoutMs == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return;
+        }
+        if (timeoutMs > 0)
+            wake_.start(timeoutMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        wake_.stop();
+    }
+
+    void OpenMessageBox(int token, HWND owner, const std::string& text, const std::string& caption,
+                        UINT type) override {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        switch (type & MB_ICONMASK) {
+        case MB_ICONHAND:
+            icon = QMessageBox::Critical;
+            break;
+        case MB_ICONQUESTION:
+            icon = QMessageBox::Question;
+            break;
+        case MB_ICONEXCLAMATION:
+            icon = QMessageBox::Warning;
+            break;
+        case MB_ICONASTERISK:
+            icon = QMessageBox::Information;
+            break;
+        }
+        struct Button {
+            QMessageBox::StandardButton qt;
+            int id;
+        };
+        std::vector<Button> buttons;
+        switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{QMessageBox::Abort, IDABORT},
+                       {QMessageBox::Retry, IDRETRY},
+                       {QMessageBox::Ignore, IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES},
+                       {QMessageBox::No, IDNO},
+                       {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, IDOK}};
+        }
+        QMessageBox::StandardButtons set;
+        for (auto& b : buttons)
+            set |= b.qt;
+        auto* box = new QMessageBox(icon, FromWindowsText(caption), FromWindowsText(text), set,
+                                    FrameOf(owner));
+        std::size_t def = std::size_t((type & 0x0F00) >> 8);
+        if (def < buttons.size())
+            box->setDefaultButton(buttons[def].qt);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, token](int) {
+            int answer = buttons.size() == 1 ? buttons[0].id : IDCANCEL;
+            QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
+            for (auto& b : buttons)
+                if (b.qt == clicked)
+                    answer = b.id;
+            HostMessageBoxDone(token, answer);
+        });
+        box->show();
+    }
+
+    void Beep(UINT) override { QApplication::beep(); }
+
+    POINT CursorPos() override { return lastCursor_; }
+    void NoteCursor(QPoint global) { lastCursor_ = ToPOINT(global); }
+
+    void MeasureFrame(FrameWidget* f) {
+        // The desktop adds its decoration once the window is mapped.
+        QTimer::singleShot(50, f, [this, f] {
+            QRect fg = f->frameGeometry(), g = f->geometry();
+            QMargins m(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                       fg.bottom() - g.bottom());
+            if (m != frame_ && m.top() >= 0) {
+                frame_ = m;
+                f->resize(f->size());
+                QResizeEvent e(f->size(), f->size());
+                QCoreApplication::sendEvent(f, &e);
+            }
+        });
+    }
+
+    struct Entry {
+        FrameWidget* frame = nullptr;
+        ClientWidget* client = nullptr;
+    };
+    Entry* Get(HWND hwnd) {
+        auto it = entries_.find(hwnd);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+    FrameWidget* FrameOf(HWND hwnd) {
+        Entry* e = Get(hwnd);
+        return e ? e->frame : nullptr;
+    }
+    ClientWidget* ClientOf(HWND hwnd) {
+        Entry* e = Get(hwnd);
+        return e ? e->client : nullptr;
+    }
+    int menuHeight() const { return menuHeight_; }
+    int scrollExtent() const { return scrollExtent_; }
+    QMargins frame() const { return frame_; }
+
+  private:
+    bool IsClassCursor(HCURSOR c) {
+        int system = 0;
+        HostCursorPicture(c, nullptr, nullptr, nullptr, nullptr, &system);
+        if (system == 32512)
+            return true;
+        for (auto& [h, e] : entries_)
+            if (HostClassCursor(h) == c)
+                return true;
+        return false;
+    }
+
+    static QCursor CursorFor(HCURSOR c) {
+        const Framebuffer* pixels = nullptr;
+        const std::vector<unsigned char>* opaque = nullptr;
+        int hx = 0, hy = 0, system = 0;
+        if (HostCursorPicture(c, &pixels, &opaque, &hx, &hy, &system)) {
+            QImage image(pixels->width(), pixels->height(), QImage::Format_ARGB32);
+            for (int y = 0; y < pixels->height(); ++y)
+                for (int x = 0; x < pixels->width(); ++x) {
+                    bool on = (*opaque)[std::size_t(y * pixels->width() + x)] != 0;
+                    image.setPixel(x, y, on ? (0xFF000000u | pixels->pixel(x, y)) : 0u);
+                }
+            return QCursor(QPixmap::fromImage(image), hx, hy);
+        }
+        switch (system) {
+        case 32513:
+            return QCursor(Qt::IBeamCursor);
+        case 32514:
+            return QCursor(Qt::WaitCursor);
+        case 32515:
+            return QCursor(Qt::CrossCursor);
+        case 32516:
+            return QCursor(Qt::UpArrowCursor);
+        }
+        return QCursor(Qt::ArrowCursor);
+    }
+
+    static QIcon IconFor(HICON icon) {
+        const Framebuffer* pixels = nullptr;
+        const std::vector<unsigned char>* opaque = nullptr;
+        int hx, hy, system;
+        if (!HostCursorPicture(reinterpret_cast<HCURSOR>(icon), &pixels, &opaque, &hx, &hy,
+                               &system))
+            return QIcon();
+        QImage image(pixels->width(), pixels->height(), QImage::Format_ARGB32);
+        for (int y = 0; y < pixels->height(); ++y)
+            for (int x = 0; x < pixels->width(); ++x) {
+                bool on = (*opaque)[std::size_t(y * pixels->width() + x)] != 0;
+                image.setPixel(x, y, on ? (0xFF000000u | pixels->pixel(x, y)) : 0u);
+            }
+        return QIcon(QPixmap::fromImage(image));
+    }
+
+    void ApplyClassLook(HWND hwnd) {
+        Entry* e = Get(hwnd);
+        if (HCURSOR c = HostClassCursor(hwnd))
+            e->client->setCursor(CursorFor(c));
+        if (e->frame)
+            if (HICON i = HostClassIcon(hwnd); i)
+                e->frame->setWindowIcon(IconFor(i));
+    }
+
+    std::unordered_map<HWND, Entry> entries_;
+    QTimer wake_;
+    int scrollExtent_ = 16;
+    int menuHeight_ = 20;
+    bool offscreen_ = true;
+    QMargins frame_;
+    QPointer<QWidget> grabbed_;
+    bool overridden_ = false;
+    POINT lastCursor_;
+};
+
+QtHost*& HostPointer() {
+    static QtHost* host = nullptr;
+    return host;
+}
+QtHost* TheHost() {
+    return HostPointer();
+}
+
+void ClientWidget::Mouse(QMouseEvent* e, Kind kind) {
+    if (!IsWindow(hwnd_))
+        return;
+    ReportModifiers(e->modifiers());
+    QPoint off = ClientOffset(hwnd_);
+    POINT p{int(e->position().x()) - off.x(), int(e->position().y()) - off.y()};
+    ClientToScreen(hwnd_, &p);
+    if (TheHost())
+        TheHost()->NoteCursor(QPoint(p.x, p.y));
+    UINT message = WM_MOUSEMOVE;
+    if (kind != Move) {
+        Qt::MouseButton b = e->button();
+        UINT base = b == Qt::LeftButton     ? WM_LBUTTONDOWN
+                    : b == Qt::RightButton  ? WM_RBUTTONDOWN
+                    : b == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                            : 0;
+        if (base == 0)
+            return;
+        message = kind == Press ? base : kind == Release ? base + 1 : base + 2;
+    }
+    HostMouse(hwnd_, message, p, KeyFlags(e->buttons()));
+}
+
+void FrameWidget::Relayout() {
+    if (!IsWindow(hwnd_))
+        return;
+    QtHost* host = TheHost();
+    RECT r, c;
+    GetWindowRect(hwnd_, &r);
+    GetClientRect(hwnd_, &c);
+    DWORD style = HostWindowStyle(hwnd_);
+    bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
+    int ext = host->scrollExtent();
+    int menuH = GetMenu(hwnd_) ? host->menuHeight() : 0;
+    int cw = c.right, ch = c.bottom;
+    applying = true;
+    if (menuBar) {
+        menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
+        menuBar->setVisible(menuH > 0);
+    }
+    client->setGeometry(0, menuH, cw, ch);
+    vbar->setGeometry(cw, menuH, ext, ch);
+    vbar->setVisible(v);
+    hbar->setGeometry(0, menuH + ch, cw, ext);
+    hbar->setVisible(h);
+    corner->setGeometry(cw, menuH + ch, ext, ext);
+    corner->setVisible(v && h);
+    vbar->Sync();
+    hbar->Sync();
+    QSize size(cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
+    if (this->size() != size)
+        resize(size);
+    if (pos() != QPoint(r.left, r.top))
+        move(r.left, r.top);
+    applying = false;
+}
+
+void FrameWidget::ReportPlacement() {
+    if (!IsWindow(hwnd_))
+        return;
+    QtHost* host = TheHost();
+    DWORD style = HostWindowStyle(hwnd_);
+    bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
+    int ext = host->scrollExtent();
+    int menuH = GetMenu(hwnd_) ? host->menuHeight() : 0;
+    QRect fg = frameGeometry(), g = geometry();
+    int cw = std::max(0, g.width() - (v ? ext : 0));
+    int ch = std::max(0, g.height() - menuH - (h ? ext : 0));
+    RECT window{fg.left(), fg.top(), fg.left() + fg.width(), fg.top() + fg.height()};
+    RECT clientRect{g.left(), g.top() + menuH, g.left() + cw, g.top() + menuH + ch};
+    HostWindowPlaced(hwnd_, window, clientRect);
+    // Lay the parts out for the new size without asking Qt to move the frame again.
+    applying = true;
+    if (menuBar)
+        menuBar->setGeometry(0, 0, g.width(), menuH);
+    client->setGeometry(0, menuH, cw, ch);
+    vbar->setGeometry(cw, menuH, ext, ch);
+    hbar->setGeometry(0, menuH + ch, cw, ext);
+    corner->setGeometry(cw, menuH + ch, ext, ext);
+    applying = false;
+}
+
+// A description of the menu's structure; a change of it rebuilds the bar, anything else only
+// updates the actions' states.
+std::string Signature(HMENU menu) {
+    std::string s;
+    int n = HostMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        HostMenuItem item = HostMenuItemAt(menu, i);
+        s += std::to_string(item.flags & (MF_POPUP | MF_SEPARATOR | MF_HELP)) + ":" +
+             std::to_string(item.id) + ":" + item.text + ";";
+        if (item.popup)
+            s += "[" + Signature(item.popup) + "]";
+    }
+    return s;
+}
+
+void FrameWidget::RebuildMenu() {
+    HMENU menu = GetMenu(hwnd_);
+    menuSignature = menu ? Signature(menu) : "";
+    actions.clear();
+    if (menuBar) {
+        menuBar->hide();
+        menuBar->deleteLater();
+        menuBar = nullptr;
+        rightBar = nullptr;
+    }
+    if (!menu) {
+        Relayout();
+        return;
+    }
+    menuBar = new QMenuBar(this);
+    menuBar->setNativeMenuBar(false);
+    menuBar->setMouseTracking(true);
+    menuBar->installEventFilter(this);
+    HWND hwnd = hwnd_;
+    std::function<void(QWidget*, HMENU)> fill = [&](QWidget* target, HMENU m) {
+        int n = HostMenuItemCount(m);
+        QMenuBar* bar = qobject_cast<QMenuBar*>(target);
+        for (int i = 0; i < n; ++i) {
+            HostMenuItem item = HostMenuItemAt(m, i);
+            if (item.flags & MF_SEPARATOR) {
+                if (auto* qm = qobject_cast<QMenu*>(target))
+                    qm->addSeparator();
+                continue;
+            }
+            QString text = FromWindowsText(item.text);
+            if (item.popup) {
+                QWidget* into = target;
+                if (bar && (item.flags & MF_HELP)) {
+                    // This popup and the ones after it sit at the bar's right end.
+                    if (!rightBar) {
+                        rightBar = new QMenuBar(menuBar);
+                        rightBar->setNativeMenuBar(false);
+                        rightBar->setMouseTracking(true);
+                        rightBar->installEventFilter(this);
+                        menuBar->setCornerWidget(rightBar, Qt::TopRightCorner);
+                    }
+                }
+                if (bar && rightBar)
+                    into = rightBar;
+                auto* sub = new QMenu(text, into);
+                sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+                if (auto* b = qobject_cast<QMenuBar*>(into))
+                    b->addMenu(sub);
+                else
+                    static_cast<QMenu*>(into)->addMenu(sub);
+                actions.push_back({sub->menuAction(), m, i});
+                fill(sub, item.popup);
+                continue;
+            }
+            auto* action = new QAction(text, target);
+            UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, action, [hwnd, id, this] {
+                HostMenuCommand(hwnd, id);
+                SyncMenu(); // the window, not Qt, decides the check mark
+            });
+            target->addAction(action);
+            actions.push_back({action, m, i});
+        }
+    };
+    fill(menuBar, menu);
+    SyncMenu();
+    Relayout();
+}
+
+void FrameWidget::SyncMenu() {
+    HMENU menu = GetMenu(hwnd_);
+    if ((menu ? Signature(menu) : "") != menuSignature) {
+        RebuildMenu();
+        return;
+    }
+    for (auto& ref : actions) {
+        if (!ref.action)
+            continue;
+        HostMenuItem item = HostMenuItemAt(ref.menu, ref.position);
+        bool checked = item.flags & MF_CHECKED;
+        ref.action->setCheckable(checked || ref.action->isCheckable());
+        ref.action->setChecked(checked);
+        ref.action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    }
+}
+
+// Whether a display can be reached before Qt is asked (Qt aborts the program otherwise).
+bool DisplayReachable(std::string* why) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::string p = platform ? platform : "";
+    if (!p.empty() && p.rfind("xcb", 0) != 0 && p.rfind("wayland", 0) != 0)
+        return true; // offscreen, vnc, minimal, ...: nothing to connect to
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (p.rfind("wayland", 0) == 0 || (p.empty() && wayland && *wayland)) {
+        if (wayland && *wayland)
+            return true;
+        *why = "no Wayland display: WAYLAND_DISPLAY is not set";
+        return false;
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        *why = "no display: DISPLAY is not set (run with QT_QPA_PLATFORM=offscreen to draw "
+               "without a screen)";
+        return false;
+    }
+    std::string d = display;
+    if (d[0] != ':')
+        return true; // a remote display; Qt finds out itself
+    std::string number =
+        d.substr(1, d.find('.') == std::string::npos ? std::string::npos : d.find('.') - 1);
+    std::string path = "/tmp/.X11-unix/X" + number;
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return true;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (!ok) {
+        // Linux also offers the abstract socket of the same name.
+        sockaddr_un abs{};
+        abs.sun_family = AF_UNIX;
+        std::strncpy(abs.sun_path + 1, path.c_str(), sizeof abs.sun_path - 2);
+        ok = connect(fd, reinterpret_cast<sockaddr*>(&abs),
+                     socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0;
+    }
+    close(fd);
+    if (!ok)
+        *why = "cannot connect to the display " + d +
+               " (run with QT_QPA_PLATFORM=offscreen to "
+               "draw without a screen)";
+    return ok;
+}
+
+} // namespace
+
+bool StartWindowHost(int* argc, char** argv, std::string* error) {
+    if (HostPointer()) {
+        SetWindowHost(HostPointer());
+        return true;
+    }
+    std::string why;
+    if (!QCoreApplication::instance()) {
+        if (!DisplayReachable(&why)) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        static int fallbackArgc = 1;
+        static char name[] = "noxtel";
+        static char* fallbackArgv[] = {name, nullptr};
+        int& ac = argc ? *argc : fallbackArgc;
+        char** av = argc ? argv : fallbackArgv;
+        new QApplication(ac, av);
+    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (error)
+            *error = "a non-widget Qt application already runs (was text drawn before the "
+                     "window host started?)";
+        return false;
+    }
+    HostPointer() = new QtHost();
+    SetWindowHost(HostPointer());
+    HostMetrics m = HostPointer()->Metrics();
+    SetScreenSize(m.screenWidth, m.screenHeight);
+    return true;
+}
+
+bool WindowHostRunning() {
+    return HostPointer() && GetWindowHost() == HostPointer();
+}
+
+QWidget* HostClientWidget(HWND hwnd) {
+    return TheHost() ? TheHost()->ClientOf(hwnd) : nullptr;
+}
+QWidget* HostFrameWidget(HWND hwnd) {
+    return TheHost() ? TheHost()->FrameOf(hwnd) : nullptr;
+}
+QScrollBar* HostScrollBar(HWND hwnd, int bar) {
+    FrameWidget* f = TheHost() ? TheHost()->FrameOf(hwnd) : nullptr;
+    if (!f)
+        return nullptr;
+    DWORD style = HostWindowStyle(hwnd);
+    if (bar == SB_HORZ && (style & WS_HSCROLL))
+        return f->hbar;
+    if (bar == SB_VERT && (style & WS_VSCROLL))
+        return f->vbar;
+    return nullptr;
+}
+QMenuBar* HostMenuBar(HWND hwnd) {
+    FrameWidget* f = TheHost() ? TheHost()->FrameOf(hwnd) : nullptr;
+    return f ? f->menuBar : nullptr;
+}

@@ -1,0 +1,179 @@
+// The window manager's own records: classes, windows, the queues, timers, menus, accelerator
+// tables, cursors and the input state. Internal to platform/user.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/framebuffer.h"
+#include "platform/user/user.h"
+#include "platform/user/user_testing.h"
+#include "platform/user/window_host.h"
+
+namespace wm {
+
+struct ClassRecord {
+    std::string name;
+    WNDCLASS wc;
+    std::string menuName; // empty with menuId 0: no class menu
+    WORD menuId = 0;
+    HINSTANCE instance = nullptr;
+};
+
+struct ScrollBarState {
+    int minPos = 0;
+    int maxPos = 100;
+    int pos = 0;
+    bool shown = false;
+};
+
+struct WindowRecord {
+    WORD handle = 0;
+    HWND hwnd = nullptr;
+    ClassRecord* cls = nullptr; // classes are never freed while a window uses them
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string text;
+    HWND parent = nullptr;      // WS_CHILD windows
+    HWND owner = nullptr;       // popups and top-level windows
+    std::vector<HWND> children; // creation order
+    int id = 0;
+    HINSTANCE instance = nullptr;
+    HMENU menu = nullptr;
+    bool ownsMenu = false; // loaded from the class menu: destroyed with the window
+    LONG_PTR userData = 0;
+
+    RECT rect; // outer rectangle: parent's client coordinates for children, screen otherwise
+    // The non-client parts: client = rect less these.
+    int ncLeft = 0, ncTop = 0, ncRight = 0, ncBottom = 0;
+
+    // The pixels we draw: the whole window for a child (its frame included), the client area
+    // for a top-level window (the host draws its frame, menu bar and scroll bars).
+    Framebuffer pixels;
+    int clientX = 0; // the client area's place inside `pixels`
+    int clientY = 0;
+
+    HDC ownDC = nullptr;     // CS_OWNDC windows
+    std::vector<HDC> dcPool; // other windows: DCs handed out by GetDC
+    std::vector<bool> dcInUse;
+    bool pixelsDirty = false;
+
+    bool hasUpdate = false;
+    RECT update; // client coordinates
+    bool erasePending = false;
+    bool inPaint = false;
+    bool beganPaint = false; // BeginPaint ran while a WM_PAINT was dispatched
+
+    ScrollBarState hscroll, vscroll;
+    bool created = false; // WM_CREATE answered
+    bool destroying = false;
+    bool everShown = false;
+
+    int clientWidth() const { return rect.right - rect.left - ncLeft - ncRight; }
+    int clientHeight() const { return rect.bottom - rect.top - ncTop - ncBottom; }
+    bool isChild() const { return (style & WS_CHILD) != 0; }
+};
+
+struct MenuItem {
+    std::string text;
+    UINT id = 0;
+    UINT flags = 0;
+    HMENU popup = nullptr;
+};
+struct MenuRecord {
+    std::vector<MenuItem> items;
+    bool isPopup = false;
+    HWND window = nullptr; // the window whose bar shows it (top-level menus)
+};
+
+struct TimerRecord {
+    HWND hwnd = nullptr;
+    UINT id = 0;
+    UINT period = 0;
+    TIMERPROC proc = nullptr;
+    std::chrono::steady_clock::time_point due;
+};
+
+struct PictureRecord {
+    int systemId = 0; // IDC_ / IDI_ number for system pictures
+    Framebuffer pixels;
+    std::vector<unsigned char> opaque;
+    int hotX = 0, hotY = 0;
+    bool isIcon = false;
+};
+
+struct State {
+    std::map<WORD, std::unique_ptr<WindowRecord>> windows;
+    WORD nextHandle = 0x0100;
+    std::vector<std::unique_ptr<ClassRecord>> classes;
+    std::map<std::uintptr_t, std::unique_ptr<MenuRecord>> menus;
+    std::uintptr_t nextMenu = 0x4000;
+    std::map<std::uintptr_t, std::vector<ACCEL>> accelerators;
+    std::uintptr_t nextAccel = 0x6000;
+    std::map<std::uintptr_t, std::unique_ptr<PictureRecord>> pictures;
+    std::uintptr_t nextPicture = 0x8000;
+
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quitPending = false;
+    int quitCode = 0;
+    std::vector<TimerRecord> timers;
+    UINT nextTimerId = 1;
+    DWORD lastMessageTime = 0;
+    POINT lastMessagePos;
+
+    HWND capture = nullptr;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    short keyState[256] = {};
+    std::map<int, int> keyCharacter; // (vk | modifiers << 8) -> character the host reported
+    HCURSOR cursor = nullptr;
+    POINT cursorPos; // the last mouse position the host reported, screen pixels
+    std::function<bool(MSG&)> pendingFilter;
+    int cursorShowCount = 0;
+
+    WindowHost* host = nullptr;
+    int displayWidth = 0; // 0: from the host
+    int displayHeight = 0;
+    int defaultPlacements = 0;
+
+    std::function<int(const MessageBoxRequest&)> messageBoxAnswer;
+    std::vector<MessageBoxRequest> messageBoxRequests;
+    std::map<int, int> messageBoxAnswers; // token -> answer, once the host reports it
+    int nextMessageBoxToken = 1;
+    std::vector<UINT> beeps;
+};
+
+State& S();
+WindowRecord* Find(HWND hwnd);
+inline HWND HandleOf(WORD h) {
+    return reinterpret_cast<HWND>(std::uintptr_t(h));
+}
+inline WORD WordOf(HWND h) {
+    return WORD(reinterpret_cast<std::uintptr_t>(h));
+}
+HostMetrics Metrics();
+DWORD Now();
+
+// Shared helpers between the files of the window manager.
+void ResizePixels(WindowRecord& w);   // after the size changed
+void PaintNonClient(WindowRecord& w); // a child's frame
+void InvalidateClient(WindowRecord& w, const RECT* rect, bool erase);
+void ForgetWindowDCs(WindowRecord& w);
+void PresentDirtyWindows();
+void WaitForWork(); // waits for host events or the next timer
+bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
+MenuRecord* FindMenu(HMENU menu);
+void DestroyMenuTree(HMENU menu);
+PictureRecord* FindPicture(const void* handle);
+void RemoveTimersOf(HWND hwnd);
+void InputWindowDestroyed(HWND hwnd);
+void ClearMessageTimeState();
+
+} // namespace wm
