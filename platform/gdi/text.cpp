@@ -90,28 +90,28 @@ int Realize(Font& font) {
         return font.raster;
     const LOGFONT& lf = font.log;
     Choice c = Match(lf);
-    raster::FontSpec spec;
-    spec.file = c.file;
-    spec.bold = c.bold;
-    spec.italic = c.italic;
-    spec.underline = lf.lfUnderline != 0;
-    spec.strikeOut = lf.lfStrikeOut != 0;
+    raster::FontRequest request;
+    request.file = c.file;
+    request.bold = c.bold;
+    request.italic = c.italic;
+    request.underline = lf.lfUnderline != 0;
+    request.strikeOut = lf.lfStrikeOut != 0;
     int h = lf.lfHeight == 0 ? DefaultCellHeight : lf.lfHeight;
-    spec.pixelSize = h < 0 ? -h : raster::PixelSizeForCellHeight(c.file, h);
+    request.pixelSize = h < 0 ? -h : raster::PixelSizeForCellHeight(c.file, h);
     std::string error;
     if (lf.lfWidth > 0) {
-        int natural = raster::OpenFont(spec, &error);
+        int natural = raster::OpenFont(request, &error);
         int average = natural ? raster::Metrics(natural).averageWidth : 0;
         if (average > 0)
-            spec.stretch = std::max(1, lf.lfWidth * 100 / average);
+            request.stretch = std::max(1, lf.lfWidth * 100 / average);
     }
-    int handle = raster::OpenFont(spec, &error);
+    int handle = raster::OpenFont(request, &error);
     if (!handle) {
         ReportOnce(error);
         return 0;
     }
     font.raster = handle;
-    font.emPixels = spec.pixelSize;
+    font.emPixels = request.pixelSize;
     font.symbol = c.symbol;
     // A symbol font either carries the Symbol encoding in its own character map (byte 'a' is
     // its alpha, as in Standard Symbols PS) or is a Unicode font with the Greek letters.
