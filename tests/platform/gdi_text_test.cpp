@@ -126,11 +126,11 @@ TEST(Text, TheSymbolFontDrawsLatinLettersAsGreek) {
 
     // The same pixels as the font file's glyph for the Symbol code of α (its character map is
     // the Symbol encoding: 'a' is its alpha), and not the Latin letter of the label font.
-    raster::FontSpec spec;
-    spec.file = "/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf";
-    spec.pixelSize = raster::PixelSizeForCellHeight(spec.file, tm.tmHeight);
+    raster::FontRequest request;
+    request.file = "/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf";
+    request.pixelSize = raster::PixelSizeForCellHeight(request.file, tm.tmHeight);
     std::string error;
-    int font = raster::OpenFont(spec, &error);
+    int font = raster::OpenFont(request, &error);
     ASSERT_NE(font, 0) << error;
     const char32_t alpha[] = {U'a'};
     raster::TextMask mask = raster::RenderText(font, alpha, 1);
