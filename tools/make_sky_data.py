@@ -165,9 +165,9 @@ def read_hipparcos(path):
     for i in range(ntrixels):
         _, start, count = struct.unpack_from("<III", d, off + 12 * i)
         for k in range(count):
-            ra, dec, _, _, _, hd, mag, _, spec, _, _ = struct.unpack_from(
+            ra, dec, _, _, _, hd, mag, _, sptype, _, _ = struct.unpack_from(
                 "<iiiiiihh2sBB", d, start + 32 * k)
-            stars.append((ra / 1e6, dec / 1e5, hd, mag / 100.0, spec.decode("latin-1")))
+            stars.append((ra / 1e6, dec / 1e5, hd, mag / 100.0, sptype.decode("latin-1")))
     return stars
 
 
@@ -233,9 +233,9 @@ def read_dso(path):
 # Stars
 
 
-def spectral_letter(spec):
+def spectral_letter(sptype):
     """The letter that the program colours a star by, from a two-character spectral type."""
-    s = spec.replace("\0", " ").strip()
+    s = sptype.replace("\0", " ").strip()
     if not s:
         return " "
     c = s[0]
@@ -278,7 +278,7 @@ class HipparcosIndex:
             near.setdefault(self.cell(k["ra_h"], k["dec_d"]), []).append(k)
         out = []
         for cell in sorted(self.cells):
-            for ra_h, dec_d, hd, mag, spec in self.cells[cell]:
+            for ra_h, dec_d, hd, mag, sptype in self.cells[cell]:
                 if mag < FAINT_LIMIT:
                     continue
                 c = self.cell(ra_h, dec_d)
@@ -289,7 +289,7 @@ class HipparcosIndex:
                 out.append({"hr": 0, "hd": hd, "ra_h": ra_h, "dec_d": dec_d, "v": mag,
                             "name": "", "ra": f32(ra_h * math.pi / 12.0),
                             "dec": f32(dec_d * math.pi / 180.0),
-                            "letter": spectral_letter(spec)})
+                            "letter": spectral_letter(sptype)})
         out.sort(key=lambda s: (s["ra"], s["dec"], s["hd"]))
         return out
 
