@@ -40,25 +40,52 @@ void BM_ProjectAllStars(benchmark::State& state) {
     int visible = 0;
     for (auto _ : state) {
         visible = 0;
+        float sum = 0.0f;
         for (const SkyPosition& p : positions) {
-            auto point = Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, p);
-            benchmark::DoNotOptimize(point);
-            visible += point.has_value();
+            if (const auto point = Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, p)) {
+                sum += point->X + point->Y;
+                ++visible;
+            }
         }
+        benchmark::DoNotOptimize(sum);
     }
     state.counters["visible"] = visible;
     state.SetItemsProcessed(state.iterations() * kStars);
 }
 BENCHMARK(BM_ProjectAllStars);
 
+// Only the positions outside the visible cap: these should cost no more than the baseline.
+void BM_ProjectOutOfView(benchmark::State& state) {
+    const MapState m = InitialView();
+    std::vector<SkyPosition> positions;
+    for (const SkyPosition& p : SpreadOverTheSphere()) {
+        if (!Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, p)) {
+            positions.push_back(p);
+        }
+    }
+    for (auto _ : state) {
+        int visible = 0;
+        for (const SkyPosition& p : positions) {
+            visible += Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, p).has_value();
+        }
+        benchmark::DoNotOptimize(visible);
+    }
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(positions.size()));
+}
+BENCHMARK(BM_ProjectOutOfView);
+
 void BM_ProjectToScreenAllStars(benchmark::State& state) {
     const std::vector<SkyPosition> positions = SpreadOverTheSphere();
     const MapState m = InitialView();
     for (auto _ : state) {
+        int sum = 0;
         for (const SkyPosition& p : positions) {
-            auto pixels = m.ProjectToScreen(p);
-            benchmark::DoNotOptimize(pixels);
+            if (const auto pixels = m.ProjectToScreen(p)) {
+                sum += pixels->X + pixels->Y;
+            }
         }
+        benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kStars);
 }
@@ -70,14 +97,11 @@ void BM_ThreeFloatTrigCallsBaseline(benchmark::State& state) {
     const std::vector<SkyPosition> positions = SpreadOverTheSphere();
     const MapState m = InitialView();
     for (auto _ : state) {
+        float sum = 0.0f;
         for (const SkyPosition& p : positions) {
-            float s = std::sin(p.Dec);
-            float c = std::cos(p.Dec);
-            float d = std::cos(m.CentreRA - p.RA);
-            benchmark::DoNotOptimize(s);
-            benchmark::DoNotOptimize(c);
-            benchmark::DoNotOptimize(d);
+            sum += std::sin(p.Dec) + std::cos(p.Dec) + std::cos(m.CentreRA - p.RA);
         }
+        benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kStars);
 }

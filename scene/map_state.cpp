@@ -27,14 +27,6 @@ float WrapOnce(float ra) {
     return ra;
 }
 
-// Rounds a float within the 16-bit range to the nearest integer, ties to even: adding and taking
-// away 1.5 * 2^23 leaves no fraction bits, and float addition rounds to nearest even. Unlike the
-// library's lrint, this needs no call.
-std::int16_t RoundToEven(float v) {
-    constexpr float kShift = 12582912.0f;
-    return static_cast<std::int16_t>((v + kShift) - kShift);
-}
-
 } // namespace
 
 void MapState::SetView(float ra, float dec, float field, int screenWidth) {
@@ -58,9 +50,10 @@ void MapState::PanView(float dRA, float dDec) {
 
 void MapState::ZoomView(float factor, int screenWidth) {
     Field = Field * factor;
+    // Written so that a field that is not a number (from a bad factor) also ends at 1 degree.
     if (Field > kMaxField) {
         Field = kMaxField;
-    } else if (Field < kMinField) {
+    } else if (!(Field >= kMinField)) {
         Field = kMinField;
     }
     TanField = std::tan(Field);
@@ -96,24 +89,4 @@ void MapState::UpdateScale(int screenWidth) {
     const int halfWidth = screenWidth >> 1;
     ScaleX = static_cast<float>(halfWidth) / TanField;
     ScaleY = ScaleX;
-}
-
-std::optional<PixelPoint> MapState::ToPixels(const PlanePoint& point) const {
-    const float px = ScaleX * point.X;
-    const float py = ScaleY * point.Y;
-    // Exactly the values that round, to nearest with ties to even, into -32768..32767; NaN fails.
-    constexpr float kLow = -32768.5f;
-    constexpr float kHigh = 32767.5f;
-    if (!(px >= kLow && px < kHigh && py >= kLow && py < kHigh)) {
-        return std::nullopt;
-    }
-    return PixelPoint{RoundToEven(px), RoundToEven(py)};
-}
-
-std::optional<PixelPoint> MapState::ProjectToScreen(const SkyPosition& position) const {
-    const std::optional<PlanePoint> point = Project(SinCentreDec, CosCentreDec, CentreRA, position);
-    if (!point) {
-        return std::nullopt;
-    }
-    return ToPixels(*point);
 }

@@ -83,6 +83,31 @@ struct MapState {
     std::optional<PixelPoint> ProjectToScreen(const SkyPosition& position) const;
 };
 
+// Inline, so that the hot loops of a rebuild keep the result in registers.
+inline std::optional<PixelPoint> MapState::ToPixels(const PlanePoint& point) const {
+    const float px = ScaleX * point.X;
+    const float py = ScaleY * point.Y;
+    // Exactly the values that round, to nearest with ties to even, into -32768..32767; NaN fails.
+    constexpr float kLow = -32768.5f;
+    constexpr float kHigh = 32767.5f;
+    if (!(px >= kLow && px < kHigh && py >= kLow && py < kHigh)) {
+        return std::nullopt;
+    }
+    // Adding and taking away 1.5 * 2^23 leaves no fraction bits, and float addition rounds to
+    // nearest with ties to even; unlike the library's lrint this needs no call.
+    constexpr float kShift = 12582912.0f;
+    return PixelPoint{static_cast<std::int16_t>((px + kShift) - kShift),
+                      static_cast<std::int16_t>((py + kShift) - kShift)};
+}
+
+inline std::optional<PixelPoint> MapState::ProjectToScreen(const SkyPosition& position) const {
+    const std::optional<PlanePoint> point = Project(SinCentreDec, CosCentreDec, CentreRA, position);
+    if (!point) {
+        return std::nullopt;
+    }
+    return ToPixels(*point);
+}
+
 // The layer dialog exchanges the six toggles as one block of words.
 static_assert(offsetof(MapState, ShowMessier) ==
               offsetof(MapState, ShowSigns) + 5 * sizeof(std::uint16_t));

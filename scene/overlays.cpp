@@ -150,13 +150,17 @@ double SiderealTimeOf(const MapState& state) {
                              float(state.Day));
 }
 
+// Movable and zero-filled: a label or cardinal point that was never in view reads as an empty,
+// invisible record rather than as whatever the memory held.
+constexpr UINT kOverlayBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
 } // namespace
 
 bool AllocateGridBuffers(OverlayBuffers& buffers) {
-    buffers.MeridiansBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineSetBytes);
-    buffers.ParallelsBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineSetBytes);
-    buffers.GridLabelBuffer = GlobalAlloc(GMEM_MOVEABLE, kGridLabelBufferBytes);
-    buffers.EclipticBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineRecordBytes);
+    buffers.MeridiansBuffer = GlobalAlloc(kOverlayBlockFlags, kPolylineSetBytes);
+    buffers.ParallelsBuffer = GlobalAlloc(kOverlayBlockFlags, kPolylineSetBytes);
+    buffers.GridLabelBuffer = GlobalAlloc(kOverlayBlockFlags, kGridLabelBufferBytes);
+    buffers.EclipticBuffer = GlobalAlloc(kOverlayBlockFlags, kPolylineRecordBytes);
     if (buffers.MeridiansBuffer == 0 || buffers.ParallelsBuffer == 0 ||
         buffers.GridLabelBuffer == 0 || buffers.EclipticBuffer == 0) {
         FreeGridBuffers(buffers);
@@ -176,8 +180,8 @@ void FreeGridBuffers(OverlayBuffers& buffers) {
 }
 
 bool AllocateHorizonBuffers(OverlayBuffers& buffers) {
-    buffers.HorizonBuffer = GlobalAlloc(GMEM_MOVEABLE, kPolylineRecordBytes);
-    buffers.CardinalBuffer = GlobalAlloc(GMEM_MOVEABLE, kCardinalBufferBytes);
+    buffers.HorizonBuffer = GlobalAlloc(kOverlayBlockFlags, kPolylineRecordBytes);
+    buffers.CardinalBuffer = GlobalAlloc(kOverlayBlockFlags, kCardinalBufferBytes);
     if (buffers.HorizonBuffer == 0 || buffers.CardinalBuffer == 0) {
         FreeHorizonBuffers(buffers);
         return false;

@@ -89,7 +89,7 @@ struct OverlayBuffers {
 };
 
 // Allocate the four grid blocks (true) or, when any allocation fails, none of them (false). The
-// blocks are not cleared.
+// blocks start zero-filled: every record empty and invisible.
 bool AllocateGridBuffers(OverlayBuffers& buffers);
 void FreeGridBuffers(OverlayBuffers& buffers);
 // The same for the horizon line and the cardinal points.

@@ -1,6 +1,5 @@
-// The gnomonic projection and its inverse, in single precision: float variables, float arithmetic
-// and float constants throughout, so that the 5,880 stars of a rebuild cost little; only the
-// inverse's arcsine is the core's, on double.
+// The inverse of the gnomonic projection, in single precision like the projection itself (float
+// variables, float arithmetic, float constants); only its arcsine is the core's, on double.
 #include "scene/projection.h"
 
 #include <cmath>
@@ -10,44 +9,19 @@
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
-// Closer to the centre than this (sine of the distance), both direction factors are 0.
-constexpr float kCentreSinLimit = 0.0001f;
 // Unproject takes a tangent-plane radius not above kMinRadius as kSubstituteRadius, so that the
 // direction (x / r, y / r) stays defined at the centre.
 constexpr float kMinRadius = 0.000001f;
 constexpr float kSubstituteRadius = 0.001f;
 
-// sqrt(1 - c * c) in float. Rounding can leave c a hair beyond 1 in magnitude (sin^2 + cos^2 of a
-// float angle is not always 1), which would make the root NaN; the square is then taken as 1.
-float ComplementRoot(float c) {
-    const float d = 1.0f - c * c;
-    return d > 0.0f ? std::sqrt(d) : 0.0f;
-}
-
 } // namespace
-
-std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0,
-                                  const SkyPosition& position) {
-    const float s = std::sin(position.Dec);
-    const float c = std::cos(position.Dec);
-    const float dRA = ra0 - position.RA;
-    const float cosRho = sinDec0 * s + cosDec0 * c * std::cos(dRA);
-    if (!(cosRho > kVisibleCosLimit)) {
-        return std::nullopt;
-    }
-    const float sinRho = ComplementRoot(cosRho);
-    const float t = sinRho / cosRho;
-    float p = 0.0f;
-    float q = 0.0f;
-    if (!(std::fabs(sinRho) < kCentreSinLimit)) {
-        p = std::sin(dRA) * c / sinRho;
-        q = (s - cosRho * sinDec0) / (sinRho * cosDec0);
-    }
-    return PlanePoint{t * p, t * q};
-}
 
 std::optional<SkyPosition> Unproject(float sinDec0, float cosDec0, float ra0,
                                      const PlanePoint& point) {
+    // A point that is not a number (or infinitely far) is under no sky position.
+    if (!std::isfinite(point.X) || !std::isfinite(point.Y)) {
+        return std::nullopt;
+    }
     float r = std::sqrt(point.X * point.X + point.Y * point.Y);
     if (!(r > kMinRadius)) {
         r = kSubstituteRadius;
@@ -60,7 +34,7 @@ std::optional<SkyPosition> Unproject(float sinDec0, float cosDec0, float ra0,
     }
     const float sinRho = r * cosRho;
     const float sinDec = sinRho * v * cosDec0 + cosRho * sinDec0;
-    const float cosDec = ComplementRoot(sinDec);
+    const float cosDec = projection_detail::ComplementRoot(sinDec);
     // At a celestial pole every right ascension is right; the centre's is taken rather than
     // dividing by zero.
     const float offsetSine = cosDec > 0.0f ? u * sinRho / cosDec : 0.0f;

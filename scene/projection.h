@@ -7,6 +7,7 @@
 // centre of the client area and y upward.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -38,9 +39,10 @@ inline constexpr float kVisibleCosLimit = 0.3f;
 // Projects `position` onto the tangent plane at the centre (ra0, with the sine and cosine of its
 // declination handed in, always SinCentreDec, CosCentreDec and CentreRA of the view). Returns
 // nothing when the position lies 72.54 degrees or more from the centre. A position outside the
-// visible cap costs only three float trigonometric calls.
-std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0,
-                                  const SkyPosition& position);
+// visible cap costs only three float trigonometric calls. Defined inline below, so that the loops
+// of a rebuild keep the result in registers.
+inline std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0,
+                                         const SkyPosition& position);
 
 // The inverse of Project: the sky position under a tangent-plane point, or nothing for a point at
 // tangent-plane radius of about 3.18 or more. The right ascension is brought into [0, 2pi].
@@ -53,3 +55,48 @@ std::optional<SkyPosition> Unproject(float sinDec0, float cosDec0, float ra0,
 // found again at the client pixel that maps to (px, py).
 PixelPoint ClientToCentred(int clientWidth, int clientHeight, std::int16_t clientX,
                            std::int16_t clientY);
+
+// The projection, in single precision: float variables, float arithmetic and float constants, so
+// that the 5,880 stars of a rebuild cost little.
+namespace projection_detail {
+
+// Closer to the centre than this (sine of the distance), both direction factors are 0.
+inline constexpr float kCentreSinLimit = 0.0001f;
+
+// sqrt(1 - c * c) in float. Rounding can leave c a hair beyond 1 in magnitude (sin^2 + cos^2 of a
+// float angle is not always 1), which would make the root NaN; the square is then taken as 1.
+inline float ComplementRoot(float c) {
+    const float d = 1.0f - c * c;
+    return d > 0.0f ? std::sqrt(d) : 0.0f;
+}
+
+// The same value, hidden from the optimiser. The compiler would otherwise fold sin(a) and cos(a)
+// into one sincos call at the top, spending the sine on every position, also those out of view.
+inline float Opaque(float a) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm("" : "+x"(a));
+#endif
+    return a;
+}
+
+} // namespace projection_detail
+
+inline std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0,
+                                         const SkyPosition& position) {
+    const float s = std::sin(position.Dec);
+    const float c = std::cos(position.Dec);
+    const float dRA = ra0 - position.RA;
+    const float cosRho = sinDec0 * s + cosDec0 * c * std::cos(dRA);
+    if (!(cosRho > kVisibleCosLimit)) {
+        return std::nullopt;
+    }
+    const float sinRho = projection_detail::ComplementRoot(cosRho);
+    const float t = sinRho / cosRho;
+    float p = 0.0f;
+    float q = 0.0f;
+    if (!(std::fabs(sinRho) < projection_detail::kCentreSinLimit)) {
+        p = std::sin(projection_detail::Opaque(dRA)) * c / sinRho;
+        q = (s - cosRho * sinDec0) / (sinRho * cosDec0);
+    }
+    return PlanePoint{t * p, t * q};
+}

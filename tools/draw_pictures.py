@@ -11,7 +11,12 @@ OUT = sys.argv[1]
 def grid(w,h,c='.'):
     return [[c]*w for _ in range(h)]
 
-def write_xpm(name, g, hot=None, comment=None):
+def write_xpm(name, g, hot=None, comment=None, flip=True):
+    # The map draws its pictures into a y-up device context, which turns them over: the sky
+    # pictures are stored with their top row last so that they stand upright on the screen.
+    if flip:
+        g = g[::-1]
+        comment = (comment + '; ' if comment else '') + 'rows stored bottom-up, as the map turns them over'
     h=len(g); w=len(g[0])
     used=sorted({c for row in g for c in row}, key=lambda c: list(PAL).index(c))
     lines=['/* XPM */', 'static const char *%s[] = {' % name.lower()]
@@ -221,7 +226,7 @@ for (x,y,c) in [(22,6,'W'),(25,14,'W'),(20,20,'C'),(9,24,'W'),(16,27,'Y'),(26,22
     ic[y][x]=c
 for (x,y) in [(20,20),(25,14)]:
     for (dx,dy) in [(1,0),(-1,0),(0,1),(0,-1)]: ic[y+dy][x+dx]='s'
-write_xpm('DOZ', ic, comment='The program icon: a crescent moon and stars in a round night sky')
+write_xpm('DOZ', ic, flip=False, comment='The program icon: a crescent moon and stars in a round night sky')
 
 # --- The telescope cursor: a reticle, white with a black rim, hot spot at its centre
 cu=grid(32,32,' ')
@@ -239,4 +244,4 @@ for y in range(32):
     for x in range(32):
         if cu[y][x]==' ' and any(0<=x+dx<32 and 0<=y+dy<32 and cu[y+dy][x+dx]=='W' for dx in (-1,0,1) for dy in (-1,0,1)):
             out[y][x]='.'
-write_xpm('SCOPE', out, hot=(C,C), comment='The telescope cursor: a reticle with its hot spot at the centre')
+write_xpm('SCOPE', out, hot=(C,C), flip=False, comment='The telescope cursor: a reticle with its hot spot at the centre')

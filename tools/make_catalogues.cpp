@@ -10,6 +10,7 @@
 // with the file name and line number.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -154,17 +155,16 @@ void PutLE32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t v) {
 
 std::vector<unsigned char> Stars(const std::string& path) {
     const auto lines = RecordLines(path);
-    if (lines.size() != StarCount) {
-        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
-                      std::to_string(StarCount)};
-    }
     std::vector<unsigned char> out(StarsStoredSize, 0);
-    for (int i = 0; i < StarCount; ++i) {
+    for (int i = 0; i < int(lines.size()); ++i) {
         const auto& [line, text] = lines[i];
         Fields f(path, line, text);
-        if (f.Integer("record number", 1, StarCount) != i + 1) {
+        if (f.Integer("record number", 1, 1 << 30) != i + 1) {
             Fail(path, line,
                  "record number out of sequence (expected " + std::to_string(i + 1) + ")");
+        }
+        if (i >= StarCount) {
+            Fail(path, line, "more than " + std::to_string(StarCount) + " records");
         }
         const std::size_t at = std::size_t(i) * StarRecordSize;
         PutLE32(out, at, f.FloatBits("right ascension"));
@@ -173,22 +173,25 @@ std::vector<unsigned char> Stars(const std::string& path) {
         out[at + 9] = static_cast<unsigned char>(f.Letter("spectral letter"));
         f.End();
     }
+    if (lines.size() != StarCount) {
+        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
+                      std::to_string(StarCount)};
+    }
     return out;
 }
 
 std::vector<unsigned char> DeepSky(const std::string& path) {
     const auto lines = RecordLines(path);
-    if (lines.size() != DeepSkyCount) {
-        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
-                      std::to_string(DeepSkyCount)};
-    }
     std::vector<unsigned char> out(DeepSkyStoredSize, 0);
-    for (int i = 0; i < DeepSkyCount; ++i) {
+    for (int i = 0; i < int(lines.size()); ++i) {
         const auto& [line, text] = lines[i];
         Fields f(path, line, text);
-        if (f.Integer("record number", 1, DeepSkyCount) != i + 1) {
+        if (f.Integer("record number", 1, 1 << 30) != i + 1) {
             Fail(path, line,
                  "record number out of sequence (expected " + std::to_string(i + 1) + ")");
+        }
+        if (i >= DeepSkyCount) {
+            Fail(path, line, "more than " + std::to_string(DeepSkyCount) + " records");
         }
         const std::size_t at = std::size_t(i) * DeepSkyRecordSize;
         PutLE32(out, at, f.FloatBits("right ascension"));
@@ -199,6 +202,10 @@ std::vector<unsigned char> DeepSky(const std::string& path) {
         out[at + 13] = static_cast<unsigned char>(name.size());
         std::memcpy(&out[at + 14], name.data(), name.size());
         f.End();
+    }
+    if (lines.size() != DeepSkyCount) {
+        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
+                      std::to_string(DeepSkyCount)};
     }
     return out;
 }

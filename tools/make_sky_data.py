@@ -27,7 +27,9 @@ import sys
 import tempfile
 from collections import Counter
 
-PACKAGES = ["xplanet", "kstars-data", "astronomical-almanac", "stellarium-data"]
+# The exact versions the committed tables were made from; another version may hold other data.
+PACKAGES = ["xplanet=1.3.1-3+b1", "kstars-data=5:3.6.2-2", "astronomical-almanac=5.6-7",
+            "stellarium-data=0.22.2-1"]
 BSC_PATH = "usr/share/xplanet/stars/BSC"
 HIP_PATHS = ["usr/share/kstars/namedstars.dat", "usr/share/kstars/unnamedstars.dat"]
 FK5_PATH = "usr/share/aa/star.cat"
@@ -163,9 +165,9 @@ def read_hipparcos(path):
     for i in range(ntrixels):
         _, start, count = struct.unpack_from("<III", d, off + 12 * i)
         for k in range(count):
-            ra, dec, _, _, _, hd, mag, _, spec, _, _ = struct.unpack_from(
+            ra, dec, _, _, _, hd, mag, _, sptype, _, _ = struct.unpack_from(
                 "<iiiiiihh2sBB", d, start + 32 * k)
-            stars.append((ra / 1e6, dec / 1e5, hd, mag / 100.0, spec.decode("latin-1")))
+            stars.append((ra / 1e6, dec / 1e5, hd, mag / 100.0, sptype.decode("latin-1")))
     return stars
 
 
@@ -231,9 +233,9 @@ def read_dso(path):
 # Stars
 
 
-def spectral_letter(spec):
+def spectral_letter(sptype):
     """The letter that the program colours a star by, from a two-character spectral type."""
-    s = spec.replace("\0", " ").strip()
+    s = sptype.replace("\0", " ").strip()
     if not s:
         return " "
     c = s[0]
@@ -276,7 +278,7 @@ class HipparcosIndex:
             near.setdefault(self.cell(k["ra_h"], k["dec_d"]), []).append(k)
         out = []
         for cell in sorted(self.cells):
-            for ra_h, dec_d, hd, mag, spec in self.cells[cell]:
+            for ra_h, dec_d, hd, mag, sptype in self.cells[cell]:
                 if mag < FAINT_LIMIT:
                     continue
                 c = self.cell(ra_h, dec_d)
@@ -287,7 +289,7 @@ class HipparcosIndex:
                 out.append({"hr": 0, "hd": hd, "ra_h": ra_h, "dec_d": dec_d, "v": mag,
                             "name": "", "ra": f32(ra_h * math.pi / 12.0),
                             "dec": f32(dec_d * math.pi / 180.0),
-                            "letter": spectral_letter(spec)})
+                            "letter": spectral_letter(sptype)})
         out.sort(key=lambda s: (s["ra"], s["dec"], s["hd"]))
         return out
 
@@ -507,16 +509,29 @@ def deepsky_name(designation, number_text, common):
     return name
 
 
+def separation_arcsec(a, b):
+    """Angle between two deep-sky entries (positions in radians)."""
+    return angular_arcsec(math.degrees(a["ra"]) / 15, math.degrees(a["dec"]),
+                          math.degrees(b["ra"]) / 15, math.degrees(b["dec"]))
+
+
 def build_deepsky(src):
     objs = read_dso(os.path.join(src, DSO_PATH))
     recs = []
     messier = {o["M"]: o for o in objs if o["M"]}
+    ngc_entries = [o for o in objs if o["NGC"]]
     for m in range(1, 110):
         o = messier[m]
+        ngc = o["NGC"]
+        if not ngc:  # an entry of its own may carry the NGC number, within 10' of it
+            near = [(separation_arcsec(o, n), n["NGC"]) for n in ngc_entries]
+            near = [x for x in near if x[0] < 600]
+            if near:
+                ngc = min(near)[1]
         if m in MESSIER_WITHOUT_NUMBER:
             number = ""
-        elif o["NGC"]:
-            number = "NGC %d" % o["NGC"]
+        elif ngc:
+            number = "NGC %d" % ngc
         elif o["IC"]:
             number = "IC %d" % o["IC"]
         else:
@@ -561,12 +576,22 @@ def write_deepsky(recs):
 
 
 def fetch(tmp):
-    subprocess.run(["apt-get", "download"] + PACKAGES, cwd=tmp, check=True)
-    root = os.path.join(tmp, "root")
-    for f in sorted(os.listdir(tmp)):
-        if f.endswith(".deb"):
-            subprocess.run(["dpkg", "-x", f, root], cwd=tmp, check=True)
+    try:
+        subprocess.run(["apt-get", "download"] + PACKAGES, cwd=tmp, check=True)
+        root = os.path.join(tmp, "root")
+        for f in sorted(os.listdir(tmp)):
+            if f.endswith(".deb"):
+                subprocess.run(["dpkg", "-x", f, root], cwd=tmp, check=True)
+    except (OSError, subprocess.CalledProcessError) as e:
+        sys.exit("cannot fetch the packages (%s); unpack them yourself and use --source DIR" % e)
     return root
+
+
+def check_source(src):
+    for path in [BSC_PATH, FK5_PATH, DSO_PATH] + HIP_PATHS:
+        if not os.path.isfile(os.path.join(src, path)):
+            sys.exit("%s: no %s (the packages %s unpacked with dpkg -x)" %
+                     (src, path, " ".join(PACKAGES)))
 
 
 def report(records, deepsky):
@@ -596,6 +621,7 @@ def main():
         else:
             tmp = tempfile.mkdtemp(prefix="skysrc")
             src = fetch(tmp)
+        check_source(src)
         records = build_stars(src)
         deepsky = build_deepsky(src)
     finally:

@@ -84,3 +84,58 @@ char32_t SymbolToUnicode(unsigned char b, char32_t* alternate) {
         *alternate = alt;
     return code;
 }
+
+std::string WindowsToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        char32_t u = WindowsToUnicode(static_cast<unsigned char>(c));
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToWindows(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        char32_t u = 0;
+        std::size_t n = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 0;
+        if (n == 0 || i + n > text.size()) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        u = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = true;
+        for (std::size_t k = 1; k < n; ++k) {
+            auto c = static_cast<unsigned char>(text[i + k]);
+            ok = ok && (c >> 6) == 2;
+            u = (u << 6) | (c & 0x3F);
+        }
+        i += ok ? n : 1;
+        char found = '?';
+        if (ok) {
+            for (int byte = 0; byte < 256; ++byte)
+                if (WindowsToUnicode(static_cast<unsigned char>(byte)) == u) {
+                    found = char(byte);
+                    break;
+                }
+        }
+        out += found;
+    }
+    return out;
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Windows-1252; the few undefined bytes map to U+FFFD.
 char32_t WindowsToUnicode(unsigned char byte);
@@ -10,3 +12,8 @@ char32_t WindowsToUnicode(unsigned char byte);
 // private-use code that some symbol fonts carry instead for the bracket pieces and serif signs,
 // or 0 when there is none.
 char32_t SymbolToUnicode(unsigned char byte, char32_t* alternate);
+
+// A text of the Windows character set as UTF-8, for texts that leave for the host (titles,
+// menus, message boxes), and back; a character the Windows set lacks becomes '?'.
+std::string WindowsToUtf8(std::string_view text);
+std::string Utf8ToWindows(std::string_view text);

@@ -139,6 +139,14 @@ Clip ClipOf(const DeviceContext& dc) {
     c.bounds = whole;
     if (!dc.state.clip)
         return c;
+    if (dc.state.clip->size() == 1) { // the usual update rectangle: no list to build
+        const RECT& r = dc.state.clip->front();
+        RECT moved{r.left + dc.deviceOrigin.x, r.top + dc.deviceOrigin.y,
+                   r.right + dc.deviceOrigin.x, r.bottom + dc.deviceOrigin.y};
+        if (!Intersect(moved, whole, &c.bounds))
+            c.bounds = RECT{};
+        return c;
+    }
     for (const RECT& r : *dc.state.clip) {
         RECT moved{r.left + dc.deviceOrigin.x, r.top + dc.deviceOrigin.y,
                    r.right + dc.deviceOrigin.x, r.bottom + dc.deviceOrigin.y};

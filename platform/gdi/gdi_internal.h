@@ -39,8 +39,10 @@ struct Brush : Object {
 struct Font : Object {
     Font() : Object(Kind::Font) {}
     LOGFONT log;
-    int raster = 0;      // the rasterizer's font handle; 0 until first used
-    bool symbol = false; // bytes map through the Symbol encoding, not Windows-1252
+    int raster = 0;             // the rasterizer's font handle; 0 until first used
+    int emPixels = 0;           // the em height the rasterizer was asked for
+    bool symbol = false;        // bytes map through the Symbol encoding, not Windows-1252
+    bool symbolByBytes = false; // the font's own character map is the Symbol encoding
 };
 
 struct Bitmap : Object {

@@ -90,28 +90,32 @@ int Realize(Font& font) {
         return font.raster;
     const LOGFONT& lf = font.log;
     Choice c = Match(lf);
-    raster::FontSpec spec;
-    spec.file = c.file;
-    spec.bold = c.bold;
-    spec.italic = c.italic;
-    spec.underline = lf.lfUnderline != 0;
-    spec.strikeOut = lf.lfStrikeOut != 0;
+    raster::FontRequest request;
+    request.file = c.file;
+    request.bold = c.bold;
+    request.italic = c.italic;
+    request.underline = lf.lfUnderline != 0;
+    request.strikeOut = lf.lfStrikeOut != 0;
     int h = lf.lfHeight == 0 ? DefaultCellHeight : lf.lfHeight;
-    spec.pixelSize = h < 0 ? -h : raster::PixelSizeForCellHeight(c.file, h);
+    request.pixelSize = h < 0 ? -h : raster::PixelSizeForCellHeight(c.file, h);
     std::string error;
     if (lf.lfWidth > 0) {
-        int natural = raster::OpenFont(spec, &error);
+        int natural = raster::OpenFont(request, &error);
         int average = natural ? raster::Metrics(natural).averageWidth : 0;
         if (average > 0)
-            spec.stretch = std::max(1, lf.lfWidth * 100 / average);
+            request.stretch = std::max(1, lf.lfWidth * 100 / average);
     }
-    int handle = raster::OpenFont(spec, &error);
+    int handle = raster::OpenFont(request, &error);
     if (!handle) {
         ReportOnce(error);
         return 0;
     }
     font.raster = handle;
+    font.emPixels = request.pixelSize;
     font.symbol = c.symbol;
+    // A symbol font either carries the Symbol encoding in its own character map (byte 'a' is
+    // its alpha, as in Standard Symbols PS) or is a Unicode font with the Greek letters.
+    font.symbolByBytes = c.symbol && !raster::HasGlyph(handle, 0x03B1);
     return handle;
 }
 
@@ -126,6 +130,10 @@ std::u32string Decode(const Font& font, int raster, const char* text, int length
         auto b = static_cast<unsigned char>(text[i]);
         if (!font.symbol) {
             out += WindowsToUnicode(b);
+            continue;
+        }
+        if (font.symbolByBytes) {
+            out += char32_t(b);
             continue;
         }
         char32_t alternate = 0;
@@ -197,8 +205,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     tm->tmAscent = m.ascent;
     tm->tmDescent = m.descent;
     tm->tmHeight = m.ascent + m.descent;
-    int em = font->log.lfHeight < 0 ? -font->log.lfHeight : 0;
-    tm->tmInternalLeading = em > 0 ? std::max(0, tm->tmHeight - em) : 0;
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - font->emPixels);
     tm->tmAveCharWidth = m.averageWidth;
     tm->tmMaxCharWidth = m.maxWidth;
     tm->tmWeight = font->log.lfWeight;

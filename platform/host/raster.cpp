@@ -68,30 +68,30 @@ QString ToQString(const char32_t* text, std::size_t length) {
 
 } // namespace
 
-int OpenFont(const FontSpec& spec, std::string* error) {
+int OpenFont(const FontRequest& request, std::string* error) {
     EnsureApplication();
     Fonts& f = TheFonts();
-    auto key = std::make_tuple(spec.file, spec.pixelSize, spec.stretch, spec.bold, spec.italic,
-                               spec.underline, spec.strikeOut);
+    auto key = std::make_tuple(request.file, request.pixelSize, request.stretch, request.bold,
+                               request.italic, request.underline, request.strikeOut);
     if (auto it = f.byKey.find(key); it != f.byKey.end())
         return it->second;
-    QString family = FamilyOf(spec.file, error);
+    QString family = FamilyOf(request.file, error);
     if (family.isEmpty())
         return 0;
     auto opened = std::make_unique<OpenedFont>();
     QFont& font = opened->font;
     font.setFamily(family);
-    font.setPixelSize(std::max(1, spec.pixelSize));
-    font.setStretch(std::clamp(spec.stretch, 1, 4000));
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setPixelSize(std::max(1, request.pixelSize));
+    font.setStretch(std::clamp(request.stretch, 1, 4000));
+    font.setWeight(request.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(request.italic);
+    font.setUnderline(request.underline);
+    font.setStrikeOut(request.strikeOut);
     font.setKerning(false);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-    if (QFontInfo(font).family() != family) {
+    if (!QFontInfo(font).family().startsWith(family)) { // may carry a foundry: "X [urw]"
         if (error)
-            *error = "the font " + family.toStdString() + " from " + spec.file +
+            *error = "the font " + family.toStdString() + " from " + request.file +
                      " was replaced by " + QFontInfo(font).family().toStdString();
         return 0;
     }
@@ -115,10 +115,10 @@ int PixelSizeForCellHeight(const std::string& file, int cellHeight) {
     // The largest em size whose ascent + descent still fits the cell.
     int best = std::max(1, cellHeight * 3 / 4);
     for (int px = std::max(1, cellHeight / 2); px <= cellHeight; ++px) {
-        FontSpec spec;
-        spec.file = file;
-        spec.pixelSize = px;
-        int h = OpenFont(spec, nullptr);
+        FontRequest request;
+        request.file = file;
+        request.pixelSize = px;
+        int h = OpenFont(request, nullptr);
         if (!h)
             break;
         FontMetrics m = Metrics(h);

@@ -13,7 +13,7 @@
 
 namespace raster {
 
-struct FontSpec {
+struct FontRequest {
     std::string file;    // the font file to use, e.g. /usr/share/fonts/.../DejaVuSans.ttf
     int pixelSize = 12;  // em height in pixels
     int stretch = 100;   // horizontal scale in percent
@@ -33,7 +33,7 @@ struct FontMetrics {
 
 // Opens (and caches) a font; answers its handle (>= 1), or 0 with a message in `error` when the
 // file cannot be loaded.
-int OpenFont(const FontSpec& spec, std::string* error);
+int OpenFont(const FontRequest& request, std::string* error);
 // The size of a cell height in pixels to reach `cellHeight` (ascent + descent) with this file.
 int PixelSizeForCellHeight(const std::string& file, int cellHeight);
 FontMetrics Metrics(int font);

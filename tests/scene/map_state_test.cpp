@@ -132,6 +132,8 @@ TEST(ZoomView, KeepsTheFieldBetweenOneAndSixtyDegrees) {
     EXPECT_EQ(m.Field, 3.1415927f / 3.0f);
     m.ZoomView(0.0001f, 640);
     EXPECT_EQ(m.Field, Rad(1.0));
+    m.ZoomView(NAN, 640);
+    EXPECT_EQ(m.Field, Rad(1.0));
 }
 
 TEST(ToPixels, RoundsToNearestWithTiesToEven) {

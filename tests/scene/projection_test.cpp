@@ -131,11 +131,13 @@ TEST(Unproject, ReturnsWhatProjectGave) {
     }
 }
 
-TEST(Unproject, FailsBeyondTheVisibleCap) {
+TEST(Unproject, FailsBeyondTheVisibleCapAndForNonNumbers) {
     const Centre c{Rad(195.0), Rad(55.0)};
     EXPECT_TRUE(Unproject(c.Sin(), c.Cos(), c.RA, PlanePoint{3.1f, 0.0f}));
     EXPECT_FALSE(Unproject(c.Sin(), c.Cos(), c.RA, PlanePoint{3.2f, 0.0f}));
     EXPECT_FALSE(Unproject(c.Sin(), c.Cos(), c.RA, PlanePoint{-2.3f, -2.3f}));
+    EXPECT_FALSE(Unproject(c.Sin(), c.Cos(), c.RA, PlanePoint{NAN, 0.0f}));
+    EXPECT_FALSE(Unproject(c.Sin(), c.Cos(), c.RA, PlanePoint{0.0f, -INFINITY}));
 }
 
 TEST(Unproject, ThePoleItselfGivesAFinitePosition) {

@@ -1,0 +1,105 @@
+// The drawing a map paint does, at its real counts: star dots pixel by pixel, labels, small
+// pictures through a memory DC with SRCPAINT, grid polylines; with and without a clip rectangle
+// (a paint of an update area).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+struct Map {
+    Framebuffer fb{640, 400};
+    HDC dc = CreateFramebufferDC(&fb);
+    Map(bool clipped) {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExt(dc, 2, 2);
+        SetViewportExt(dc, 2, -2);
+        SetViewportOrg(dc, 320, 200);
+        if (clipped) {
+            RECT update{0, 0, 640, 400};
+            SetDCClipRect(dc, &update);
+        }
+    }
+    ~Map() { DeleteDC(dc); }
+};
+
+// A fixed scatter of positions, the same every run.
+std::vector<POINT> Positions(int n) {
+    std::vector<POINT> p;
+    std::uint32_t s = 12345;
+    for (int i = 0; i < n; ++i) {
+        s = s * 1103515245u + 12345u;
+        int x = int((s >> 8) % 600) - 300;
+        s = s * 1103515245u + 12345u;
+        int y = int((s >> 8) % 360) - 180;
+        p.push_back({x, y});
+    }
+    return p;
+}
+
+void StarDots(benchmark::State& state) {
+    Map map(state.range(0) != 0);
+    std::vector<POINT> stars = Positions(5880);
+    for (auto _ : state) {
+        for (const POINT& s : stars) {
+            // A class-0 dot: 21 pixel calls.
+            static const int dots[21][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, 1}, {0, -1}, {-1, -1},
+                                            {1, -1}, {-1, 1}, {1, 1},  {2, 2}, {2, -2}, {-2, -2},
+                                            {-2, 2}, {0, 2},  {0, -2}, {2, 0}, {-2, 0}, {0, 3},
+                                            {0, -3}, {3, 0},  {-3, 0}};
+            for (const auto& d : dots)
+                SetPixel(map.dc, s.x + d[0], s.y + d[1], RGB(255, 255, 255));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 5880 * 21);
+}
+BENCHMARK(StarDots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void StarLabels(benchmark::State& state) {
+    Map map(false);
+    SelectObject(map.dc, GetStockObject(ANSI_VAR_FONT));
+    SetBkMode(map.dc, TRANSPARENT);
+    SetTextColor(map.dc, RGB(0, 255, 0));
+    SetTextAlign(map.dc, TA_BASELINE);
+    std::vector<POINT> at = Positions(90);
+    for (auto _ : state)
+        for (const POINT& p : at)
+            TextOut(map.dc, p.x + 12, p.y + 1, " Lyr, Vega", 10);
+    state.SetItemsProcessed(state.iterations() * 90);
+}
+BENCHMARK(StarLabels)->Unit(benchmark::kMillisecond);
+
+void Pictures(benchmark::State& state) {
+    Map map(false);
+    HBITMAP picture = CreateCompatibleBitmap(map.dc, 21, 21);
+    std::vector<POINT> at = Positions(169);
+    for (auto _ : state)
+        for (const POINT& p : at) {
+            HDC mem = CreateCompatibleDC(map.dc);
+            HGDIOBJ old = SelectObject(mem, picture);
+            BitBlt(map.dc, p.x, p.y, 21, 21, mem, 0, 0, SRCPAINT);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+        }
+    state.SetItemsProcessed(state.iterations() * 169);
+    DeleteObject(picture);
+}
+BENCHMARK(Pictures)->Unit(benchmark::kMillisecond);
+
+void GridLines(benchmark::State& state) {
+    Map map(false);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 127, 127));
+    SelectObject(map.dc, pen);
+    std::vector<POINT> line = Positions(73);
+    for (auto _ : state)
+        for (int i = 0; i < 54; ++i) // meridians and parallels
+            Polyline(map.dc, line.data(), int(line.size()));
+    SelectObject(map.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+BENCHMARK(GridLines)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,161 @@
+// noxsky catalogue stars|deepsky|names [--tsv]: lists the built-in catalogue records as the
+// program reads them, so that a star can be looked up and a script can check the data.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/command.h"
+#include "scene/catalogue.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+double Hours(float ra) {
+    return double(ra) * 12.0 / Pi;
+}
+double Degrees(float dec) {
+    return double(dec) * 180.0 / Pi;
+}
+
+// A letter as a column: a blank letter is shown as "' '" so that columns stay apart.
+std::string Letter(char c) {
+    return c == ' ' ? "' '" : std::string(1, c);
+}
+
+int Usage(std::FILE* out, int status) {
+    std::fprintf(out,
+                 "usage: noxsky catalogue stars|deepsky|names [--tsv]\n"
+                 "\n"
+                 "Lists the built-in records as the program reads them:\n"
+                 "  stars    number, right ascension (h, rad), declination (deg, rad), class,\n"
+                 "           spectral letter, name (5,880 records)\n"
+                 "  deepsky  number, right ascension (h, rad), declination (deg, rad),\n"
+                 "           magnitude, kind letter, name (169 records)\n"
+                 "  names    the star names: record number and text (98 entries)\n"
+                 "--tsv writes tab-separated columns under a header line.\n");
+    return status;
+}
+
+// The catalogues are built in; a program without them was built wrongly.
+bool Missing(HGLOBAL resource, const char* what) {
+    if (resource == 0) {
+        std::fprintf(stderr, "noxsky catalogue: this program carries no %s\n", what);
+        return true;
+    }
+    return false;
+}
+
+int Stars(bool tsv) {
+    const HGLOBAL resource = LoadStarsResource(nullptr);
+    if (Missing(resource, "star catalogue")) {
+        return 1;
+    }
+    if (tsv) {
+        std::printf("number\tra_hours\tra_rad\tdec_deg\tdec_rad\tclass\tspectral\tname\n");
+    }
+    {
+        CatalogueLock lock(resource);
+        for (int n = 1; n <= StarCount; ++n) {
+            const StarRecord r = lock.Star(n);
+            char name[StarNameBufferSize];
+            LoadStarName(nullptr, n, name);
+            const double ra = r.Position.RA;
+            const double dec = r.Position.Dec;
+            if (tsv) {
+                std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%d\t%c\t%s\n", n, Hours(r.Position.RA), ra,
+                            Degrees(r.Position.Dec), dec, r.Class, r.Spectral, name);
+            } else {
+                std::printf("%4d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f  %d %3s%s%s\n", n,
+                            Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec, r.Class,
+                            Letter(r.Spectral).c_str(), name[0] ? "  " : "", name);
+            }
+        }
+    }
+    FreeResource(resource);
+    return 0;
+}
+
+int DeepSky(bool tsv) {
+    const HGLOBAL resource = LoadMessierResource(nullptr);
+    if (Missing(resource, "deep-sky catalogue")) {
+        return 1;
+    }
+    if (tsv) {
+        std::printf("number\tra_hours\tra_rad\tdec_deg\tdec_rad\tmagnitude\tkind\tname\n");
+    }
+    {
+        CatalogueLock lock(resource);
+        for (int n = 1; n <= DeepSkyCount; ++n) {
+            const DeepSkyRecord r = lock.DeepSky(n);
+            const std::string name(r.NameText());
+            const double ra = r.Position.RA;
+            const double dec = r.Position.Dec;
+            if (tsv) {
+                std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%.2f\t%c\t%s\n", n, Hours(r.Position.RA),
+                            ra, Degrees(r.Position.Dec), dec, double(r.Magnitude), r.Kind,
+                            name.c_str());
+            } else {
+                std::printf("%3d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f %5.2f %c \"%s\"\n", n,
+                            Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec,
+                            double(r.Magnitude), r.Kind, name.c_str());
+            }
+        }
+    }
+    FreeResource(resource);
+    return 0;
+}
+
+int Names(bool tsv) {
+    if (tsv) {
+        std::printf("number\tname\n");
+    }
+    for (int n = 1; n <= StarCount; ++n) {
+        char name[StarNameBufferSize];
+        if (LoadStarName(nullptr, n, name) > 0) {
+            std::printf(tsv ? "%d\t%s\n" : "%4d %s\n", n, name);
+        }
+    }
+    return 0;
+}
+
+int RunCatalogue(int argc, char** argv) {
+    std::string what;
+    bool tsv = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return Usage(stdout, 0);
+        }
+        if (std::strcmp(argv[i], "--tsv") == 0) {
+            tsv = true;
+        } else if (what.empty() && argv[i][0] != '-') {
+            what = argv[i];
+        } else {
+            std::fprintf(stderr, "noxsky catalogue: unexpected argument '%s'\n", argv[i]);
+            return Usage(stderr, 2);
+        }
+    }
+    if (what == "stars") {
+        return Stars(tsv);
+    }
+    if (what == "deepsky") {
+        return DeepSky(tsv);
+    }
+    if (what == "names") {
+        return Names(tsv);
+    }
+    if (what.empty()) {
+        std::fprintf(stderr, "noxsky catalogue: say which catalogue\n");
+    } else {
+        std::fprintf(stderr, "noxsky catalogue: no catalogue '%s' (stars, deepsky, names)\n",
+                     what.c_str());
+    }
+    return Usage(stderr, 2);
+}
+
+const CommandRegistration registration("catalogue",
+                                       "list the built-in stars, deep-sky objects or star names",
+                                       RunCatalogue);
+
+} // namespace

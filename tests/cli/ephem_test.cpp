@@ -1,0 +1,130 @@
+// noxsky ephem end to end: the machine-readable lines against known positions, the table with a
+// place, and the errors.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result Noxsky(const std::string& args) {
+    const std::string command = std::string(NOXSKY_PATH) + " ephem " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
+        output.append(buf, n);
+    }
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) {
+            fields.push_back(cell);
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+TEST(EphemCli, TsvGivesTheStoredPositionsInBodyOrder) {
+    const Result run = Noxsky("--date 2000-01-01 --time 00:00 --tsv");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto rows = Rows(run.output);
+    ASSERT_EQ(rows.size(), 9u) << run.output;
+    // Right ascension (not reduced to one turn) and declination on 2000 January 1.0.
+    struct Expected {
+        const char* name;
+        double ra;
+        double decDeg;
+    };
+    const Expected planets[] = {{"Mercury", -1.55024, -24.4054}, {"Venus", 4.17127, -18.2601},
+                                {"Mars", -0.53030, -13.5175},    {"Jupiter", 0.41126, 8.4745},
+                                {"Saturn", 0.67269, 12.5363},    {"Uranus", -0.73076, -16.8339},
+                                {"Neptune", -0.96789, -19.3912}};
+    EXPECT_EQ(rows[0][0], "Sun");
+    EXPECT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(rows[1][0], "Moon");
+    EXPECT_EQ(rows[1].size(), 4u);
+    for (int i = 0; i < 7; ++i) {
+        const auto& row = rows[2 + i];
+        ASSERT_EQ(row.size(), 3u);
+        EXPECT_EQ(row[0], planets[i].name);
+        EXPECT_NEAR(std::stod(row[1]), planets[i].ra, 1e-4) << row[0];
+        EXPECT_NEAR(std::stod(row[2]), planets[i].decDeg * kDegree, 1e-3 * kDegree) << row[0];
+    }
+    // Single-precision values, printed exactly.
+    const double ra = std::stod(rows[2][1]);
+    EXPECT_EQ(double(float(ra)), ra);
+}
+
+TEST(EphemCli, TheMoonPhaseIsTheSignedIlluminatedFraction) {
+    const auto first = Rows(Noxsky("--date 2024-01-18 --time 12:00 --tsv").output);
+    ASSERT_EQ(first.size(), 9u);
+    EXPECT_NEAR(std::stod(first[1][3]), 0.537, 0.001);
+    const auto last = Rows(Noxsky("--date 2024-02-02 --time 12:00 --tsv").output);
+    ASSERT_EQ(last.size(), 9u);
+    EXPECT_NEAR(std::stod(last[1][3]), -0.545, 0.001);
+}
+
+TEST(EphemCli, TableWithAPlaceShowsSiderealTimeAltitudeAndAzimuth) {
+    const Result run = Noxsky("--date 2024-01-18 --time 12:00 --place 30.5,59.9333333");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::vector<std::string> text;
+    for (std::string line; std::getline(lines, line);) {
+        text.push_back(line);
+    }
+    ASSERT_EQ(text.size(), 13u) << run.output;
+    EXPECT_EQ(text[0], "2024-01-18 12:00 (universal time for the bodies)");
+    EXPECT_EQ(text[1].rfind("Place 30\u00B0 30\u2032 00\u2033 E, 59\u00B0 56\u2032 00\u2033 N; "
+                            "local sidereal time ",
+                            0),
+              0u)
+        << text[1];
+    // Noon of local mean time: the Sun stands a little east of the meridian, low in the south.
+    EXPECT_EQ(text[3].rfind("Sun       19h 59m 56.", 0), 0u) << text[3];
+    EXPECT_NE(text[3].find("+09\u00B0 2"), std::string::npos) << text[3];
+    EXPECT_NE(text[3].find("  357\u00B0 "), std::string::npos) << text[3];
+    EXPECT_NE(text[4].find("illuminated 0.537, waxing"), std::string::npos) << text[4];
+    EXPECT_EQ(text[11].rfind("Neptune", 0), 0u);
+    EXPECT_EQ(text[12], "Azimuth from the south toward the west.");
+}
+
+TEST(EphemCli, BadInputIsAnErrorWithStatusTwo) {
+    const char* cases[] = {"--time 12:00",
+                           "--date 2024-01-18",
+                           "--date 2023-02-29 --time 12:00",
+                           "--date 2024-13-01 --time 12:00",
+                           "--date 2024-01-18 --time 24:00",
+                           "--date 2024-01-18 --time 12:5",
+                           "--date 2024-01-18 --time 12:00 --place 30.5",
+                           "--date 2024-01-18 --time 12:00 --place 200,10",
+                           "--date 2024-01-18 --time 12:00 --frobnicate",
+                           "--date"};
+    for (const char* args : cases) {
+        const Result run = Noxsky(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(run.output.rfind("error: ", 0), 0u) << args << ": " << run.output;
+    }
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+# Resources, strings and movable memory.
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated.bin
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/data/generated.txt
+          ${CMAKE_CURRENT_BINARY_DIR}/generated.bin
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/generated.txt)
+add_custom_target(test_platform_generated_resource DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/generated.bin)
+
+add_executable(test_kernel ${CMAKE_CURRENT_LIST_DIR}/kernel_test.cpp)
+target_link_libraries(test_kernel PRIVATE nox_kernel GTest::gtest_main)
+noxtel_embed_resources(TARGET test_kernel MANIFEST ${CMAKE_CURRENT_LIST_DIR}/data/test.manifest
+                       DEPENDS test_platform_generated_resource)
+gtest_discover_tests(test_kernel)

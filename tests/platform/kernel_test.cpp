@@ -1,0 +1,152 @@
+#include "platform/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Bytes(LPCSTR name, LPCSTR type) {
+    HINSTANCE self = GetProgramInstance();
+    HRSRC r = FindResource(self, name, type);
+    if (!r)
+        return "<missing>";
+    HGLOBAL h = LoadResource(self, r);
+    auto* p = static_cast<const char*>(LockResource(h));
+    std::string out(p, SizeofResource(self, r));
+    UnlockResource(h);
+    FreeResource(h);
+    return out;
+}
+
+} // namespace
+
+TEST(Resources, AreFoundByNameWithoutRegardToCaseAndByType) {
+    HINSTANCE self = GetProgramInstance();
+    EXPECT_NE(FindResource(self, "SUN", RT_BITMAP), nullptr);
+    EXPECT_EQ(FindResource(self, "sun", RT_BITMAP), FindResource(self, "SUN", RT_BITMAP));
+    EXPECT_EQ(FindResource(self, "graYINGbitmap", RT_BITMAP),
+              FindResource(self, "GrayingBitmap", RT_BITMAP));
+    EXPECT_NE(FindResource(self, "zivira", "TOOLBARDATA"), nullptr);
+    EXPECT_EQ(FindResource(nullptr, "SUN", RT_BITMAP), FindResource(self, "SUN", RT_BITMAP));
+    EXPECT_EQ(GetModuleHandle(nullptr), self);
+}
+
+TEST(Resources, AreFoundByIntegerId) {
+    HINSTANCE self = GetProgramInstance();
+    EXPECT_NE(FindResource(self, MAKEINTRESOURCE(7), RT_BITMAP), nullptr);
+    EXPECT_EQ(FindResource(self, "#7", RT_BITMAP),
+              FindResource(self, MAKEINTRESOURCE(7), RT_BITMAP));
+    // The same bytes under a name and an id are still two resources.
+    EXPECT_EQ(Bytes(MAKEINTRESOURCE(7), RT_BITMAP), Bytes("GrayingBitmap", RT_BITMAP));
+}
+
+TEST(Resources, MissingOnesAreNotFound) {
+    HINSTANCE self = GetProgramInstance();
+    EXPECT_EQ(FindResource(self, "MOON", RT_BITMAP), nullptr);
+    EXPECT_EQ(FindResource(self, "SUN", RT_ICON), nullptr); // right name, wrong type
+    EXPECT_EQ(FindResource(self, MAKEINTRESOURCE(8), RT_BITMAP), nullptr);
+    EXPECT_EQ(FindResource(self, "STARS", "MESSIER"), nullptr);
+    EXPECT_EQ(LoadResource(self, nullptr), 0);
+    EXPECT_EQ(LockResource(0), nullptr);
+}
+
+TEST(Resources, LockGivesTheEmbeddedBytes) {
+    // A file made by another build step, and a file of 16-bit words stored little-endian.
+    EXPECT_EQ(Bytes("stars", "catalogue"), "catalogue bytes\n");
+    EXPECT_EQ(Bytes("ZIVIRA", "ToolBarData"),
+              std::string("\x02\x00\x67\x00\x67\x00\x00\x00\x08\x00", 10));
+}
+
+TEST(Resources, LoadingTwiceGivesOneHandleUntilTheLastFree) {
+    HINSTANCE self = GetProgramInstance();
+    HRSRC r = FindResource(self, "SUN", RT_BITMAP);
+    HGLOBAL a = LoadResource(self, r);
+    HGLOBAL b = LoadResource(self, r);
+    EXPECT_NE(a, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(FreeResource(a), FALSE);
+    EXPECT_NE(LockResource(a), nullptr); // still loaded once
+    UnlockResource(a);
+    EXPECT_EQ(FreeResource(a), FALSE);
+    EXPECT_EQ(LockResource(a), nullptr);
+    EXPECT_EQ(FreeResource(a), TRUE); // no longer a loaded resource
+}
+
+TEST(Strings, LoadStringCopiesTheTextAndAnswersItsLength) {
+    char buffer[32];
+    EXPECT_EQ(LoadString(GetProgramInstance(), 1635, buffer, 32), 15);
+    EXPECT_STREQ(buffer, "@a C Ma, Sirius");
+    EXPECT_EQ(LoadString(GetProgramInstance(), 200, buffer, 32), 12); // from the second table
+    EXPECT_STREQ(buffer, "second table");
+    // Escapes give the bytes of the Windows character set.
+    EXPECT_EQ(LoadString(GetProgramInstance(), 100, buffer, 32), 8);
+    EXPECT_STREQ(buffer, "20\xB0 \\ \t!");
+}
+
+TEST(Strings, LoadStringTruncatesToTheBuffer) {
+    char buffer[5] = "xxxx";
+    EXPECT_EQ(LoadString(GetProgramInstance(), 4604, buffer, 5), 4);
+    EXPECT_STREQ(buffer, "@a L");
+    char one[1] = {'x'};
+    EXPECT_EQ(LoadString(GetProgramInstance(), 4604, one, 1), 0);
+    EXPECT_EQ(one[0], '\0');
+}
+
+TEST(Strings, AMissingStringLoadsNothing) {
+    char buffer[32] = "old";
+    EXPECT_EQ(LoadString(GetProgramInstance(), 1636, buffer, 32), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST(Memory, ABlockHasItsSizeAndOneAddress) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * 73 * 4 + 2);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(GlobalSize(h), 2u * 73 * 4 + 2);
+    auto* p = static_cast<unsigned char*>(GlobalLock(h));
+    ASSERT_NE(p, nullptr);
+    for (DWORD i = 0; i < GlobalSize(h); ++i)
+        ASSERT_EQ(p[i], 0) << i;
+    p[0] = 42;
+    EXPECT_EQ(GlobalLock(h), p);
+    EXPECT_EQ(GlobalFlags(h) & 0xFF, 2u);
+    EXPECT_TRUE(GlobalUnlock(h));  // one lock left
+    EXPECT_FALSE(GlobalUnlock(h)); // none left
+    EXPECT_FALSE(GlobalUnlock(h)); // unbalanced unlocks change nothing
+    EXPECT_EQ(static_cast<unsigned char*>(GlobalLock(h))[0], 42);
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalFree(h), 0);
+}
+
+TEST(Memory, AFreedBlockIsGone) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 16);
+    ASSERT_EQ(GlobalFree(h), 0);
+    EXPECT_EQ(GlobalLock(h), nullptr);
+    EXPECT_EQ(GlobalSize(h), 0u);
+    EXPECT_EQ(GlobalFree(h), h); // a second free reports the bad handle
+    HGLOBAL next = GlobalAlloc(GMEM_MOVEABLE, 16);
+    EXPECT_NE(next, h); // a stale handle does not reach the next block
+    GlobalFree(next);
+}
+
+TEST(Memory, AnAllocationThatCannotBeMadeAnswersZero) {
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, GlobalAllocLimit + 1), 0);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 0xFFFFFFFF), 0);
+    HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE, 0);
+    EXPECT_NE(empty, 0);
+    EXPECT_EQ(GlobalSize(empty), 0u);
+    GlobalFree(empty);
+}
+
+TEST(Memory, ReAllocKeepsTheContentsOfAnUnlockedBlock) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 4);
+    std::memcpy(GlobalLock(h), "abcd", 4);
+    EXPECT_EQ(GlobalReAlloc(h, 8, GMEM_MOVEABLE), 0); // locked: refused
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, 8, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+    EXPECT_EQ(GlobalSize(h), 8u);
+    EXPECT_EQ(std::memcmp(GlobalLock(h), "abcd\0\0\0\0", 8), 0);
+    GlobalUnlock(h);
+    GlobalFree(h);
+}

@@ -1,0 +1,3 @@
+add_executable(test_scene_rebuild ${CMAKE_CURRENT_LIST_DIR}/rebuild.cpp)
+target_link_libraries(test_scene_rebuild PRIVATE nox_scene GTest::gtest_main)
+gtest_discover_tests(test_scene_rebuild)

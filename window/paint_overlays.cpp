@@ -1,0 +1,220 @@
+#include "window/paint_overlays.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "scene/map_state.h"
+#include "scene/markers.h"
+#include "scene/overlays.h"
+
+namespace {
+
+constexpr COLORREF kGridLabelColour = RGB(0, 255, 255);
+constexpr COLORREF kCardinalColour = RGB(0, 255, 0);
+constexpr int kSunMoonPicture = 21;   // pixels square, drawn from the marker's corner
+constexpr int kPlanetPicture = 16;    // pixels square, drawn from the marker's corner
+constexpr int kSunMoonLabelRise = 22; // baseline one pixel above the 21-pixel pictures
+constexpr int kPlanetLabelRise = 15;
+
+// A block locked for one paint step and unlocked when the step ends.
+template <typename T> class Locked {
+  public:
+    explicit Locked(HGLOBAL block)
+        : block_(block), data_(static_cast<const T*>(GlobalLock(block))) {}
+    ~Locked() {
+        if (data_ != nullptr) {
+            GlobalUnlock(block_);
+        }
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    explicit operator bool() const { return data_ != nullptr; }
+    const T* operator->() const { return data_; }
+    const T& operator[](int i) const { return data_[i]; }
+
+  private:
+    HGLOBAL block_;
+    const T* data_;
+};
+
+void DrawPolyline(HDC dc, const PolylineRecord& record) {
+    POINT points[kMaxPolylinePoints];
+    const int count = record.count < 0                    ? 0
+                      : record.count > kMaxPolylinePoints ? kMaxPolylinePoints
+                                                          : record.count;
+    for (int i = 0; i < count; ++i) {
+        points[i] = POINT{record.points[i].x, record.points[i].y};
+    }
+    Polyline(dc, points, count);
+}
+
+void DrawPolylineSet(HDC dc, HGLOBAL block) {
+    Locked<PolylineSet> set(block);
+    if (!set) {
+        return;
+    }
+    const int count = set->count > kMaxPolylines ? kMaxPolylines : set->count;
+    for (int i = 0; i < count; ++i) {
+        DrawPolyline(dc, set->lines[i]);
+    }
+}
+
+void DrawPolylineBlock(HDC dc, HGLOBAL block) {
+    Locked<PolylineRecord> record(block);
+    if (record) {
+        DrawPolyline(dc, *record.operator->());
+    }
+}
+
+// The label style: the label font, baseline-centred, on a transparent background.
+void SelectLabelStyle(HDC dc, const OverlayPaint& paint, COLORREF colour) {
+    SelectObject(dc, paint.LabelFont);
+    SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+}
+
+// The horizon line with pen `pen` and its visible letters in `colour`.
+void DrawHorizon(HDC dc, const OverlayPaint& paint, HGDIOBJ pen, COLORREF colour) {
+    SelectObject(dc, pen);
+    DrawPolylineBlock(dc, paint.Buffers.HorizonBuffer);
+    SelectLabelStyle(dc, paint, colour);
+    Locked<CardinalBuffer> cardinals(paint.Buffers.CardinalBuffer);
+    if (!cardinals) {
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (cardinals->visible[k] != 0) {
+            TextOut(dc, cardinals->points[k].x, cardinals->points[k].y, &cardinals->letters[k], 1);
+        }
+    }
+}
+
+// A picture added onto the sky from its corner at (x, y), through a memory device context made
+// for this one picture.
+void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, int size) {
+    const HDC memory = CreateCompatibleDC(dc);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(dc, x, y, size, size, memory, 0, 0, SRCPAINT);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+}
+
+void DrawBodyLabel(HDC dc, const BodyMarker& marker, int rise, const char* text) {
+    TextOut(dc, marker.X, marker.Y + rise, text, int(std::strlen(text)));
+}
+
+} // namespace
+
+void PaintGrid(HDC dc, const OverlayPaint& paint) {
+    PaintGridLines(dc, paint);
+    if (paint.State.ShowSunMoon != 0 || paint.State.ShowPlanets != 0) {
+        PaintEcliptic(dc, paint);
+    }
+    PaintGridLabels(dc, paint);
+}
+
+void PaintGridLines(HDC dc, const OverlayPaint& paint) {
+    SelectObject(dc, paint.GridPen);
+    DrawPolylineSet(dc, paint.Buffers.MeridiansBuffer);
+    DrawPolylineSet(dc, paint.Buffers.ParallelsBuffer);
+}
+
+void PaintEcliptic(HDC dc, const OverlayPaint& paint) {
+    SelectObject(dc, paint.EclipticPen);
+    DrawPolylineBlock(dc, paint.Buffers.EclipticBuffer);
+}
+
+void PaintGridLabels(HDC dc, const OverlayPaint& paint) {
+    SelectLabelStyle(dc, paint, kGridLabelColour);
+    Locked<GridLabel> labels(paint.Buffers.GridLabelBuffer);
+    if (!labels) {
+        return;
+    }
+    for (int column = 0; column < kGridColumns; ++column) {
+        for (int row = -2; row <= 2; ++row) {
+            for (int index : {HourLabelIndex(row, column), DegreeLabelIndex(column, row)}) {
+                const GridLabel& label = labels[index];
+                if (label.visible != 0) {
+                    TextOut(dc, label.x, label.y, label.text, 4);
+                }
+            }
+        }
+    }
+}
+
+void PaintHorizon(HDC dc, const OverlayPaint& paint) {
+    DrawHorizon(dc, paint, paint.HorizonPen, kCardinalColour);
+}
+
+void EraseHorizon(HDC dc, const OverlayPaint& paint) {
+    DrawHorizon(dc, paint, GetStockObject(BLACK_PEN), RGB(0, 0, 0));
+}
+
+void EraseRect(HDC dc, const RECT& rect) {
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+int MoonBitmapIndex(float phase) {
+    const float v = phase;
+    const float size = std::fabs(v);
+    if (size > 0.875f) {
+        return 3; // MOON
+    }
+    if (size > 0.625f) {
+        return v > 0 ? 2 : 4; // MOON34, MOON_34
+    }
+    if (size > 0.375f) {
+        return v > 0 ? 1 : 5; // MOON12, MOON_12
+    }
+    return v > 0 ? 0 : 6; // MOON14, MOON_14
+}
+
+const char* MoonBitmapName(float phase) {
+    static constexpr const char* kNames[7] = {"MOON14",  "MOON12",  "MOON34", "MOON",
+                                              "MOON_34", "MOON_12", "MOON_14"};
+    return kNames[MoonBitmapIndex(phase)];
+}
+
+void PaintSun(HDC dc, const OverlayPaint& paint) {
+    const BodyMarker& sun = paint.Markers.SunMarker;
+    if (sun.Visible == 0) {
+        return;
+    }
+    DrawPicture(dc, paint.SunBitmap, sun.X, sun.Y, kSunMoonPicture);
+    if (paint.State.ShowSigns != 0) {
+        DrawBodyLabel(dc, sun, kSunMoonLabelRise, "Sun");
+    }
+}
+
+void PaintMoon(HDC dc, const OverlayPaint& paint) {
+    const BodyMarker& moon = paint.Markers.MoonMarker;
+    if (moon.Visible == 0) {
+        return;
+    }
+    DrawPicture(dc, paint.MoonBitmaps[MoonBitmapIndex(paint.Markers.MoonPhase)], moon.X, moon.Y,
+                kSunMoonPicture);
+    if (paint.State.ShowSigns != 0) {
+        DrawBodyLabel(dc, moon, kSunMoonLabelRise, "Moon");
+    }
+}
+
+void PaintPlanets(HDC dc, const OverlayPaint& paint) {
+    const HDC memory = CreateCompatibleDC(dc);
+    const HGDIOBJ previous = SelectObject(memory, paint.PlanetBitmaps[1]);
+    for (int planet = 1; planet <= kPlanetCount; ++planet) {
+        const BodyMarker& marker = paint.Markers.PlanetMarkers[planet];
+        if (marker.Visible == 0) {
+            continue;
+        }
+        SelectObject(memory, paint.PlanetBitmaps[planet]);
+        BitBlt(dc, marker.X, marker.Y, kPlanetPicture, kPlanetPicture, memory, 0, 0, SRCPAINT);
+        if (paint.State.ShowSigns != 0) {
+            DrawBodyLabel(dc, marker, kPlanetLabelRise, PlanetLabels[planet]);
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+}
