@@ -14,9 +14,12 @@ WindowHost* GetWindowHost() {
 }
 
 void SetDisplaySizeForTesting(int width, int height) {
+    if (width <= 0 || height <= 0)
+        width = height = 0; // back to what the host (or the default) says
     S().displayWidth = width;
     S().displayHeight = height;
-    SetScreenSize(width, height);
+    HostMetrics m = Metrics();
+    SetScreenSize(m.screenWidth, m.screenHeight);
 }
 
 int GetSystemMetrics(int index) {

@@ -10,7 +10,8 @@
 #include "platform/user/user.h"
 
 // The display's size as GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) and
-// GetDeviceCaps(HORZRES / VERTRES) report it, until the next call (the host sets the real one).
+// GetDeviceCaps(HORZRES / VERTRES) report it, until the next call; 0 x 0 goes back to the
+// host's real screen (640 x 480 without a host).
 void SetDisplaySizeForTesting(int width, int height);
 
 struct MessageBoxRequest {

@@ -138,8 +138,8 @@ struct State {
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
-    short keyState[256] = {};      // now (GetAsyncKeyState)
-    short syncKeyState[256] = {};  // as of the input message last taken (GetKeyState)
+    short keyState[256] = {};        // now (GetAsyncKeyState)
+    short syncKeyState[256] = {};    // as of the input message last taken (GetKeyState)
     std::map<int, int> keyCharacter; // (vk | modifiers << 8) -> character the host reported
     HCURSOR cursor = nullptr;
     POINT cursorPos; // the last mouse position the host reported, screen pixels

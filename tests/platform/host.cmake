@@ -8,3 +8,9 @@ target_link_libraries(window_host_tests PRIVATE nox_classlib nox_host Qt6::Widge
                                                 GTest::gtest)
 gtest_discover_tests(window_host_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
+
+# Starting without a display (no Qt application may exist in this program beforehand).
+add_executable(window_host_start_tests ${CMAKE_CURRENT_LIST_DIR}/host_start_test.cpp)
+target_link_libraries(window_host_start_tests PRIVATE nox_classlib nox_host GTest::gtest
+                                                      GTest::gtest_main)
+gtest_discover_tests(window_host_start_tests)

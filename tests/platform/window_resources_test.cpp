@@ -34,12 +34,16 @@ END
 )";
 const char kAccel[] = "KEY VK_F1 103\nCHAR ^H 113\n";
 
+const char kScope[] = "/* XPM */\nstatic char *scope[] = {\n\"3 3 2 1 1 2\",\n\"x c #FFFFFF\",\n"
+                      "\". c None\",\n\".x.\",\n\"xxx\",\n\".x.\"};\n";
+
 const EmbeddedResource kResources[] = {
+    {nullptr, 1, "SCOPE", 0, reinterpret_cast<const unsigned char*>(kScope), sizeof kScope - 1},
     {nullptr, 4, "TESTMENU", 0, reinterpret_cast<const unsigned char*>(kMenu), sizeof kMenu - 1},
     {nullptr, 9, "TESTACCEL", 0, reinterpret_cast<const unsigned char*>(kAccel), sizeof kAccel - 1},
     {nullptr, 4, "BADMENU", 0, reinterpret_cast<const unsigned char*>("POPUP \"&File\"\n"), 14},
 };
-const bool kRegistered = RegisterEmbeddedResources(nullptr, kResources, 3);
+const bool kRegistered = RegisterEmbeddedResources(nullptr, kResources, 4);
 
 class WindowResources : public ::testing::Test {
   protected:
@@ -216,6 +220,18 @@ TEST_F(WindowResources, SetCursorAnswersThePreviousCursor) {
     EXPECT_EQ(SetCursor(wait), arrow);
     EXPECT_EQ(SetCursor(arrow), wait);
     EXPECT_EQ(LoadCursor(GetProgramInstance(), "NOSUCHCURSOR"), nullptr);
+    HCURSOR scope = LoadCursor(GetProgramInstance(), "scope");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(LoadCursor(GetProgramInstance(), "SCOPE"), scope);
+    const Framebuffer* pixels = nullptr;
+    const std::vector<unsigned char>* opaque = nullptr;
+    int hx = 0, hy = 0, system = -1;
+    ASSERT_TRUE(HostCursorPicture(scope, &pixels, &opaque, &hx, &hy, &system));
+    EXPECT_EQ(pixels->width(), 3);
+    EXPECT_EQ(hx, 1);
+    EXPECT_EQ(hy, 2);
+    EXPECT_EQ((*opaque)[0], 0);
+    EXPECT_EQ((*opaque)[1], 1);
 }
 
 TEST_F(WindowResources, MessageBoxesCanBeAnsweredAndAreRecorded) {
@@ -244,8 +260,10 @@ TEST_F(WindowResources, TheDisplaySizeCanBeSetForBothQueries) {
     HWND h = CreateWindow("PLAIN", "d", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     HDC dc = GetDC(h);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1024);
-    ReleaseDC(h, dc);
     SetDisplaySizeForTesting(0, 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 640);
+    ReleaseDC(h, dc);
 }
 
 } // namespace
