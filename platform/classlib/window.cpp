@@ -90,6 +90,8 @@ const MessageTable& Window::Messages() const {
 BOOL Window::Create() {
     if (HWindow)
         return TRUE;
+    if (Status != 0)
+        return FALSE; // an object that failed its own set-up gets no window
     Application* app = GetApplication();
     HINSTANCE instance = app ? app->hInstance : GetProgramInstance();
     LPCSTR className = GetClassName();

@@ -62,7 +62,8 @@ class Window {
 
     // ---- Operations ----
     // Registers the class if needed and creates the platform window (and with it the child
-    // windows); FALSE with Status set when that fails.
+    // windows); FALSE with Status set when that fails, and at once when Status is already bad
+    // (an object whose construction failed, e.g. a toolbar without its layout, sets it).
     BOOL Create();
     // Asks CanClose (and, for the main window, the application) and then destroys the window
     // and deletes this object.

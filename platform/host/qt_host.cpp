@@ -599,6 +599,8 @@ class QtHost final : public WindowHost {
         if (!e)
             return;
         e->client->setFocus(Qt::OtherFocusReason);
+        if (!e->client->window()->isActiveWindow() && e->client->window()->isVisible())
+            e->client->window()->activateWindow();
     }
 
     void CaptureChanged(HWND hwnd) override {

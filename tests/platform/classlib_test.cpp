@@ -83,6 +83,14 @@ class BrokenChild : public Window {
     LPCSTR GetClassName() override { return MAKEINTRESOURCE(7); }
 };
 
+// A child whose construction failed, as a toolbar without its layout resource.
+class FailedChild : public Window {
+  public:
+    explicit FailedChild(Window* parent) : Window(parent, "") {
+        Status = WindowStatus::InvalidChild;
+    }
+};
+
 class ClassLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -128,6 +136,18 @@ TEST_F(ClassLibrary, AChildThatCannotBeCreatedFailsItsParentWithStatusMinusFour)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("-4"), std::string::npos);
     EXPECT_NE(events.back().find("derived destroyed"), std::string::npos);
+}
+
+TEST_F(ClassLibrary, AChildWhoseConstructionFailedGetsNoWindowAndFailsItsParent) {
+    Application app("TEST");
+    auto* w = new DerivedWindow(nullptr, "Title");
+    auto* bar = new FailedChild(w);
+    w->child = bar;
+    app.MainWindow = w;
+    EXPECT_EQ(app.MakeWindow(w), nullptr);
+    EXPECT_EQ(app.Status, WindowStatus::InvalidChild);
+    // The set-up step ran, but no child window was made for it.
+    EXPECT_EQ(events.at(0), "setup, child none");
 }
 
 TEST_F(ClassLibrary, ThePaintStepRunsBetweenBeginAndEndPaintWithThePaintContext) {
