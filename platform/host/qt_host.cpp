@@ -439,6 +439,17 @@ class FrameWidget : public QWidget {
         if (!DeliverKey(hwnd_, e, false))
             QWidget::keyReleaseEvent(e);
     }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+                DeliverKey(hwnd_, k, e->type() == QEvent::KeyPress);
+                return true;
+            }
+        }
+        return QWidget::event(e);
+    }
+    bool focusNextPrevChild(bool) override { return false; }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MouseMove && IsWindow(hwnd_)) {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -568,8 +579,14 @@ class QtHost final : public WindowHost {
     }
 
     void EnabledChanged(HWND hwnd) override {
-        if (Entry* e = Get(hwnd))
-            e->client->setEnabled(!(HostWindowStyle(hwnd) & WS_DISABLED));
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        bool enabled = !(HostWindowStyle(hwnd) & WS_DISABLED);
+        e->client->setEnabled(enabled);
+        // Qt takes the focus from a disabled widget; it comes back with the window's.
+        if (enabled && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
+            FocusChanged(GetFocus());
     }
 
     void TextChanged(HWND hwnd) override {

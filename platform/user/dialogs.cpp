@@ -48,6 +48,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     HWND top = owner;
     while (Find(top) && Find(top)->isChild())
         top = Find(top)->parent;
+    HWND focus = GetFocus();
     bool disabled = false;
     if (Find(top) && IsWindowEnabled(top)) {
         EnableWindow(top, FALSE);
@@ -82,6 +83,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         PostQuitMessage(quitCode);
     if (disabled && Find(top))
         EnableWindow(top, TRUE);
+    if (Find(focus))
+        SetFocus(focus); // the focus goes back where it was, as when the owner is reactivated
     return answer;
 }
 

@@ -238,6 +238,17 @@ void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags) {
     POINT p = screen;
     ScreenToClient(target, &p);
     if (!s.capture) {
+        RECT outer;
+        GetWindowRect(target, &outer);
+        if (!PtInRect(&outer, screen)) {
+            // Qt keeps sending a drag to the widget it started in; without a capture the
+            // platform sends it to the window under the mouse.
+            HWND under = WindowFromPoint(screen);
+            if (!under || under == target)
+                return;
+            HostMouse(under, message, screen, keyFlags);
+            return;
+        }
         RECT client;
         GetClientRect(target, &client);
         if (!PtInRect(&client, p)) {

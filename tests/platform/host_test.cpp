@@ -287,6 +287,13 @@ TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     EXPECT_TRUE(IsWindowEnabled(h));
     EXPECT_GE(Recorder::Get().Of(WM_TIMER).size(), 5u);
     KillTimer(h, 1);
+    // The keyboard is the window's again.
+    EXPECT_EQ(GetFocus(), h);
+    Recorder::Get().Clear();
+    QTest::keyClick(HostFrameWidget(h)->windowHandle(), Qt::Key_Left);
+    Pump();
+    ASSERT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
+    EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN)[0].hwnd, h);
     AnswerMessageBoxLater(QMessageBox::Ok, &text, &ownerEnabled, h);
     EXPECT_EQ(MessageBox(nullptr, "Done", "Noxtel", MB_OK), IDOK);
 }

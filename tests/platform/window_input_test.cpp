@@ -71,6 +71,13 @@ TEST_F(WindowInput, TheCaptureWindowGetsEveryMouseMessageAlsoOutsideIt) {
     got = Taken();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].hwnd, b);
+    // Without a capture, a drag that Qt still reports to `a` belongs to the window under it.
+    HostMouse(a, WM_MOUSEMOVE, POINT{260, 20}, MK_LBUTTON);
+    HostMouse(a, WM_MOUSEMOVE, POINT{150, 20}, MK_LBUTTON); // over no window at all
+    got = Taken();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, b);
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), 60);
 }
 
 TEST_F(WindowInput, DoubleClicksArriveOnlyForClassesThatAskForThem) {
