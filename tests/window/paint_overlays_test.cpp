@@ -135,7 +135,7 @@ class PaintedSky : public ::testing::Test {
 };
 
 TEST_F(PaintedSky, TheEclipticIsDrawnOnlyWhileABodyLayerIsShown) {
-    state.SetView(0.0f, 0.0f, float(DegToRad(30)), kWidth); // the equinox, on the ecliptic
+    state.SetView(0.0f, 0.0f, float(DegToRad(30)), kWidth);  // the equinox, on the ecliptic
     ComputeGrid(state, buffers);
     PaintGrid(dc, Paint());
     EXPECT_GT(Count(kGridColour), 1000);
