@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "window/paint_overlays.h"
 #include "window/star_map_window.h"
 
 namespace {
@@ -84,9 +85,13 @@ void StarMapWindow::PaintMap(HDC dc) {
     SetViewportOrg(dc, client.right >> 1, client.bottom >> 1);
 
     PaintStars(dc);
-    // The grid with its labels and the ecliptic, then the horizon with its letters, are drawn
-    // here, in this order, while their layers are on.
-    if (State.ShowMessier)
+    const OverlayPaint overlays{State,      Buffers,   Markers,   GridPen,     EclipticPen,
+                                HorizonPen, LabelFont, SunBitmap, MoonBitmaps, PlanetBitmaps};
+    if (State.ShowGrid)
+        PaintGrid(dc, overlays);
+    if (State.ShowHorizon)
+        PaintHorizon(dc, overlays);
+    if (State.ShowMessier && DeepSky)
         PaintDeepSky(dc);
     if (State.ShowSigns) {
         // The labels of the Sun, the Moon and the planets share this style.
@@ -95,7 +100,12 @@ void StarMapWindow::PaintMap(HDC dc) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 0));
     }
-    // Then the Sun and the Moon, and the planets above everything, while their layers are on.
+    if (State.ShowSunMoon) {
+        PaintSun(dc, overlays);
+        PaintMoon(dc, overlays);
+    }
+    if (State.ShowPlanets)
+        PaintPlanets(dc, overlays);
 }
 
 void StarMapWindow::PaintStars(HDC dc) {
