@@ -1,0 +1,129 @@
+// The main window's scene rebuild and paint, against the projection baseline: the three float
+// trigonometric calls per catalogue star that a star outside the view costs.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
+#include "platform/user/user_testing.h"
+#include "scene/catalogue.h"
+#include "scene/projection.h"
+#include "scene/rebuild.h"
+#include "window/star_map_app.h"
+#include "window/star_map_window.h"
+
+namespace {
+
+// The main window on a display `width` pixels wide with a client area of width x height.
+struct Planetarium {
+    std::unique_ptr<StarMapApp> App;
+    StarMapWindow* Window = nullptr;
+
+    Planetarium(int width, int height) {
+        ResetWindowManagerForTesting();
+        SetDisplaySizeForTesting(width, height);
+        App = std::make_unique<StarMapApp>("DADERO");
+        App->InitApplication();
+        App->InitInstance();
+        Window = static_cast<StarMapWindow*>(App->MainWindow);
+        DispatchPendingMessages();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT client, outer;
+            GetClientRect(Window->HWindow, &client);
+            GetWindowRect(Window->HWindow, &outer);
+            MoveWindow(Window->HWindow, outer.left, outer.top,
+                       outer.right - outer.left + width - client.right,
+                       outer.bottom - outer.top + height - client.bottom, TRUE);
+            DispatchPendingMessages();
+        }
+        Window->RebuildScene(true);
+    }
+    ~Planetarium() {
+        DestroyWindow(Window->HWindow);
+        App.reset();
+        ResetWindowManagerForTesting();
+    }
+};
+
+std::vector<SkyPosition> CataloguePositions() {
+    const HINSTANCE instance = GetProgramInstance();
+    const HGLOBAL stars = LoadResource(instance, FindResource(instance, "STARS", "CATALOGUE"));
+    const auto* bytes = static_cast<const unsigned char*>(LockResource(stars));
+    std::vector<SkyPosition> positions(StarCount);
+    for (int i = 0; i < StarCount; ++i)
+        std::memcpy(&positions[i], bytes + int(StarRecordSize) * i, sizeof(SkyPosition));
+    UnlockResource(stars);
+    FreeResource(stars);
+    return positions;
+}
+
+void ProjectionBaseline(benchmark::State& state) {
+    const std::vector<SkyPosition> positions = CataloguePositions();
+    const float ra0 = 3.4033920f;
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (const SkyPosition& p : positions)
+            sum += std::sin(p.Dec) + std::cos(p.Dec) * std::cos(ra0 - p.RA);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * StarCount);
+}
+BENCHMARK(ProjectionBaseline);
+
+void RebuildStarsOnly(benchmark::State& state) {
+    Planetarium sky(640, 480);
+    for (auto _ : state)
+        RebuildStars(sky.Window->State, sky.Window->StarsResource, sky.Window->Stars);
+    state.counters["stars"] = sky.Window->Stars.Count();
+}
+BENCHMARK(RebuildStarsOnly);
+
+// The whole rebuild of the start-up view, with the paint it ends in.
+void RebuildSceneStartView(benchmark::State& state) {
+    Planetarium sky(640, 480);
+    for (auto _ : state)
+        sky.Window->RebuildScene(true);
+    state.counters["stars"] = sky.Window->Stars.Count();
+}
+BENCHMARK(RebuildSceneStartView);
+
+// Painting the start-up view on a 1024 x 768 client area of a 1024-pixel display.
+void PaintMap1024x768(benchmark::State& state) {
+    Planetarium sky(1024, 768);
+    if (state.range(0) != 0) {
+        LayerToggles layers;
+        layers.Signs = 1;
+        layers.Messier = 1;
+        sky.Window->ApplyLayerToggles(layers);
+    }
+    for (auto _ : state) {
+        InvalidateRect(sky.Window->HWindow, nullptr, TRUE);
+        UpdateWindow(sky.Window->HWindow);
+    }
+    state.counters["stars"] = sky.Window->Stars.Count();
+}
+BENCHMARK(PaintMap1024x768)->Arg(0)->Arg(1)->ArgName("signs_and_messier");
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+    std::string error;
+    if (!StartWindowHost(&argc, argv, &error)) {
+        std::fprintf(stderr, "cannot start the window host: %s\n", error.c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,17 @@
+// Writing the scene of the main window as one JSON object (UTF-8), for `noxsky scene`.
+#pragma once
+
+#include <string>
+
+class StarMapWindow;
+
+// Bytes of the Windows character set as UTF-8 (the degree sign 0xB0 becomes "°").
+std::string WindowsTextToUtf8(const std::string& text);
+// A JSON string literal of UTF-8 text, quotes included.
+std::string JsonString(const std::string& utf8);
+
+// {"title": ..., "hthumb": n, "vthumb": n, "view": {...}, "stars": [...], "deepsky": [...]}:
+// the title and thumbs as the window shows them, the view in radians and pixels per unit, the
+// star items as [X, Y, Class, "Spectral", Number] and, while the deep-sky layer is on, the
+// deep-sky items as [X, Y, Number, "Kind"], each in list order.
+std::string SceneJson(const StarMapWindow& window);

@@ -1,0 +1,129 @@
+#include "cli/scene_session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "astro/angles.h"
+#include "platform/host/host.h"
+#include "platform/user/user.h"
+#include "platform/user/user_testing.h"
+#include "window/star_map_app.h"
+#include "window/star_map_window.h"
+
+namespace {
+
+// Runs Qt without a display and keeps it from asking for a session it does not need.
+void UseOffscreenHost() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        const std::string dir = "/tmp/noxsky-runtime-" + std::to_string(getuid());
+        mkdir(dir.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
+}
+
+// The application whose main window starts with the outer size that gives the client area
+// asked for.
+class SessionApp : public StarMapApp {
+  public:
+    SessionApp(int clientWidth, int clientHeight)
+        : StarMapApp("DADERO"), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
+
+    void InitMainWindow() override {
+        StarMapApp::InitMainWindow();
+        WindowAttributes& attr = MainWindow->Attr;
+        attr.X = 0;
+        attr.Y = 0;
+        attr.W = clientWidth_ + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL);
+        attr.H = clientHeight_ + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
+                 GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYHSCROLL);
+    }
+
+  private:
+    int clientWidth_;
+    int clientHeight_;
+};
+
+// Corrects the outer size until the client area has the size asked for (the host may lay the
+// frame out differently from the metrics by a pixel or two).
+bool FitClientArea(HWND hwnd, int width, int height) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT client, outer;
+        GetClientRect(hwnd, &client);
+        if (client.right == width && client.bottom == height)
+            return true;
+        GetWindowRect(hwnd, &outer);
+        MoveWindow(hwnd, outer.left, outer.top, outer.right - outer.left + width - client.right,
+                   outer.bottom - outer.top + height - client.bottom, TRUE);
+        DispatchPendingMessages();
+    }
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return client.right == width && client.bottom == height;
+}
+
+} // namespace
+
+SceneSession::SceneSession() = default;
+SceneSession::~SceneSession() = default;
+
+StarMapWindow& SceneSession::Window() const {
+    return *static_cast<StarMapWindow*>(app_->MainWindow);
+}
+
+bool SceneSession::Open(const SceneOptions& options, std::string& error) {
+    UseOffscreenHost();
+    if (!StartWindowHost(nullptr, nullptr, &error))
+        return false;
+    const int screenWidth = options.ScreenWidth.value_or(options.Width);
+    SetDisplaySizeForTesting(screenWidth, std::max(options.Height, 1));
+
+    app_ = std::make_unique<SessionApp>(options.Width, options.Height);
+    app_->InitApplication();
+    app_->InitInstance();
+    if (app_->MainWindow == nullptr || app_->MainWindow->HWindow == nullptr) {
+        error = "the main window could not be created";
+        return false;
+    }
+    StarMapWindow& window = Window();
+    DispatchPendingMessages();
+    if (!FitClientArea(window.HWindow, options.Width, options.Height)) {
+        error = "the client area cannot be made " + std::to_string(options.Width) + "x" +
+                std::to_string(options.Height);
+        return false;
+    }
+
+    MapState& state = window.State;
+    state.SetView(float(DegToRad(options.RaDegrees)), float(DegToRad(options.DecDegrees)),
+                  float(DegToRad(options.FieldDegrees)), window.ScreenWidth());
+    if (options.LongitudeDegrees)
+        state.Longitude = float(DegToRad(*options.LongitudeDegrees));
+    if (options.LatitudeDegrees)
+        state.Latitude = float(DegToRad(*options.LatitudeDegrees));
+    if (options.Year) {
+        state.Year = WORD(*options.Year);
+        state.Month = WORD(*options.Month);
+        state.Day = WORD(*options.Day);
+    }
+    if (options.Hour) {
+        state.Hour = WORD(*options.Hour);
+        state.Minute = WORD(*options.Minute);
+    }
+
+    LayerToggles layers;
+    layers.Signs = options.Signs;
+    layers.Grid = options.Grid;
+    layers.Horizon = options.Horizon;
+    layers.Planets = options.Planets;
+    layers.SunMoon = options.SunMoon;
+    layers.Messier = options.Messier;
+    // Through the layer switch, so that every layer has its blocks before it is computed.
+    window.ApplyLayerToggles(layers);
+    window.RebuildScene(true);
+    DispatchPendingMessages();
+    return true;
+}

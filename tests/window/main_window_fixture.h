@@ -1,0 +1,85 @@
+// A started planetarium for the window tests: the application's instance set-up has created,
+// shown and set up the main window on a known display and client size.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/gdi/framebuffer.h"
+#include "platform/user/user.h"
+#include "platform/user/user_testing.h"
+#include "window/star_map_app.h"
+#include "window/star_map_window.h"
+
+class MainWindowTest : public testing::Test {
+  protected:
+    static constexpr int kScreenWidth = 640;
+    static constexpr int kClientWidth = 640;
+    static constexpr int kClientHeight = 480;
+
+    void SetUp() override {
+        ResetWindowManagerForTesting();
+        SetDisplaySizeForTesting(kScreenWidth, 480);
+        app_ = std::make_unique<StarMapApp>("DADERO");
+        app_->InitApplication();
+        app_->InitInstance();
+        ASSERT_NE(app_->MainWindow, nullptr);
+        window_ = static_cast<StarMapWindow*>(app_->MainWindow);
+        hwnd_ = window_->HWindow;
+        DispatchPendingMessages();
+        ResizeClient(kClientWidth, kClientHeight);
+        TakeBeepsForTesting();
+    }
+    void TearDown() override {
+        if (app_ && app_->MainWindow && IsWindow(hwnd_))
+            DestroyWindow(hwnd_);
+        app_.reset();
+        ResetWindowManagerForTesting();
+    }
+
+    // Gives the window a client area of exactly width x height pixels.
+    void ResizeClient(int width, int height) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RECT client, outer;
+            GetClientRect(hwnd_, &client);
+            if (client.right == width && client.bottom == height)
+                break;
+            GetWindowRect(hwnd_, &outer);
+            MoveWindow(hwnd_, outer.left, outer.top,
+                       outer.right - outer.left + width - client.right,
+                       outer.bottom - outer.top + height - client.bottom, TRUE);
+            DispatchPendingMessages();
+        }
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        ASSERT_EQ(client.right, width);
+        ASSERT_EQ(client.bottom, height);
+    }
+
+    const Framebuffer& Pixels() const { return *GetWindowFramebuffer(hwnd_); }
+    Framebuffer& MutablePixels() const { return const_cast<Framebuffer&>(Pixels()); }
+
+    // The device pixel of logical (x, y) after a paint: origin at the client centre, y upward.
+    std::uint32_t LogicalPixel(int x, int y) const {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        return Pixels().pixel((client.right >> 1) + x, (client.bottom >> 1) - y);
+    }
+
+    std::string Title() const {
+        char text[64] = {};
+        GetWindowText(hwnd_, text, sizeof text);
+        return text;
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) {
+        const LRESULT result = SendMessage(hwnd_, message, wParam, lParam);
+        DispatchPendingMessages();
+        return result;
+    }
+
+    std::unique_ptr<StarMapApp> app_;
+    StarMapWindow* window_ = nullptr;
+    HWND hwnd_ = nullptr;
+};

@@ -1,0 +1,224 @@
+// The main window right after start, its class, menu and accelerators, and the scene rebuild.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "tests/window/main_window_fixture.h"
+
+namespace {
+
+float Rad(double degrees) {
+    return float(DegToRad(degrees));
+}
+
+TEST_F(MainWindowTest, StartsAtTheDefaultViewPlaceAndSteps) {
+    EXPECT_EQ(Title(), "Nox  A =13h  0m  D = 55\xB0  0'");
+    EXPECT_EQ(GetScrollPos(hwnd_, SB_HORZ), 165);
+    EXPECT_EQ(GetScrollPos(hwnd_, SB_VERT), -55);
+    int lo = 0, hi = 0;
+    GetScrollRange(hwnd_, SB_HORZ, &lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 360);
+    GetScrollRange(hwnd_, SB_VERT, &lo, &hi);
+    EXPECT_EQ(lo, -89);
+    EXPECT_EQ(hi, 89);
+
+    const MapState& s = window_->State;
+    EXPECT_EQ(s.CentreRA, Rad(195.0));
+    EXPECT_EQ(s.CentreDec, Rad(55.0));
+    EXPECT_EQ(s.Field, Rad(30.0));
+    EXPECT_NEAR(s.ScaleX, 320.0 / std::tan(DegToRad(30.0)), 1e-3);
+    EXPECT_EQ(s.Longitude, Rad(30.5));
+    EXPECT_EQ(s.Latitude, Rad(59.0 + 56.0 / 60.0));
+    EXPECT_EQ(s.ShowSigns | s.ShowGrid | s.ShowHorizon | s.ShowPlanets | s.ShowSunMoon |
+                  s.ShowMessier,
+              0);
+    EXPECT_EQ(s.StepDays, 1);
+    EXPECT_EQ(s.StepMonths, 0);
+    EXPECT_EQ(s.StepYears, 0);
+    EXPECT_EQ(s.TimerSeconds, 1);
+    EXPECT_FALSE(s.Animating);
+    EXPECT_GE(s.Month, 1);
+    EXPECT_LE(s.Month, 12);
+}
+
+TEST_F(MainWindowTest, SetUpSoundsTheExclamationBeepAndDestructionTheAsterisk) {
+    ResetWindowManagerForTesting();
+    TakeBeepsForTesting();
+    auto app = std::make_unique<StarMapApp>("DADERO");
+    app->InitApplication();
+    app->InitInstance();
+    ASSERT_NE(app->MainWindow, nullptr);
+    EXPECT_EQ(TakeBeepsForTesting(), std::vector<UINT>{MB_ICONEXCLAMATION});
+    app->MainWindow->CloseWindow();
+    DispatchPendingMessages();
+    EXPECT_EQ(TakeBeepsForTesting(), std::vector<UINT>{MB_ICONASTERISK});
+    app.reset();
+}
+
+TEST_F(MainWindowTest, HasItsClassAndStyle) {
+    WNDCLASS wc;
+    ASSERT_TRUE(GetClassInfo(GetProgramInstance(), "ZORUVUVIR", &wc));
+    EXPECT_EQ(wc.style, 0x002Bu);
+    EXPECT_EQ(wc.hbrBackground, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_NE(wc.hIcon, nullptr);
+    EXPECT_NE(wc.hCursor, nullptr);
+    EXPECT_STREQ(wc.lpszMenuName, "NOXMENU");
+    const DWORD style = DWORD(GetWindowLong(hwnd_, GWL_STYLE));
+    for (DWORD bit : {WS_VSCROLL, WS_HSCROLL, WS_CLIPCHILDREN, WS_OVERLAPPEDWINDOW})
+        EXPECT_EQ(style & bit, bit) << std::hex << bit;
+}
+
+TEST_F(MainWindowTest, OwnDeviceContextKeepsYUpward) {
+    const HDC dc = GetDC(hwnd_);
+    SetPixel(dc, 0, 10, RGB(255, 0, 0));
+    ReleaseDC(hwnd_, dc);
+    EXPECT_EQ(LogicalPixel(0, 10), 0xFF0000u);
+    EXPECT_EQ(Pixels().pixel(kClientWidth / 2, kClientHeight / 2 - 10), 0xFF0000u);
+}
+
+struct MenuItem {
+    UINT Id; // 0: a separator
+    const char* Text;
+};
+struct MenuPopup {
+    const char* Text;
+    std::vector<MenuItem> Items;
+};
+
+TEST_F(MainWindowTest, MenuFollowsTheCommandTable) {
+    const std::vector<MenuPopup> expected = {
+        {"&File", {{24340, "E&xit\tAlt-X"}}},
+        {"&Options", {{105, "&Show ...\tCtrl+S"}, {0, ""}, {115, "&Cursor position\tCtrl+C"}}},
+        {"&Set",
+         {{106, "&Date ...\tCtrl+D"},
+          {107, "&Time ...\tCtrl+T"},
+          {108, "Di&rection ...\tCtrl+R"},
+          {113, "&Horizonal ...\tCtrl+H"},
+          {112, "&Location ...\tCtrl+L"}}},
+        {"&Animate",
+         {{110, "&Interval ...\tCtrl+I"}, {111, "&Manual\tSpace"}, {114, "&Auto\tCtrl+Space"}}},
+        {"&Help", {{103, "&Index\tF1"}, {0, ""}, {104, "&About"}}},
+    };
+    const HMENU bar = GetMenu(hwnd_);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(bar), int(expected.size()));
+    char text[64];
+    for (int p = 0; p < int(expected.size()); ++p) {
+        GetMenuString(bar, UINT(p), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, expected[p].Text);
+        const HMENU popup = GetSubMenu(bar, p);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(GetMenuItemCount(popup), int(expected[p].Items.size())) << expected[p].Text;
+        for (int i = 0; i < int(expected[p].Items.size()); ++i) {
+            const MenuItem& item = expected[p].Items[i];
+            if (item.Id == 0) {
+                EXPECT_NE(GetMenuState(popup, UINT(i), MF_BYPOSITION) & MF_SEPARATOR, 0u);
+                continue;
+            }
+            EXPECT_EQ(GetMenuItemID(popup, i), item.Id);
+            GetMenuString(popup, UINT(i), text, sizeof text, MF_BYPOSITION);
+            EXPECT_STREQ(text, item.Text);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AcceleratorsFollowTheCommandTable) {
+    struct Entry {
+        BYTE Virt;
+        WORD Key;
+        WORD Cmd;
+    };
+    const std::vector<Entry> expected = {
+        {FVIRTKEY, VK_SPACE, 111},
+        {0, 3, 115},
+        {FVIRTKEY | FCONTROL, VK_SPACE, 114},
+        {0, 8, 113},
+        {0, 12, 112},
+        {0, 4, 106},
+        {0, 20, 107},
+        {0, 18, 108},
+        {0, 9, 110},
+        {0, 19, 105},
+        {FVIRTKEY, VK_F1, 103},
+        {FALT, 'x', 24340},
+    };
+    ASSERT_NE(app_->HAccTable, nullptr);
+    std::vector<ACCEL> table(CopyAcceleratorTable(app_->HAccTable, nullptr, 0));
+    CopyAcceleratorTable(app_->HAccTable, table.data(), int(table.size()));
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(table[i].fVirt & ~FNOINVERT, expected[i].Virt) << "entry " << i;
+        EXPECT_EQ(table[i].key, expected[i].Key) << "entry " << i;
+        EXPECT_EQ(table[i].cmd, expected[i].Cmd) << "entry " << i;
+    }
+}
+
+// Commands that reach the main window's procedure, recorded by a subclass procedure.
+std::vector<WPARAM> gCommands;
+WNDPROC gOriginalProcedure = nullptr;
+LRESULT RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        gCommands.push_back(wParam);
+    return CallWindowProc(gOriginalProcedure, hwnd, message, wParam, lParam);
+}
+
+TEST_F(MainWindowTest, BackspaceAndTabReachTheirCommandsThroughCharacterCodes) {
+    gCommands.clear();
+    gOriginalProcedure = SetWindowProc(hwnd_, RecordCommands);
+    SetFocus(hwnd_);
+    for (int key : {VK_BACK, VK_TAB}) {
+        PostMessage(hwnd_, WM_KEYDOWN, WPARAM(key), 1);
+        // The application's message loop, one message at a time.
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!app_->ProcessAppMsg(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+    }
+    SetWindowProc(hwnd_, gOriginalProcedure);
+    ASSERT_EQ(gCommands.size(), 2u);
+    EXPECT_EQ(LOWORD(DWORD(gCommands[0])), 113);
+    EXPECT_EQ(LOWORD(DWORD(gCommands[1])), 110);
+}
+
+TEST_F(MainWindowTest, RebuildWithEveryLayerOffFillsOnlyTheStars) {
+    window_->Markers.SunMarker.X = 1234;
+    window_->RebuildScene(true);
+    EXPECT_GT(window_->Stars.Count(), 100);
+    EXPECT_EQ(window_->DeepSky, nullptr);
+    EXPECT_EQ(window_->Buffers.ParallelsBuffer, 0);
+    EXPECT_EQ(window_->Buffers.HorizonBuffer, 0);
+    EXPECT_EQ(window_->Markers.SunMarker.X, 1234);
+    EXPECT_EQ(window_->Markers.SunMarker.Visible, 0);
+    // In catalogue order: the first item is the visible star with the smallest number.
+    int previous = 0;
+    window_->Stars.ForEach([&](Object* item) {
+        const int number = static_cast<StarItem*>(item)->Number;
+        EXPECT_GT(number, previous);
+        previous = number;
+    });
+}
+
+TEST_F(MainWindowTest, LayerSwitchCreatesAndDisposesOfTheDeepSkyList) {
+    LayerToggles layers;
+    layers.Messier = 1;
+    window_->ApplyLayerToggles(layers);
+    ASSERT_NE(window_->DeepSky, nullptr);
+    EXPECT_GT(window_->DeepSky->Count(), 0);
+    EXPECT_EQ(TakeBeepsForTesting(), std::vector<UINT>{MB_ICONQUESTION});
+    // Nothing changed: no rebuild and no beep.
+    window_->ApplyLayerToggles(layers);
+    EXPECT_TRUE(TakeBeepsForTesting().empty());
+    window_->ApplyLayerToggles(LayerToggles{});
+    EXPECT_EQ(window_->DeepSky, nullptr);
+}
+
+} // namespace

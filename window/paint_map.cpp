@@ -1,0 +1,167 @@
+// The paint step of the main window: draws what the last scene rebuild stored, bottom to top,
+// and computes no position itself. Coordinates are logical: origin at the client centre (set
+// here), y upward (set once by the set-up step on the window's own device context).
+
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "window/paint_overlays.h"
+#include "window/star_map_window.h"
+
+namespace {
+
+constexpr COLORREF kStarNameColour = RGB(0, 255, 0);
+
+// The colour of a star's dot by its spectral letter.
+COLORREF StarColour(char letter) {
+    switch (letter) {
+    case 'O':
+        return RGB(0, 255, 255);
+    case 'B':
+    case 'A':
+        return RGB(255, 255, 255);
+    case 'F':
+    case 'G':
+        return RGB(255, 255, 0);
+    case 'K':
+    case 'M':
+        return RGB(255, 0, 0);
+    default:
+        return RGB(127, 127, 127);
+    }
+}
+
+struct DotPixel {
+    signed char Dx, Dy;
+};
+// The dot of a star grows with its brightness: every star has the centre pixel, classes below 4
+// a plus, below 3 the 3 x 3 square and four pixels two steps out on the diagonals, below 2 a
+// cross reaching three pixels out. Offsets are logical, dy upward.
+constexpr DotPixel kEveryClass[] = {{0, 0}};
+constexpr DotPixel kBelow4[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+constexpr DotPixel kBelow3[] = {{-1, -1}, {1, -1}, {-1, 1},  {1, 1},
+                                {2, 2},   {2, -2}, {-2, -2}, {-2, 2}};
+constexpr DotPixel kBelow2[] = {{0, 2}, {0, -2}, {2, 0}, {-2, 0}, {0, 3}, {0, -3}, {3, 0}, {-3, 0}};
+
+template <std::size_t N>
+void SetDotPixels(HDC dc, int x, int y, const DotPixel (&pixels)[N], COLORREF colour) {
+    for (const DotPixel& p : pixels)
+        SetPixel(dc, x + p.Dx, y + p.Dy, colour);
+}
+
+// Copies a bitmap onto the sky through a memory device context; SRCPAINT adds its coloured
+// pixels and leaves the sky under its black ones as it is.
+void DrawBitmap(HDC dc, HDC memory, HBITMAP bitmap, int x, int y) {
+    BITMAP info;
+    GetObject(bitmap, sizeof info, &info);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCPAINT);
+    SelectObject(memory, previous);
+}
+
+} // namespace
+
+void DrawStarDot(HDC dc, int x, int y, int starClass, char letter) {
+    const COLORREF colour = StarColour(letter);
+    SetDotPixels(dc, x, y, kEveryClass, colour);
+    if (starClass < 4)
+        SetDotPixels(dc, x, y, kBelow4, colour);
+    if (starClass < 3)
+        SetDotPixels(dc, x, y, kBelow3, colour);
+    if (starClass < 2)
+        SetDotPixels(dc, x, y, kBelow2, colour);
+}
+
+void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y) {
+    const HDC memory = CreateCompatibleDC(dc);
+    DrawBitmap(dc, memory, bitmap, x, y);
+    DeleteDC(memory);
+}
+
+void StarMapWindow::PaintMap(HDC dc) {
+    RECT client;
+    GetClientRect(HWindow, &client);
+    SetViewportOrg(dc, client.right >> 1, client.bottom >> 1);
+
+    PaintStars(dc);
+    const OverlayPaint overlays{State,      Buffers,   Markers,   GridPen,     EclipticPen,
+                                HorizonPen, LabelFont, SunBitmap, MoonBitmaps, PlanetBitmaps};
+    if (State.ShowGrid)
+        PaintGrid(dc, overlays);
+    if (State.ShowHorizon)
+        PaintHorizon(dc, overlays);
+    if (State.ShowMessier && DeepSky)
+        PaintDeepSky(dc);
+    if (State.ShowSigns) {
+        // The labels of the Sun, the Moon and the planets share this style.
+        SelectObject(dc, LabelFont);
+        SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 0));
+    }
+    if (State.ShowSunMoon) {
+        PaintSun(dc, overlays);
+        PaintMoon(dc, overlays);
+    }
+    if (State.ShowPlanets)
+        PaintPlanets(dc, overlays);
+}
+
+void StarMapWindow::PaintStars(HDC dc) {
+    if (State.ShowSigns) {
+        SetTextColor(dc, kStarNameColour);
+        SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    Stars.ForEach([&](Object* item) { PaintStar(dc, *static_cast<StarItem*>(item)); });
+}
+
+void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
+    DrawStarDot(dc, star.X, star.Y, star.Class, star.Spectral);
+    if (star.Class > 2 || !State.ShowSigns)
+        return;
+    char name[32];
+    const int n = LoadString(Instance, UINT(star.Number), name, sizeof name);
+    if (n <= 0)
+        return;
+    if (name[0] == '@') {
+        // The Bayer letter, written as the Latin letter that the Symbol font draws as Greek.
+        SelectObject(dc, GreekFont);
+        TextOut(dc, star.X + 2, star.Y + 1, name + 1, 1);
+        SelectObject(dc, LabelFont);
+        if (n > 2)
+            TextOut(dc, star.X + 12, star.Y + 1, name + 2, n - 2);
+    } else {
+        SelectObject(dc, LabelFont);
+        TextOut(dc, star.X + 1, star.Y + 1, name, n);
+    }
+}
+
+HBITMAP StarMapWindow::DeepSkyBitmap(char kind) const {
+    switch (kind) {
+    case 'S':
+        return DeepSkyBitmaps[0];
+    case 'E':
+        return DeepSkyBitmaps[1];
+    case 'I':
+        return DeepSkyBitmaps[2];
+    case 'P':
+        return DeepSkyBitmaps[3];
+    case 'D':
+        return DeepSkyBitmaps[4];
+    case 'R':
+        return DeepSkyBitmaps[5];
+    case 'T':
+        return DeepSkyBitmaps[6];
+    default:
+        return DeepSkyBitmaps[7];
+    }
+}
+
+void StarMapWindow::PaintDeepSky(HDC dc) {
+    DeepSky->ForEach([&](Object* item) {
+        const auto& object = *static_cast<DeepSkyItem*>(item);
+        DrawPicture(dc, DeepSkyBitmap(object.Kind), object.X, object.Y);
+    });
+}

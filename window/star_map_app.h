@@ -1,0 +1,19 @@
+// The planetarium's application object: the class library's application with the accelerators
+// "MENUACCEL" and the main window StarMapWindow.
+#pragma once
+
+#include "platform/classlib/application.h"
+
+class StarMapApp : public Application {
+  public:
+    explicit StarMapApp(LPCSTR name) : Application(name) {}
+
+    // The class library's own set-up, then the accelerator table "MENUACCEL" of the program's
+    // module, kept as the application's table so that the loop translates it for the main window.
+    void InitInstance() override;
+    // The main window, titled "Nox V 2.2 " until the first scene rebuild names its centre.
+    void InitMainWindow() override;
+};
+
+// The main window's title before the first rebuild.
+inline constexpr const char* kStartTitle = "Nox V 2.2 ";
