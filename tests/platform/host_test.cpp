@@ -378,6 +378,34 @@ TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
     EXPECT_EQ(HostClientWidget(h)->size(), QSize(c.right, c.bottom));
 }
 
+TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
+    HWND main = MakeMain();
+    HWND popup = CreateWindow("SINGLE", "Cursor", WS_POPUP | WS_VISIBLE | WS_CAPTION, 300, 120, 140,
+                              36, main, nullptr, nullptr, nullptr);
+    Pump();
+    ASSERT_TRUE(IsWindow(popup));
+    EXPECT_EQ(GetParent(popup), main); // its owner
+    QWidget* frame = HostFrameWidget(popup);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isWindow());
+    EXPECT_EQ(frame->parentWidget(), HostFrameWidget(main));
+    EXPECT_EQ(frame->windowTitle(), "Cursor");
+    EXPECT_EQ(frame->frameGeometry(), QRect(300, 120, 140, 36));
+    RECT c;
+    GetClientRect(popup, &c);
+    EXPECT_EQ(HostClientWidget(popup)->size(), QSize(c.right, c.bottom));
+    MoveWindow(popup, 250, 50, 140, 40, FALSE);
+    EXPECT_EQ(frame->frameGeometry(), QRect(250, 50, 140, 40));
+    DestroyWindow(main); // owned windows go with their owner
+    EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(Host, TitlesAreShownInUnicode) {
+    HWND h = MakeMain();
+    SetWindowText(h, "Nox  A =13h  0m  D = 55\xB0  0'");
+    EXPECT_EQ(HostFrameWidget(h)->windowTitle(), QString::fromUtf8("Nox  A =13h  0m  D = 55°  0'"));
+}
+
 TEST_F(Host, ClosingTheFrameAsksTheWindowToClose) {
     HWND h = MakeMain();
     Recorder::Get().handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
