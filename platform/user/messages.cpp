@@ -255,9 +255,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetViewportOrg(dc, 0, 0);
         RECT r;
         GetClientRect(hwnd, &r);
-        if (w->inPaint && w->hasUpdate)
-            IntersectRect(&r, &r, &w->update);
-        FillRect(dc, &r, brush);
+        FillRect(dc, &r, brush); // the DC's clip keeps it to the area being painted
         RestoreDC(dc, saved);
         return 1;
     }

@@ -162,12 +162,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     ps->hdc = dc;
     ps->rcPaint = area;
     if (erase && !IsRectEmpty(&area)) {
-        // The erase sees the area being painted.
-        w->update = area;
-        w->hasUpdate = true;
+        // The erase is clipped to the area being painted, like the paint itself.
         LRESULT erased = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        if (WindowRecord* again = Find(hwnd))
-            again->hasUpdate = false;
         ps->fErase = erased ? FALSE : TRUE;
     }
     return dc;

@@ -162,8 +162,9 @@ static void SendSizeAndMove(WindowRecord& w, bool sized, bool moved) {
 }
 
 // Moves and sizes a window to `r` (its outer rectangle), resizing its pixels, invalidating what
-// the class asks for, and sending WM_SIZE / WM_MOVE for what changed.
-static void PlaceWindow(WindowRecord& w, RECT r, bool repaint, bool fromHost) {
+// the class asks for (nothing without `redraw`: the caller invalidates what it wants), and
+// sending WM_SIZE / WM_MOVE for what changed.
+static void PlaceWindow(WindowRecord& w, RECT r, bool redraw, bool fromHost) {
     RECT old = w.rect;
     int oldCw = w.clientWidth(), oldCh = w.clientHeight();
     w.rect = r;
@@ -172,8 +173,9 @@ static void PlaceWindow(WindowRecord& w, RECT r, bool repaint, bool fromHost) {
     bool moved = r.left != old.left || r.top != old.top;
     bool outerSized = (r.right - r.left) != (old.right - old.left) ||
                       (r.bottom - r.top) != (old.bottom - old.top);
-    if (sized || outerSized) {
+    if (sized || outerSized)
         ResizePixels(w);
+    if ((sized || outerSized) && redraw) {
         UINT cs = w.cls->wc.style;
         bool whole = (w.clientWidth() != oldCw && (cs & CS_HREDRAW)) ||
                      (w.clientHeight() != oldCh && (cs & CS_VREDRAW));
@@ -190,7 +192,6 @@ static void PlaceWindow(WindowRecord& w, RECT r, bool repaint, bool fromHost) {
             }
         }
     }
-    (void)repaint; // placement itself never paints; the invalid parts paint in their turn
     if (!fromHost && S().host && (moved || outerSized))
         S().host->GeometryChanged(w.hwnd);
     SendSizeAndMove(w, sized, moved);

@@ -194,6 +194,39 @@ TEST_F(WindowMessages, AnOrdinaryWindowGetsAFreshDeviceContextEachTime) {
     ReleaseDC(h, again);
 }
 
+TEST_F(WindowMessages, ResizingInvalidatesWhatTheClassAsksForUnlessTheCallerRedrawsItself) {
+    Recorder::Register("NOREDRAW", 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    struct Case {
+        const char* cls;
+        BOOL repaint;
+        RECT expected; // empty: nothing to paint
+    } cases[] = {
+        {"PLAIN", TRUE, RECT{0, 0, 250, 120}},
+        {"NOREDRAW", TRUE, RECT{0, 0, 250, 120}}, // the strips that appeared
+        {"PLAIN", FALSE, RECT{}},
+    };
+    for (const Case& c : cases) {
+        HWND h = Make(c.cls, WS_POPUP | WS_VISIBLE);
+        MoveWindow(h, 10, 20, 250, 120, c.repaint);
+        RECT u;
+        BOOL any = GetUpdateRect(h, &u, FALSE);
+        EXPECT_EQ(any != FALSE, !IsRectEmpty(&c.expected)) << c.cls << " " << c.repaint;
+        if (any) {
+            EXPECT_EQ(u.right, c.expected.right) << c.cls;
+            EXPECT_EQ(u.bottom, c.expected.bottom) << c.cls;
+        }
+        EXPECT_EQ(Recorder::Get().Of(WM_SIZE).back().lParam, MAKELPARAM(250, 120));
+        // The strips alone, without the class styles.
+        if (std::string(c.cls) == "NOREDRAW") {
+            ValidateRect(h, nullptr);
+            MoveWindow(h, 10, 20, 260, 120, TRUE);
+            GetUpdateRect(h, &u, FALSE);
+            EXPECT_EQ(u.left, 250);
+        }
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(WindowMessages, TimerTicksArriveWithTheirIdAndDoNotPileUp) {
     HWND h = Make();
     ASSERT_NE(SetTimer(h, 1, 5, nullptr), 0u);
