@@ -1,0 +1,64 @@
+// Real key presses through the window host and the application's accelerators: Backspace and Tab
+// give the character codes 8 and 9, which fire the horizontal-direction and interval commands.
+#include <gtest/gtest.h>
+
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
+
+#include <vector>
+
+#include "platform/host/host_testing.h"
+#include "tests/window/main_window_fixture.h"
+
+namespace {
+
+std::vector<WPARAM> gCommands;
+WNDPROC gOriginal = nullptr;
+LRESULT Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        gCommands.push_back(LOWORD(DWORD(wParam)));
+    return CallWindowProc(gOriginal, hwnd, message, wParam, lParam);
+}
+
+class KeyboardTest : public MainWindowTest {
+  protected:
+    // The application's message loop, until the queue is empty.
+    void RunLoop() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!app_->ProcessAppMsg(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+    }
+    QWindow* Client() const { return HostClientWidget(hwnd_)->windowHandle(); }
+};
+
+TEST_F(KeyboardTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
+    ASSERT_NE(HostClientWidget(hwnd_), nullptr);
+    HostClientWidget(hwnd_)->setFocus();
+    gCommands.clear();
+    gOriginal = SetWindowProc(hwnd_, Record);
+    QTest::keyClick(Client(), Qt::Key_Backspace);
+    RunLoop();
+    QTest::keyClick(Client(), Qt::Key_Tab);
+    RunLoop();
+    SetWindowProc(hwnd_, gOriginal);
+    EXPECT_EQ(gCommands, (std::vector<WPARAM>{113, 110}));
+}
+
+TEST_F(KeyboardTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {
+    QTest::keyClick(Client(), Qt::Key_Plus, Qt::KeypadModifier);
+    RunLoop();
+    EXPECT_NEAR(window_->State.Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
+    // Shift held while Up is pressed and handled: the fine step of one degree.
+    QTest::keyPress(Client(), Qt::Key_Up, Qt::ShiftModifier);
+    RunLoop();
+    QTest::keyRelease(Client(), Qt::Key_Up, Qt::ShiftModifier);
+    RunLoop();
+    EXPECT_NEAR(window_->State.CentreDec, float(56.0 * 3.14159265358979 / 180.0), 1e-6);
+}
+
+} // namespace
