@@ -1,5 +1,6 @@
-// Real key presses through the window host and the application's accelerators: Backspace and Tab
-// give the character codes 8 and 9, which fire the horizontal-direction and interval commands.
+// Real input through the window host and the application's message loop: Backspace and Tab give
+// the character codes 8 and 9, which fire the horizontal-direction and interval commands through
+// the accelerators; keys pan and zoom; a double click recentres.
 #include <gtest/gtest.h>
 
 #include <QtGui/QWindow>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/host_testing.h"
+#include "scene/projection.h"
 #include "tests/window/main_window_fixture.h"
 
 namespace {
@@ -21,7 +23,7 @@ LRESULT Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(gOriginal, hwnd, message, wParam, lParam);
 }
 
-class KeyboardTest : public MainWindowTest {
+class HostInputTest : public MainWindowTest {
   protected:
     // The application's message loop, until the queue is empty.
     void RunLoop() {
@@ -33,10 +35,15 @@ class KeyboardTest : public MainWindowTest {
             }
         }
     }
-    QWindow* Client() const { return HostClientWidget(hwnd_)->windowHandle(); }
+    // The top-level Qt window, through which input takes the platform's delivery path.
+    QWindow* Client() const { return HostFrameWidget(hwnd_)->windowHandle(); }
+    // A client pixel in the coordinates of that window.
+    QPoint ClientPoint(int x, int y) const {
+        return HostClientWidget(hwnd_)->mapTo(HostFrameWidget(hwnd_), QPoint(x, y));
+    }
 };
 
-TEST_F(KeyboardTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
+TEST_F(HostInputTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
     ASSERT_NE(HostClientWidget(hwnd_), nullptr);
     HostClientWidget(hwnd_)->setFocus();
     gCommands.clear();
@@ -49,7 +56,7 @@ TEST_F(KeyboardTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
     EXPECT_EQ(gCommands, (std::vector<WPARAM>{113, 110}));
 }
 
-TEST_F(KeyboardTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {
+TEST_F(HostInputTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {
     QTest::keyClick(Client(), Qt::Key_Plus, Qt::KeypadModifier);
     RunLoop();
     EXPECT_NEAR(window_->State.Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
@@ -59,6 +66,20 @@ TEST_F(KeyboardTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {
     QTest::keyRelease(Client(), Qt::Key_Up, Qt::ShiftModifier);
     RunLoop();
     EXPECT_NEAR(window_->State.CentreDec, float(56.0 * 3.14159265358979 / 180.0), 1e-6);
+}
+
+TEST_F(HostInputTest, DoubleClickRecentresOnThePointUnderTheMouse) {
+    // 100 pixels left of the client centre: the sky point there becomes the centre.
+    const MapState& st = window_->State;
+    const auto wanted = Unproject(st.SinCentreDec, st.CosCentreDec, st.CentreRA,
+                                  PlanePoint{-100.0f / st.ScaleX, 0.0f});
+    ASSERT_TRUE(wanted);
+    QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier,
+                       ClientPoint(kClientWidth / 2 - 100, kClientHeight / 2));
+    RunLoop();
+    EXPECT_FLOAT_EQ(st.CentreRA, wanted->RA);
+    EXPECT_FLOAT_EQ(st.CentreDec, wanted->Dec);
+    EXPECT_GT(st.CentreRA, float(195.0 * 3.14159265358979 / 180.0));
 }
 
 } // namespace
