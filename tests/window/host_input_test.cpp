@@ -5,7 +5,11 @@
 
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
+
+#include <map>
+#include <string>
 
 #include <vector>
 
@@ -80,6 +84,26 @@ TEST_F(HostInputTest, DoubleClickRecentresOnThePointUnderTheMouse) {
     EXPECT_FLOAT_EQ(st.CentreRA, wanted->RA);
     EXPECT_FLOAT_EQ(st.CentreDec, wanted->Dec);
     EXPECT_GT(st.CentreRA, float(195.0 * 3.14159265358979 / 180.0));
+}
+
+TEST_F(HostInputTest, HelpPopupStandsAtTheRightEndOfTheMenuBar) {
+    QWidget* frame = HostFrameWidget(hwnd_);
+    ASSERT_NE(frame, nullptr);
+    frame->grab(); // lays the bar out
+    std::map<std::string, QRect> popups;
+    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (bar->isVisible() && !action->text().isEmpty())
+                popups[action->text().toStdString()] =
+                    QRect(bar->mapTo(frame, bar->actionGeometry(action).topLeft()),
+                          bar->actionGeometry(action).size());
+    ASSERT_EQ(popups.size(), 5u);
+    const int width = frame->width();
+    EXPECT_GT(popups["&Help"].right(), width - 20);
+    for (const char* left : {"&File", "&Options", "&Set", "&Animate"}) {
+        EXPECT_LT(popups[left].right(), width / 2) << left;
+        EXPECT_LT(popups[left].right(), popups["&Help"].left()) << left;
+    }
 }
 
 } // namespace
