@@ -95,7 +95,8 @@ void RebuildSceneStartView(benchmark::State& state) {
 }
 BENCHMARK(RebuildSceneStartView);
 
-// Painting the start-up view on a 1024 x 768 client area of a 1024-pixel display.
+// Painting the start-up view on a 1024 x 768 client area of a 1024-pixel display, erasing the
+// background first as a rebuild does (range 1: names and deep-sky icons on as well).
 void PaintMap1024x768(benchmark::State& state) {
     Planetarium sky(1024, 768);
     if (state.range(0) != 0) {
@@ -111,6 +112,17 @@ void PaintMap1024x768(benchmark::State& state) {
     state.counters["stars"] = sky.Window->Stars.Count();
 }
 BENCHMARK(PaintMap1024x768)->Arg(0)->Arg(1)->ArgName("signs_and_messier");
+
+// The same paint without erasing: the map's own drawing, without the background fill.
+void PaintMap1024x768NoErase(benchmark::State& state) {
+    Planetarium sky(1024, 768);
+    for (auto _ : state) {
+        InvalidateRect(sky.Window->HWindow, nullptr, FALSE);
+        UpdateWindow(sky.Window->HWindow);
+    }
+    state.counters["stars"] = sky.Window->Stars.Count();
+}
+BENCHMARK(PaintMap1024x768NoErase);
 
 } // namespace
 

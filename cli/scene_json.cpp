@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/scene_overlays.h"
 #include "platform/user/user.h"
 #include "window/star_map_window.h"
 
@@ -102,5 +103,6 @@ std::string SceneJson(const StarMapWindow& window) {
         });
         json += "]";
     }
+    json += OverlaySceneJson(window);
     return json + "}\n";
 }

@@ -12,16 +12,10 @@
 
 namespace {
 
-HBITMAP LoadPicture(HINSTANCE instance, const char* name) {
-    return LoadBitmap(instance, name);
-}
-
 constexpr const char* kMoonNames[7] = {"MOON14",  "MOON12",  "MOON34", "MOON",
                                        "MOON_34", "MOON_12", "MOON_14"};
 constexpr const char* kDeepSkyNames[8] = {"SPIRAL",  "ELLIPTIC",  "IRREGULAR", "PLANETAR",
                                           "DIFFUSE", "SPHERCOMP", "DIFFCOMP",  "NEBULAE"};
-constexpr const char* kPlanetNames[8] = {nullptr,   "MERC",   "VENUS", "MARS",
-                                         "JUPITER", "SATURN", "URAN",  "NEPTUN"};
 
 } // namespace
 
@@ -39,13 +33,13 @@ StarMapWindow::StarMapWindow(Window* parent, const char* title) : Window(parent,
     GreekFont = CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS, CLIP_TT_ALWAYS,
                            PROOF_QUALITY, 4, "Symbol");
 
-    SunBitmap = LoadPicture(Instance, "SUN");
+    SunBitmap = LoadBitmap(Instance, "SUN");
     for (int i = 0; i < 7; ++i)
-        MoonBitmaps[i] = LoadPicture(Instance, kMoonNames[i]);
+        MoonBitmaps[i] = LoadBitmap(Instance, kMoonNames[i]);
     for (int i = 0; i < 8; ++i)
-        DeepSkyBitmaps[i] = LoadPicture(Instance, kDeepSkyNames[i]);
-    for (int i = 1; i <= 7; ++i)
-        PlanetBitmaps[i] = LoadPicture(Instance, kPlanetNames[i]);
+        DeepSkyBitmaps[i] = LoadBitmap(Instance, kDeepSkyNames[i]);
+    for (int i = 1; i <= kPlanetCount; ++i)
+        PlanetBitmaps[i] = LoadBitmap(Instance, PlanetBitmapNames[i]);
 
     State.ShowSigns = State.ShowGrid = State.ShowHorizon = 0;
     State.ShowPlanets = State.ShowSunMoon = State.ShowMessier = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,10 @@ struct GridCountCase {
     int meridians;
 };
 
+void PrintTo(const GridCountCase& c, std::ostream* os) {
+    *os << c.fieldDeg << " degrees";
+}
+
 class GridCounts : public ::testing::TestWithParam<GridCountCase> {};
 
 TEST_P(GridCounts, AtTheStartUpCentre) {
@@ -206,6 +211,10 @@ struct PolarCase {
     int hourCircles;
     int samplesPerHourCircle;
 };
+
+void PrintTo(const PolarCase& c, std::ostream* os) {
+    *os << c.fieldDeg << " degrees";
+}
 
 class PolarGrid : public ::testing::TestWithParam<PolarCase> {};
 
@@ -253,6 +262,10 @@ struct CurveCase {
     int samples;
     bool closes;
 };
+
+void PrintTo(const CurveCase& c, std::ostream* os) {
+    *os << c.fieldDeg << " degrees";
+}
 
 class GreatCircles : public ::testing::TestWithParam<CurveCase> {};
 
@@ -389,6 +402,10 @@ struct ToggleCase {
     bool added;
     bool removed;
 };
+
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayerToggleRules : public ::testing::TestWithParam<ToggleCase> {};
 

@@ -221,4 +221,29 @@ TEST_F(MainWindowTest, LayerSwitchCreatesAndDisposesOfTheDeepSkyList) {
     EXPECT_EQ(window_->DeepSky, nullptr);
 }
 
+TEST_F(MainWindowTest, LayerSwitchErasesOnlyWhenALayerWentOff) {
+    auto mark = [&] { MutablePixels().setPixel(0, 0, 0xFF00FF); };
+    auto marked = [&] { return Pixels().pixel(0, 0) == 0xFF00FFu; };
+    // A fixed instant, so that the bodies stand where they always do.
+    MapState& s = window_->State;
+    s.Year = 2000, s.Month = 1, s.Day = 1, s.Hour = 0, s.Minute = 0;
+    LayerToggles layers;
+    layers.SunMoon = 1;
+    mark();
+    window_->ApplyLayerToggles(layers); // only switched on: no erase
+    EXPECT_TRUE(marked());
+    layers.Planets = 1;
+    layers.SunMoon = 0;
+    mark();
+    window_->ApplyLayerToggles(layers); // one on, one off: erase
+    EXPECT_FALSE(marked());
+    layers.Grid = 1;
+    window_->ApplyLayerToggles(layers);
+    EXPECT_NE(window_->Buffers.MeridiansBuffer, 0);
+    layers.Grid = 0;
+    window_->ApplyLayerToggles(layers);
+    EXPECT_EQ(window_->Buffers.MeridiansBuffer, 0);
+    EXPECT_EQ(TakeBeepsForTesting().size(), 4u);
+}
+
 } // namespace

@@ -11,6 +11,12 @@ status=$?
 [ "$status" -lt 128 ] || fail "noxtel without a display crashed (status $status): $out"
 grep -q "noxsky render" <<<"$out" || fail "the message does not name noxsky render: $out"
 
+# A display that no server answers is no display either.
+out2=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:999 "$noxtel" 2>&1)
+status=$?
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "noxtel with an unreachable display: status $status: $out2"
+grep -q "noxsky render" <<<"$out2" || fail "the message does not name noxsky render: $out2"
+
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (package xvfb)"
 log=$(mktemp)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}

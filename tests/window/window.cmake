@@ -3,8 +3,10 @@ add_executable(test_window
   ${CMAKE_CURRENT_LIST_DIR}/window_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/paint_test.cpp)
-target_link_libraries(test_window PRIVATE nox_window GTest::gtest)
+  ${CMAKE_CURRENT_LIST_DIR}/paint_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host_input_test.cpp)
+find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
+target_link_libraries(test_window PRIVATE nox_window GTest::gtest Qt6::Test Qt6::Widgets)
 noxtel_embed_program_resources(test_window)
 noxtel_embed_resources(TARGET test_window MANIFEST ${CMAKE_CURRENT_LIST_DIR}/fixtures.manifest)
 gtest_discover_tests(test_window PROPERTIES ENVIRONMENT

@@ -1,0 +1,2 @@
+# The overlay and body keys of noxsky scene.
+target_sources(noxsky PRIVATE ${CMAKE_CURRENT_LIST_DIR}/scene_overlays.cpp)

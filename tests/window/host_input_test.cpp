@@ -1,0 +1,109 @@
+// Real input through the window host and the application's message loop: Backspace and Tab give
+// the character codes 8 and 9, which fire the horizontal-direction and interval commands through
+// the accelerators; keys pan and zoom; a double click recentres.
+#include <gtest/gtest.h>
+
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QWidget>
+
+#include <map>
+#include <string>
+
+#include <vector>
+
+#include "platform/host/host_testing.h"
+#include "scene/projection.h"
+#include "tests/window/main_window_fixture.h"
+
+namespace {
+
+std::vector<WPARAM> gCommands;
+WNDPROC gOriginal = nullptr;
+LRESULT Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        gCommands.push_back(LOWORD(DWORD(wParam)));
+    return CallWindowProc(gOriginal, hwnd, message, wParam, lParam);
+}
+
+class HostInputTest : public MainWindowTest {
+  protected:
+    // The application's message loop, until the queue is empty.
+    void RunLoop() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!app_->ProcessAppMsg(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+    }
+    // The top-level Qt window, through which input takes the platform's delivery path.
+    QWindow* Client() const { return HostFrameWidget(hwnd_)->windowHandle(); }
+    // A client pixel in the coordinates of that window.
+    QPoint ClientPoint(int x, int y) const {
+        return HostClientWidget(hwnd_)->mapTo(HostFrameWidget(hwnd_), QPoint(x, y));
+    }
+};
+
+TEST_F(HostInputTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
+    ASSERT_NE(HostClientWidget(hwnd_), nullptr);
+    HostClientWidget(hwnd_)->setFocus();
+    gCommands.clear();
+    gOriginal = SetWindowProc(hwnd_, Record);
+    QTest::keyClick(Client(), Qt::Key_Backspace);
+    RunLoop();
+    QTest::keyClick(Client(), Qt::Key_Tab);
+    RunLoop();
+    SetWindowProc(hwnd_, gOriginal);
+    EXPECT_EQ(gCommands, (std::vector<WPARAM>{113, 110}));
+}
+
+TEST_F(HostInputTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {
+    QTest::keyClick(Client(), Qt::Key_Plus, Qt::KeypadModifier);
+    RunLoop();
+    EXPECT_NEAR(window_->State.Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
+    // Shift held while Up is pressed and handled: the fine step of one degree.
+    QTest::keyPress(Client(), Qt::Key_Up, Qt::ShiftModifier);
+    RunLoop();
+    QTest::keyRelease(Client(), Qt::Key_Up, Qt::ShiftModifier);
+    RunLoop();
+    EXPECT_NEAR(window_->State.CentreDec, float(56.0 * 3.14159265358979 / 180.0), 1e-6);
+}
+
+TEST_F(HostInputTest, DoubleClickRecentresOnThePointUnderTheMouse) {
+    // 100 pixels left of the client centre: the sky point there becomes the centre.
+    const MapState& st = window_->State;
+    const auto wanted = Unproject(st.SinCentreDec, st.CosCentreDec, st.CentreRA,
+                                  PlanePoint{-100.0f / st.ScaleX, 0.0f});
+    ASSERT_TRUE(wanted);
+    QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier,
+                       ClientPoint(kClientWidth / 2 - 100, kClientHeight / 2));
+    RunLoop();
+    EXPECT_FLOAT_EQ(st.CentreRA, wanted->RA);
+    EXPECT_FLOAT_EQ(st.CentreDec, wanted->Dec);
+    EXPECT_GT(st.CentreRA, float(195.0 * 3.14159265358979 / 180.0));
+}
+
+TEST_F(HostInputTest, HelpPopupStandsAtTheRightEndOfTheMenuBar) {
+    QWidget* frame = HostFrameWidget(hwnd_);
+    ASSERT_NE(frame, nullptr);
+    frame->grab(); // lays the bar out
+    std::map<std::string, QRect> popups;
+    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (bar->isVisible() && !action->text().isEmpty())
+                popups[action->text().toStdString()] =
+                    QRect(bar->mapTo(frame, bar->actionGeometry(action).topLeft()),
+                          bar->actionGeometry(action).size());
+    ASSERT_EQ(popups.size(), 5u);
+    const int width = frame->width();
+    EXPECT_GT(popups["&Help"].right(), width - 20);
+    for (const char* left : {"&File", "&Options", "&Set", "&Animate"}) {
+        EXPECT_LT(popups[left].right(), width / 2) << left;
+        EXPECT_LT(popups[left].right(), popups["&Help"].left()) << left;
+    }
+}
+
+} // namespace
