@@ -1004,6 +1004,13 @@ void FrameWidget::RebuildMenu() {
                     into = rightBar;
                 auto* sub = new QMenu(text, into);
                 sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+                HMENU popup = item.popup;
+                QObject::connect(sub, &QMenu::aboutToShow, sub, [hwnd, popup, i, this] {
+                    // The window may check, gray or rename items before they show.
+                    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                                MAKELPARAM(WORD(i), 0));
+                    SyncMenu();
+                });
                 if (auto* b = qobject_cast<QMenuBar*>(into))
                     b->addMenu(sub);
                 else

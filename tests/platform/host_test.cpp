@@ -332,6 +332,18 @@ TEST_F(Host, TheMenuBarIsQtsWithTheHelpPopupAtTheRightAndTheWindowsCheckMarks) {
     EXPECT_TRUE(cursor->isChecked());
     CheckMenuItem(GetMenu(h), 115, MF_BYCOMMAND | MF_UNCHECKED);
     EXPECT_FALSE(cursor->isChecked());
+    // Before a popup opens its window hears of it and may change the items.
+    Recorder::Get().handler = [](HWND w, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_INITMENUPOPUP)
+            CheckMenuItem(GetMenu(w), 115, MF_BYCOMMAND | MF_CHECKED);
+        return false;
+    };
+    emit bar->actions()[1]->menu()->aboutToShow();
+    auto init = Recorder::Get().Of(WM_INITMENUPOPUP);
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(init[0].wParam), GetSubMenu(GetMenu(h), 1));
+    EXPECT_EQ(LOWORD(DWORD(init[0].lParam)), 1);
+    EXPECT_TRUE(cursor->isChecked());
 }
 
 TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
