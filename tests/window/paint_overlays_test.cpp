@@ -160,6 +160,40 @@ TEST_F(PaintedSky, EraseHorizonLeavesNoHorizonPixel) {
     EXPECT_EQ(CountNonBlack(), 0);
 }
 
+// Only labels and letters whose visible byte is set are drawn: a stale record keeps its text and
+// place but stays off the map. Visible ones stand on the left half, hidden ones on the right.
+TEST_F(PaintedSky, OnlyVisibleLabelsAndLettersAreDrawn) {
+    {
+        LockedBlock<GridLabel> labels(buffers.GridLabelBuffer);
+        labels[HourLabelIndex(0, 0)] = GridLabel{-100, 60, 4, {' ', ' ', '0', 'h'}, 1};
+        labels[DegreeLabelIndex(0, 0)] = GridLabel{-150, 60, 4, {' ', ' ', '0', char(0xB0)}, 1};
+        labels[HourLabelIndex(1, 3)] = GridLabel{100, 60, 4, {' ', ' ', '9', 'h'}, 0};
+        labels[DegreeLabelIndex(3, 1)] = GridLabel{150, 60, 4, {' ', '3', '0', char(0xB0)}, 0};
+        LockedBlock<CardinalBuffer> cardinals(buffers.CardinalBuffer);
+        *cardinals = CardinalBuffer{
+            {{-100, -60}, {100, -60}, {150, -60}, {-150, -60}}, {'S', 'W', 'N', 'O'}, {1, 0, 0, 1}};
+        LockedBlock<PolylineRecord> horizon(buffers.HorizonBuffer);
+        horizon->count = 0;
+    }
+    PaintGridLabels(dc, Paint());
+    PaintHorizon(dc, Paint());
+    int cyan[2] = {0, 0};
+    int green[2] = {0, 0};
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int half = x < kWidth / 2 ? 0 : 1;
+            cyan[half] += pixels.pixel(x, y) == PixelFromColor(RGB(0, 255, 255));
+            green[half] += pixels.pixel(x, y) == PixelFromColor(RGB(0, 255, 0));
+        }
+    }
+    EXPECT_GT(cyan[0], 0);
+    EXPECT_EQ(cyan[1], 0);
+    EXPECT_GT(green[0], 0);
+    EXPECT_EQ(green[1], 0);
+    // Nothing but the visible labels and letters is drawn.
+    EXPECT_EQ(CountNonBlack(), cyan[0] + green[0]);
+}
+
 TEST(MoonPicture, FollowsThePhaseThresholds) {
     const struct {
         float phase;
