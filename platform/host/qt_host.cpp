@@ -480,13 +480,11 @@ class QtHost final : public WindowHost {
         probe.addMenu("&File");
         menuHeight_ = probe.sizeHint().height();
         offscreen_ = QGuiApplication::platformName() == "offscreen";
-        // What the platform puts around a decorated window; a desktop that tells only once a
-        // window is mapped gets a typical frame until then (MeasureFrame corrects it).
+        // What the platform puts around a decorated window. A desktop's window manager tells
+        // only once a window is mapped; MeasureFrame learns it then.
         QWidget frameProbe;
         frameProbe.winId();
         frame_ = frameProbe.windowHandle() ? frameProbe.windowHandle()->frameMargins() : QMargins();
-        if (frame_.isNull() && !offscreen_)
-            frame_ = QMargins(4, 28, 4, 4);
     }
 
     HostMetrics Metrics() override {
@@ -738,10 +736,8 @@ class QtHost final : public WindowHost {
             QRect fg = f->frameGeometry(), g = f->geometry();
             QMargins m(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
                        fg.bottom() - g.bottom());
-            if (m != frame_ && !m.isNull()) {
-                frame_ = m;
-                f->Relayout();
-            }
+            frame_ = m;
+            f->Relayout();
         });
     }
 
@@ -913,7 +909,7 @@ QMargins FrameWidget::Margins() const {
     bool decorated = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
     if (!decorated)
         return QMargins();
-    if (QWindow* w = windowHandle(); w && !w->frameMargins().isNull())
+    if (QWindow* w = windowHandle())
         return w->frameMargins();
     return TheHost()->frame();
 }
