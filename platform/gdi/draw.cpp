@@ -46,6 +46,23 @@ void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int
     RECT area;
     if (!FramebufferRect(dc, clip, l, t, r, b, &area))
         return;
+    // The common case, a plain pattern copy inside one clip rectangle (a window's background
+    // erase), fills whole rows without a test per pixel.
+    if (index == 0xF0 && (!clip.rects || clip.rects->size() == 1)) {
+        bool solid = std::all_of(std::begin(brush.pattern), std::end(brush.pattern),
+                                 [&](std::uint32_t p) { return p == brush.pattern[0]; });
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::uint32_t* row = f->row(y);
+            if (solid) {
+                std::fill(row + area.left, row + area.right, brush.pattern[0]);
+                continue;
+            }
+            const std::uint32_t* pattern = &brush.pattern[((y - brush.alignment.y) & 7) << 3];
+            for (int x = area.left; x < area.right; ++x)
+                row[x] = pattern[(x - brush.alignment.x) & 7];
+        }
+        return;
+    }
     for (int y = area.top; y < area.bottom; ++y) {
         std::uint32_t* row = f->row(y);
         for (int x = area.left; x < area.right; ++x) {
