@@ -517,10 +517,18 @@ class QtHost final : public WindowHost {
             Qt::WindowFlags flags = Qt::Window;
             if (ownerFrame)
                 flags = Qt::Tool;
-            if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME))
+            if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME)) {
                 flags |= Qt::FramelessWindowHint;
-            if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_SYSMENU))
+            } else {
+                // The title bar's buttons are those the style asks for.
                 flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (style & WS_SYSMENU)
+                    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                if (!ownerFrame && (style & WS_MINIMIZEBOX))
+                    flags |= Qt::WindowMinimizeButtonHint;
+                if (!ownerFrame && (style & WS_MAXIMIZEBOX))
+                    flags |= Qt::WindowMaximizeButtonHint;
+            }
             e.frame = new FrameWidget(hwnd, ownerFrame, flags);
             e.client = e.frame->client;
             e.frame->setAttribute(Qt::WA_DontShowOnScreen, false);
@@ -894,8 +902,12 @@ void FrameWidget::Relayout() {
     hbar->Sync();
     QMargins m = Margins();
     QRect want(r.left + m.left(), r.top + m.top(), cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
-    if (geometry() != want)
+    if (geometry() != want) {
+        // Without a sizing border the user cannot resize the window; the program still can.
+        if (!(style & WS_THICKFRAME))
+            setFixedSize(want.size());
         setGeometry(want);
+    }
     applying = false;
     // Where the platform's frame is not what the window manager assumed, it learns the truth.
     POINT origin{0, 0};

@@ -423,6 +423,20 @@ TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     EXPECT_FALSE(IsWindow(popup));
 }
 
+TEST_F(Host, AWindowWithoutASizingBorderHasAFixedSizeAndOnlyItsTitleButtons) {
+    HWND h = CreateWindow("SINGLE", "Noxtel Install", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 170,
+                          110, 300, 260, nullptr, nullptr, nullptr, nullptr);
+    Pump();
+    QWidget* frame = HostFrameWidget(h);
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(frame->frameGeometry(), QRect(170, 110, 300, 260));
+    HWND main = MakeMain();
+    EXPECT_NE(HostFrameWidget(main)->minimumSize(), HostFrameWidget(main)->maximumSize());
+    EXPECT_TRUE(HostFrameWidget(main)->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
 TEST_F(Host, TitlesAreShownInUnicode) {
     HWND h = MakeMain();
     SetWindowText(h, "Nox  A =13h  0m  D = 55\xB0  0'");
