@@ -715,8 +715,9 @@ class QtHost final : public WindowHost {
         QMessageBox::StandardButtons set;
         for (auto& b : buttons)
             set |= b.qt;
-        auto* box = new QMessageBox(icon, FromWindowsText(caption), FromWindowsText(text), set,
-                                    FrameOf(owner));
+        QString body = FromWindowsText(text);
+        body.replace("\r\n", "\n"); // the platform's line break
+        auto* box = new QMessageBox(icon, FromWindowsText(caption), body, set, FrameOf(owner));
         std::size_t def = std::size_t((type & 0x0F00) >> 8);
         if (def < buttons.size())
             box->setDefaultButton(buttons[def].qt);

@@ -306,7 +306,8 @@ TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     ASSERT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
     EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN)[0].hwnd, h);
     AnswerMessageBoxWhen([] { return true; }, QMessageBox::Ok, &text, &ownerEnabled, h);
-    EXPECT_EQ(MessageBox(nullptr, "Done", "Noxtel", MB_OK), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "It exists!\r\nContinue?", "Noxtel", MB_OK), IDOK);
+    EXPECT_EQ(text, "It exists!\nContinue?");
 }
 
 TEST_F(Host, TheMenuBarIsQtsWithTheHelpPopupAtTheRightAndTheWindowsCheckMarks) {
