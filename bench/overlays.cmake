@@ -1,2 +1,2 @@
-add_executable(overlays_bench ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp)
-target_link_libraries(overlays_bench PRIVATE nox_scene benchmark::benchmark_main)
+add_executable(bench_overlays ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp)
+target_link_libraries(bench_overlays PRIVATE nox_scene benchmark::benchmark_main)

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "astro/angles.h"
-#include "astro/calendar.h"
 #include "astro/coordinates.h"
 #include "cli/command.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
+#include "scene/overlays.h"
 
 namespace {
 
@@ -227,11 +227,10 @@ int Ephem(int argc, char** argv) {
     if (o.hasPlace) {
         // The place as the map holds it (single precision), and the sidereal time as the horizon
         // computes it, so that altitudes agree with the horizon line on the map.
-        const float lon = float(DegToRad(o.longitude));
-        const float lat = float(DegToRad(o.latitude));
-        latitude = lat;
-        lst = LocalSiderealTime(double(o.hour + o.minute / 60.0L), double(RadToDeg(lon) / 15.0L),
-                                state.Year, std::uint8_t(state.Month), float(state.Day));
+        state.Longitude = float(DegToRad(o.longitude));
+        state.Latitude = float(DegToRad(o.latitude));
+        latitude = state.Latitude;
+        lst = HorizonSiderealTime(state);
         std::printf("Place %s, %s; local sidereal time %s\n",
                     UnsignedDegreesText(o.longitude, 1, "EW").c_str(),
                     UnsignedDegreesText(o.latitude, 1, "NS").c_str(),

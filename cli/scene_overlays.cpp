@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/scene_json.h"
-#include "platform/kernel/kernel.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
 #include "window/star_map_window.h"
@@ -29,25 +28,17 @@ std::string Polyline(const PolylineRecord& record) {
 }
 
 std::string PolylineSetJson(HGLOBAL block) {
-    const auto* set = static_cast<const PolylineSet*>(GlobalLock(block));
+    const LockedBlock<const PolylineSet> set(block);
     std::string out = "[";
-    for (int i = 0; set != nullptr && i < set->count && i < kMaxPolylines; ++i) {
+    for (int i = 0; set && i < set->count && i < kMaxPolylines; ++i) {
         out += (i == 0 ? "" : ", ") + Polyline(set->lines[i]);
-    }
-    if (set != nullptr) {
-        GlobalUnlock(block);
     }
     return out + "]";
 }
 
 std::string PolylineJson(HGLOBAL block) {
-    const auto* record = static_cast<const PolylineRecord*>(GlobalLock(block));
-    if (record == nullptr) {
-        return "[]";
-    }
-    std::string out = Polyline(*record);
-    GlobalUnlock(block);
-    return out;
+    const LockedBlock<const PolylineRecord> record(block);
+    return record ? Polyline(*record) : "[]";
 }
 
 std::string Text(const char* chars, int length) {
@@ -55,8 +46,8 @@ std::string Text(const char* chars, int length) {
 }
 
 std::string LabelsJson(HGLOBAL block) {
-    const auto* labels = static_cast<const GridLabel*>(GlobalLock(block));
-    if (labels == nullptr) {
+    const LockedBlock<const GridLabel> labels(block);
+    if (!labels) {
         return "[]";
     }
     std::string out = "[";
@@ -66,13 +57,12 @@ std::string LabelsJson(HGLOBAL block) {
         out += (i == 0 ? "[" : ", [") + std::to_string(label.x) + ", " + std::to_string(label.y) +
                ", " + Text(label.text, length) + ", " + std::to_string(label.visible) + "]";
     }
-    GlobalUnlock(block);
     return out + "]";
 }
 
 std::string CardinalsJson(HGLOBAL block) {
-    const auto* cardinals = static_cast<const CardinalBuffer*>(GlobalLock(block));
-    if (cardinals == nullptr) {
+    const LockedBlock<const CardinalBuffer> cardinals(block);
+    if (!cardinals) {
         return "[]";
     }
     std::string out = "[";
@@ -83,7 +73,6 @@ std::string CardinalsJson(HGLOBAL block) {
                Text(&cardinals->letters[i], letter == 0 ? 0 : 1) + ", " +
                std::to_string(cardinals->visible[i]) + "]";
     }
-    GlobalUnlock(block);
     return out + "]";
 }
 

@@ -21,43 +21,30 @@ void Note(Switch s, LayerChange& change) {
     }
 }
 
+// A layer with overlay blocks: they are allocated when it comes on (and when they cannot be the
+// layer stays off, unchanged) and freed when it goes off.
+void SwitchBlockLayer(Switch s, std::uint16_t& toggle, OverlayBuffers& buffers,
+                      bool (*allocate)(OverlayBuffers&), void (*release)(OverlayBuffers&),
+                      LayerChange& change) {
+    if (s == Switch::On && !allocate(buffers)) {
+        toggle = 0;
+        return;
+    }
+    if (s == Switch::Off) {
+        release(buffers);
+    }
+    Note(s, change);
+}
+
 } // namespace
 
 LayerChange ApplyLayerChanges(const MapState& before, MapState& state, OverlayBuffers& buffers) {
     LayerChange change;
 
-    switch (Compare(before.ShowGrid, state.ShowGrid)) {
-    case Switch::On:
-        if (AllocateGridBuffers(buffers)) {
-            change.Added = true;
-        } else {
-            state.ShowGrid = 0;
-        }
-        break;
-    case Switch::Off:
-        FreeGridBuffers(buffers);
-        change.Removed = true;
-        break;
-    case Switch::None:
-        break;
-    }
-
-    switch (Compare(before.ShowHorizon, state.ShowHorizon)) {
-    case Switch::On:
-        if (AllocateHorizonBuffers(buffers)) {
-            change.Added = true;
-        } else {
-            state.ShowHorizon = 0;
-        }
-        break;
-    case Switch::Off:
-        FreeHorizonBuffers(buffers);
-        change.Removed = true;
-        break;
-    case Switch::None:
-        break;
-    }
-
+    SwitchBlockLayer(Compare(before.ShowGrid, state.ShowGrid), state.ShowGrid, buffers,
+                     AllocateGridBuffers, FreeGridBuffers, change);
+    SwitchBlockLayer(Compare(before.ShowHorizon, state.ShowHorizon), state.ShowHorizon, buffers,
+                     AllocateHorizonBuffers, FreeHorizonBuffers, change);
     Note(Compare(before.ShowSigns, state.ShowSigns), change);
 
     const Switch messier = Compare(before.ShowMessier, state.ShowMessier);

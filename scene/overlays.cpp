@@ -15,27 +15,6 @@
 
 namespace {
 
-// A block locked for one use and unlocked when the use ends.
-template <typename T> class Locked {
-  public:
-    explicit Locked(HGLOBAL block) : block_(block), data_(static_cast<T*>(GlobalLock(block))) {}
-    ~Locked() {
-        if (data_ != nullptr) {
-            GlobalUnlock(block_);
-        }
-    }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    explicit operator bool() const { return data_ != nullptr; }
-    T* operator->() const { return data_; }
-    T& operator*() const { return *data_; }
-    T& operator[](int i) const { return data_[i]; }
-
-  private:
-    HGLOBAL block_;
-    T* data_;
-};
-
 // Project one sample, its coordinates rounded to single; nothing when out of view.
 std::optional<PixelPoint> ProjectSample(const MapState& state, long double ra, long double dec) {
     return state.ProjectToScreen(SkyPosition{float(ra), float(dec)});
@@ -143,13 +122,6 @@ void TraceCurve(const MapState& state, float s, PolylineRecord& record, Convert 
     }
 }
 
-double SiderealTimeOf(const MapState& state) {
-    const double clock = double(state.Hour + state.Minute / 60.0L);
-    const double longitudeHours = double(RadToDeg(state.Longitude) / 15.0L);
-    return LocalSiderealTime(clock, longitudeHours, state.Year, std::uint8_t(state.Month),
-                             float(state.Day));
-}
-
 // Movable and zero-filled: a label or cardinal point that was never in view reads as an empty,
 // invisible record rather than as whatever the memory held.
 constexpr UINT kOverlayBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
@@ -215,16 +187,16 @@ void ComputeGrid(const MapState& state, const OverlayBuffers& buffers) {
 
 void ComputeGridLines(const MapState& state, const OverlayBuffers& buffers) {
     const float g = GridStepsFor(state.Field).spacing;
-    if (Locked<PolylineSet> parallels(buffers.ParallelsBuffer); parallels) {
+    if (LockedBlock<PolylineSet> parallels(buffers.ParallelsBuffer); parallels) {
         TraceParallels(state, g, *parallels);
     }
-    if (Locked<PolylineSet> meridians(buffers.MeridiansBuffer); meridians) {
+    if (LockedBlock<PolylineSet> meridians(buffers.MeridiansBuffer); meridians) {
         TraceMeridians(state, g, *meridians);
     }
 }
 
 void ComputeGridLabels(const MapState& state, const OverlayBuffers& buffers) {
-    Locked<GridLabel> labels(buffers.GridLabelBuffer);
+    LockedBlock<GridLabel> labels(buffers.GridLabelBuffer);
     if (!labels) {
         return;
     }
@@ -251,7 +223,7 @@ void ComputeGridLabels(const MapState& state, const OverlayBuffers& buffers) {
 }
 
 void ComputeEcliptic(const MapState& state, const OverlayBuffers& buffers) {
-    Locked<PolylineRecord> ecliptic(buffers.EclipticBuffer);
+    LockedBlock<PolylineRecord> ecliptic(buffers.EclipticBuffer);
     if (!ecliptic) {
         return;
     }
@@ -262,16 +234,23 @@ void ComputeEcliptic(const MapState& state, const OverlayBuffers& buffers) {
                });
 }
 
+double HorizonSiderealTime(const MapState& state) {
+    const double clock = double(state.Hour + state.Minute / 60.0L);
+    const double longitudeHours = double(RadToDeg(state.Longitude) / 15.0L);
+    return LocalSiderealTime(clock, longitudeHours, state.Year, std::uint8_t(state.Month),
+                             float(state.Day));
+}
+
 void ComputeHorizon(const MapState& state, const OverlayBuffers& buffers) {
-    const double lst = SiderealTimeOf(state);
+    const double lst = HorizonSiderealTime(state);
     const double latitude = state.Latitude;
-    if (Locked<PolylineRecord> horizon(buffers.HorizonBuffer); horizon) {
+    if (LockedBlock<PolylineRecord> horizon(buffers.HorizonBuffer); horizon) {
         TraceCurve(state, GridStepsFor(state.Field).sampling, *horizon,
                    [&](double azimuth, double& ra, double& dec) {
                        HorizontalToEquatorial(azimuth, 0.0, latitude, lst, ra, dec);
                    });
     }
-    Locked<CardinalBuffer> cardinals(buffers.CardinalBuffer);
+    LockedBlock<CardinalBuffer> cardinals(buffers.CardinalBuffer);
     if (!cardinals) {
         return;
     }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/kernel/kernel.h"
 #include "platform/windef.h"
 
 struct MapState;
@@ -88,6 +89,30 @@ struct OverlayBuffers {
     HGLOBAL CardinalBuffer = 0;  // CardinalBuffer
 };
 
+// A block locked for one use and unlocked when the use ends: every reader and writer of an overlay
+// block goes through one of these. Converts to false when the block does not exist (its layer is
+// off), and then gives no data. T may be const for a reader.
+template <typename T> class LockedBlock {
+  public:
+    explicit LockedBlock(HGLOBAL block)
+        : block_(block), data_(static_cast<T*>(GlobalLock(block))) {}
+    ~LockedBlock() {
+        if (data_ != nullptr) {
+            GlobalUnlock(block_);
+        }
+    }
+    LockedBlock(const LockedBlock&) = delete;
+    LockedBlock& operator=(const LockedBlock&) = delete;
+    explicit operator bool() const { return data_ != nullptr; }
+    T* operator->() const { return data_; }
+    T& operator*() const { return *data_; }
+    T& operator[](int i) const { return data_[i]; }
+
+  private:
+    HGLOBAL block_;
+    T* data_;
+};
+
 // Allocate the four grid blocks (true) or, when any allocation fails, none of them (false). The
 // blocks start zero-filled: every record empty and invisible.
 bool AllocateGridBuffers(OverlayBuffers& buffers);
@@ -108,5 +133,8 @@ void ComputeGrid(const MapState& state, const OverlayBuffers& buffers);
 void ComputeGridLines(const MapState& state, const OverlayBuffers& buffers);
 void ComputeGridLabels(const MapState& state, const OverlayBuffers& buffers);
 void ComputeEcliptic(const MapState& state, const OverlayBuffers& buffers);
+// The local sidereal time of the horizon, hours: the clock time taken as local mean time at the
+// observer's longitude.
+double HorizonSiderealTime(const MapState& state);
 // Horizon line and cardinal points for the place and the time. Needs the horizon blocks.
 void ComputeHorizon(const MapState& state, const OverlayBuffers& buffers);

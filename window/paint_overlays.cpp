@@ -18,27 +18,6 @@ constexpr int kPlanetPicture = 16;    // pixels square, drawn from the marker's 
 constexpr int kSunMoonLabelRise = 22; // baseline one pixel above the 21-pixel pictures
 constexpr int kPlanetLabelRise = 15;
 
-// A block locked for one paint step and unlocked when the step ends.
-template <typename T> class Locked {
-  public:
-    explicit Locked(HGLOBAL block)
-        : block_(block), data_(static_cast<const T*>(GlobalLock(block))) {}
-    ~Locked() {
-        if (data_ != nullptr) {
-            GlobalUnlock(block_);
-        }
-    }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    explicit operator bool() const { return data_ != nullptr; }
-    const T* operator->() const { return data_; }
-    const T& operator[](int i) const { return data_[i]; }
-
-  private:
-    HGLOBAL block_;
-    const T* data_;
-};
-
 void DrawPolyline(HDC dc, const PolylineRecord& record) {
     POINT points[kMaxPolylinePoints];
     const int count = record.count < 0                    ? 0
@@ -51,7 +30,7 @@ void DrawPolyline(HDC dc, const PolylineRecord& record) {
 }
 
 void DrawPolylineSet(HDC dc, HGLOBAL block) {
-    Locked<PolylineSet> set(block);
+    LockedBlock<const PolylineSet> set(block);
     if (!set) {
         return;
     }
@@ -62,9 +41,9 @@ void DrawPolylineSet(HDC dc, HGLOBAL block) {
 }
 
 void DrawPolylineBlock(HDC dc, HGLOBAL block) {
-    Locked<PolylineRecord> record(block);
+    LockedBlock<const PolylineRecord> record(block);
     if (record) {
-        DrawPolyline(dc, *record.operator->());
+        DrawPolyline(dc, *record);
     }
 }
 
@@ -81,7 +60,7 @@ void DrawHorizon(HDC dc, const OverlayPaint& paint, HGDIOBJ pen, COLORREF colour
     SelectObject(dc, pen);
     DrawPolylineBlock(dc, paint.Buffers.HorizonBuffer);
     SelectLabelStyle(dc, paint, colour);
-    Locked<CardinalBuffer> cardinals(paint.Buffers.CardinalBuffer);
+    LockedBlock<const CardinalBuffer> cardinals(paint.Buffers.CardinalBuffer);
     if (!cardinals) {
         return;
     }
@@ -129,7 +108,7 @@ void PaintEcliptic(HDC dc, const OverlayPaint& paint) {
 
 void PaintGridLabels(HDC dc, const OverlayPaint& paint) {
     SelectLabelStyle(dc, paint, kGridLabelColour);
-    Locked<GridLabel> labels(paint.Buffers.GridLabelBuffer);
+    LockedBlock<const GridLabel> labels(paint.Buffers.GridLabelBuffer);
     if (!labels) {
         return;
     }
@@ -172,10 +151,11 @@ int MoonBitmapIndex(float phase) {
     return v > 0 ? 0 : 6; // MOON14, MOON_14
 }
 
+const char* const MoonBitmapNames[kMoonPictureCount] = {"MOON14",  "MOON12",  "MOON34", "MOON",
+                                                        "MOON_34", "MOON_12", "MOON_14"};
+
 const char* MoonBitmapName(float phase) {
-    static constexpr const char* kNames[7] = {"MOON14",  "MOON12",  "MOON34", "MOON",
-                                              "MOON_34", "MOON_12", "MOON_14"};
-    return kNames[MoonBitmapIndex(phase)];
+    return MoonBitmapNames[MoonBitmapIndex(phase)];
 }
 
 void PaintSun(HDC dc, const OverlayPaint& paint) {

@@ -22,7 +22,7 @@ struct OverlayPaint {
     HPEN HorizonPen;
     HFONT LabelFont;
     HBITMAP SunBitmap;
-    const HBITMAP* MoonBitmaps;   // 7, in the order of MoonBitmapIndex
+    const HBITMAP* MoonBitmaps;   // in the order of MoonBitmapNames
     const HBITMAP* PlanetBitmaps; // 1..7; entry 0 unused
 };
 
@@ -42,7 +42,11 @@ void EraseHorizon(HDC dc, const OverlayPaint& paint);
 // Fills a rectangle in logical coordinates with the stock black brush.
 void EraseRect(HDC dc, const RECT& rect);
 
-// The Moon picture for a phase value, as an index into the window's Moon bitmaps (in the order
-// "MOON14", "MOON12", "MOON34", "MOON", "MOON_34", "MOON_12", "MOON_14"), and its resource name.
+// The resource names of the seven Moon pictures, in the order of the window's MoonBitmaps: waxing
+// crescent, half and gibbous, full, then waning gibbous, half and crescent.
+constexpr int kMoonPictureCount = 7;
+extern const char* const MoonBitmapNames[kMoonPictureCount];
+// The Moon picture for a phase value, as an index into MoonBitmapNames (and MoonBitmaps), and its
+// resource name.
 int MoonBitmapIndex(float phase);
 const char* MoonBitmapName(float phase);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "astro/angles.h"
-#include "astro/calendar.h"
 #include "astro/coordinates.h"
 #include "platform/kernel/kernel.h"
 #include "scene/layers.h"
@@ -295,9 +294,7 @@ TEST_P(GreatCircles, HorizonSamplingFromTheSouthPoint) {
     Buffers buffers;
     MapState state = View(0, 0, c.fieldDeg);
     // Centre the view on the south point of the horizon.
-    const double lst =
-        LocalSiderealTime(state.Hour + state.Minute / 60.0, RadToDeg(state.Longitude) / 15,
-                          state.Year, std::uint8_t(state.Month), state.Day);
+    const double lst = HorizonSiderealTime(state);
     double ra = 0;
     double dec = 0;
     HorizontalToEquatorial(0, 0, state.Latitude, lst, ra, dec);
@@ -358,9 +355,7 @@ TEST(Cardinals, PointLeavingTheViewKeepsItsLetterAndPlace) {
     MapState state = View(0, 0, 30);
     double ra = 0;
     double dec = 0;
-    const double lst =
-        LocalSiderealTime(state.Hour + state.Minute / 60.0, RadToDeg(state.Longitude) / 15,
-                          state.Year, std::uint8_t(state.Month), state.Day);
+    const double lst = HorizonSiderealTime(state);
     HorizontalToEquatorial(-DegToRad(90), 0, state.Latitude, lst, ra, dec); // east
     state.SetView(float(ra), float(dec), Rad(30), kScreenWidth);
     ComputeHorizon(state, buffers.b);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "astro/angles.h"
-#include "astro/calendar.h"
 #include "astro/coordinates.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/gdi/gdi.h"
@@ -112,9 +111,7 @@ class PaintedSky : public ::testing::Test {
 
     // Centres the view on the south point of the horizon.
     void LookSouth() {
-        const double lst =
-            LocalSiderealTime(state.Hour + state.Minute / 60.0, RadToDeg(state.Longitude) / 15,
-                              state.Year, std::uint8_t(state.Month), state.Day);
+        const double lst = HorizonSiderealTime(state);
         double ra = 0;
         double dec = 0;
         HorizontalToEquatorial(0, 0, state.Latitude, lst, ra, dec);
@@ -135,7 +132,7 @@ class PaintedSky : public ::testing::Test {
 };
 
 TEST_F(PaintedSky, TheEclipticIsDrawnOnlyWhileABodyLayerIsShown) {
-    state.SetView(0.0f, 0.0f, float(DegToRad(30)), kWidth);  // the equinox, on the ecliptic
+    state.SetView(0.0f, 0.0f, float(DegToRad(30)), kWidth); // the equinox, on the ecliptic
     ComputeGrid(state, buffers);
     PaintGrid(dc, Paint());
     EXPECT_GT(Count(kGridColour), 1000);
