@@ -1,2 +1,2 @@
-add_executable(astro_bodies ${CMAKE_CURRENT_LIST_DIR}/astro_bodies.cpp)
-target_link_libraries(astro_bodies PRIVATE nox_astro benchmark::benchmark_main)
+add_executable(bench_astro ${CMAKE_CURRENT_LIST_DIR}/astro.cpp)
+target_link_libraries(bench_astro PRIVATE nox_astro benchmark::benchmark_main)

@@ -116,6 +116,10 @@ bool ParseSceneOptions(const std::vector<std::string>& args, bool allowOutput,
                 error = "--view: the field must lie above 0 and at most 60 degrees";
                 return false;
             }
+            if (numbers[0] < 0.0 || numbers[0] > 360.0) {
+                error = "--view: the right ascension must lie within 0..360 degrees";
+                return false;
+            }
             if (std::fabs(numbers[1]) > 90.0) {
                 error = "--view: the declination must lie within -90..90 degrees";
                 return false;

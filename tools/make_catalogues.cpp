@@ -20,10 +20,10 @@
 namespace {
 
 constexpr int StarCount = 5880;
-constexpr int StarRecordSize = 10;
+constexpr std::size_t StarRecordSize = 10;
 constexpr std::size_t StarsStoredSize = 58880;
 constexpr int DeepSkyCount = 169;
-constexpr int DeepSkyRecordSize = 45;
+constexpr std::size_t DeepSkyRecordSize = 45;
 constexpr std::size_t DeepSkyStoredSize = 7680;
 constexpr std::size_t DeepSkyNameCapacity = 31;
 
@@ -147,67 +147,61 @@ class Fields {
     std::size_t pos_ = 0;
 };
 
-void PutLE32(std::vector<unsigned char>& out, std::size_t at, std::uint32_t v) {
+void PutLE32(unsigned char* out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) {
-        out[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        out[i] = static_cast<unsigned char>(v >> (8 * i));
     }
+}
+
+// Reads the table at `path`: exactly `count` record lines, numbered 1, 2, ... in order, whose
+// remaining fields `fill` writes into the record's `recordSize` bytes. The records stand one
+// after another in `storedSize` bytes, the rest zeros.
+template <typename Fill>
+std::vector<unsigned char> Table(const std::string& path, int count, std::size_t recordSize,
+                                 std::size_t storedSize, Fill fill) {
+    const auto lines = RecordLines(path);
+    std::vector<unsigned char> out(storedSize, 0);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const auto& [line, text] = lines[i];
+        Fields f(path, line, text);
+        if (f.Integer("record number", 1, 1 << 30) != i + 1) {
+            Fail(path, line,
+                 "record number out of sequence (expected " + std::to_string(i + 1) + ")");
+        }
+        if (i >= count) {
+            Fail(path, line, "more than " + std::to_string(count) + " records");
+        }
+        fill(f, &out[std::size_t(i) * recordSize]);
+        f.End();
+    }
+    if (int(lines.size()) != count) {
+        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
+                      std::to_string(count)};
+    }
+    return out;
 }
 
 std::vector<unsigned char> Stars(const std::string& path) {
-    const auto lines = RecordLines(path);
-    std::vector<unsigned char> out(StarsStoredSize, 0);
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const auto& [line, text] = lines[i];
-        Fields f(path, line, text);
-        if (f.Integer("record number", 1, 1 << 30) != i + 1) {
-            Fail(path, line,
-                 "record number out of sequence (expected " + std::to_string(i + 1) + ")");
-        }
-        if (i >= StarCount) {
-            Fail(path, line, "more than " + std::to_string(StarCount) + " records");
-        }
-        const std::size_t at = std::size_t(i) * StarRecordSize;
-        PutLE32(out, at, f.FloatBits("right ascension"));
-        PutLE32(out, at + 4, f.FloatBits("declination"));
-        out[at + 8] = static_cast<unsigned char>(f.Integer("class", 0, 7));
-        out[at + 9] = static_cast<unsigned char>(f.Letter("spectral letter"));
-        f.End();
-    }
-    if (lines.size() != StarCount) {
-        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
-                      std::to_string(StarCount)};
-    }
-    return out;
+    return Table(path, StarCount, StarRecordSize, StarsStoredSize,
+                 [](Fields& f, unsigned char* record) {
+                     PutLE32(record, f.FloatBits("right ascension"));
+                     PutLE32(record + 4, f.FloatBits("declination"));
+                     record[8] = static_cast<unsigned char>(f.Integer("class", 0, 7));
+                     record[9] = static_cast<unsigned char>(f.Letter("spectral letter"));
+                 });
 }
 
 std::vector<unsigned char> DeepSky(const std::string& path) {
-    const auto lines = RecordLines(path);
-    std::vector<unsigned char> out(DeepSkyStoredSize, 0);
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const auto& [line, text] = lines[i];
-        Fields f(path, line, text);
-        if (f.Integer("record number", 1, 1 << 30) != i + 1) {
-            Fail(path, line,
-                 "record number out of sequence (expected " + std::to_string(i + 1) + ")");
-        }
-        if (i >= DeepSkyCount) {
-            Fail(path, line, "more than " + std::to_string(DeepSkyCount) + " records");
-        }
-        const std::size_t at = std::size_t(i) * DeepSkyRecordSize;
-        PutLE32(out, at, f.FloatBits("right ascension"));
-        PutLE32(out, at + 4, f.FloatBits("declination"));
-        PutLE32(out, at + 8, f.FloatBits("magnitude"));
-        out[at + 12] = static_cast<unsigned char>(f.Letter("kind"));
-        const std::string name = f.Quoted("name", DeepSkyNameCapacity);
-        out[at + 13] = static_cast<unsigned char>(name.size());
-        std::memcpy(&out[at + 14], name.data(), name.size());
-        f.End();
-    }
-    if (lines.size() != DeepSkyCount) {
-        throw Failure{path + ": " + std::to_string(lines.size()) + " records, not " +
-                      std::to_string(DeepSkyCount)};
-    }
-    return out;
+    return Table(path, DeepSkyCount, DeepSkyRecordSize, DeepSkyStoredSize,
+                 [](Fields& f, unsigned char* record) {
+                     PutLE32(record, f.FloatBits("right ascension"));
+                     PutLE32(record + 4, f.FloatBits("declination"));
+                     PutLE32(record + 8, f.FloatBits("magnitude"));
+                     record[12] = static_cast<unsigned char>(f.Letter("kind"));
+                     const std::string name = f.Quoted("name", DeepSkyNameCapacity);
+                     record[13] = static_cast<unsigned char>(name.size());
+                     std::memcpy(record + 14, name.data(), name.size());
+                 });
 }
 
 void Write(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -1,11 +1,9 @@
 // The paint step of the main window: draws what the last scene rebuild stored, bottom to top,
 // and computes no position itself. Coordinates are logical: origin at the client centre (set
 // here), y upward (set once by the set-up step on the window's own device context).
-
-#include <cstring>
-
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "scene/catalogue.h"
 #include "window/paint_overlays.h"
 #include "window/star_map_window.h"
 
@@ -121,8 +119,8 @@ void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
     DrawStarDot(dc, star.X, star.Y, star.Class, star.Spectral);
     if (star.Class > 2 || !State.ShowSigns)
         return;
-    char name[32];
-    const int n = LoadString(Instance, UINT(star.Number), name, sizeof name);
+    char name[StarNameBufferSize];
+    const int n = LoadStarName(Instance, star.Number, name);
     if (n <= 0)
         return;
     if (name[0] == '@') {

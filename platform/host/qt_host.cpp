@@ -480,13 +480,11 @@ class QtHost final : public WindowHost {
         probe.addMenu("&File");
         menuHeight_ = probe.sizeHint().height();
         offscreen_ = QGuiApplication::platformName() == "offscreen";
-        // What the platform puts around a decorated window; a desktop that tells only once a
-        // window is mapped gets a typical frame until then (MeasureFrame corrects it).
+        // What the platform puts around a decorated window. A desktop's window manager tells
+        // only once a window is mapped; MeasureFrame learns it then.
         QWidget frameProbe;
         frameProbe.winId();
         frame_ = frameProbe.windowHandle() ? frameProbe.windowHandle()->frameMargins() : QMargins();
-        if (frame_.isNull() && !offscreen_)
-            frame_ = QMargins(4, 28, 4, 4);
     }
 
     HostMetrics Metrics() override {
@@ -519,10 +517,18 @@ class QtHost final : public WindowHost {
             Qt::WindowFlags flags = Qt::Window;
             if (ownerFrame)
                 flags = Qt::Tool;
-            if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME))
+            if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME)) {
                 flags |= Qt::FramelessWindowHint;
-            if ((style & WS_CAPTION) == WS_CAPTION && !(style & WS_SYSMENU))
+            } else {
+                // The title bar's buttons are those the style asks for.
                 flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (style & WS_SYSMENU)
+                    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                if (!ownerFrame && (style & WS_MINIMIZEBOX))
+                    flags |= Qt::WindowMinimizeButtonHint;
+                if (!ownerFrame && (style & WS_MAXIMIZEBOX))
+                    flags |= Qt::WindowMaximizeButtonHint;
+            }
             e.frame = new FrameWidget(hwnd, ownerFrame, flags);
             e.client = e.frame->client;
             e.frame->setAttribute(Qt::WA_DontShowOnScreen, false);
@@ -709,8 +715,9 @@ class QtHost final : public WindowHost {
         QMessageBox::StandardButtons set;
         for (auto& b : buttons)
             set |= b.qt;
-        auto* box = new QMessageBox(icon, FromWindowsText(caption), FromWindowsText(text), set,
-                                    FrameOf(owner));
+        QString body = FromWindowsText(text);
+        body.replace("\r\n", "\n"); // the platform's line break
+        auto* box = new QMessageBox(icon, FromWindowsText(caption), body, set, FrameOf(owner));
         std::size_t def = std::size_t((type & 0x0F00) >> 8);
         if (def < buttons.size())
             box->setDefaultButton(buttons[def].qt);
@@ -738,10 +745,8 @@ class QtHost final : public WindowHost {
             QRect fg = f->frameGeometry(), g = f->geometry();
             QMargins m(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
                        fg.bottom() - g.bottom());
-            if (m != frame_ && !m.isNull()) {
-                frame_ = m;
-                f->Relayout();
-            }
+            frame_ = m;
+            f->Relayout();
         });
     }
 
@@ -898,8 +903,12 @@ void FrameWidget::Relayout() {
     hbar->Sync();
     QMargins m = Margins();
     QRect want(r.left + m.left(), r.top + m.top(), cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
-    if (geometry() != want)
+    if (geometry() != want) {
+        // Without a sizing border the user cannot resize the window; the program still can.
+        if (!(style & WS_THICKFRAME))
+            setFixedSize(want.size());
         setGeometry(want);
+    }
     applying = false;
     // Where the platform's frame is not what the window manager assumed, it learns the truth.
     POINT origin{0, 0};
@@ -913,7 +922,7 @@ QMargins FrameWidget::Margins() const {
     bool decorated = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
     if (!decorated)
         return QMargins();
-    if (QWindow* w = windowHandle(); w && !w->frameMargins().isNull())
+    if (QWindow* w = windowHandle())
         return w->frameMargins();
     return TheHost()->frame();
 }

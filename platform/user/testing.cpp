@@ -75,6 +75,8 @@ void ResetWindowManagerForTesting() {
     std::fill(std::begin(s.keyState), std::end(s.keyState), short(0));
     std::fill(std::begin(s.syncKeyState), std::end(s.syncKeyState), short(0));
     s.keyCharacter.clear();
+    if (s.cursor && s.host)
+        s.host->CursorChanged(nullptr);
     s.cursor = nullptr;
     s.messageBoxAnswer = nullptr;
     s.messageBoxRequests.clear();

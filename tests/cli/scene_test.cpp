@@ -1,12 +1,15 @@
 // noxsky scene and noxsky render end to end, on a fixed date.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -83,11 +86,30 @@ TEST(NoxskyRender, WritesTheClientAreaAsPng) {
     EXPECT_EQ(be32(20), 200u);
 }
 
+TEST(NoxskyRender, ThePictureIsWhatThePaintDrewAroundTheCentre) {
+    // Sirius, class 0 and white, at the centre of a 64 x 48 client area: logical (0, 0) is the
+    // client pixel (32, 24), and its dot reaches three pixels out along both axes.
+    const std::string path = testing::TempDir() + "noxsky_render_sirius.png";
+    std::remove(path.c_str());
+    const Outcome run = Noxsky("render --size 64x48 --view 101.2872,-16.7161,5 --output " + path +
+                               " " + kFixedInstant);
+    ASSERT_EQ(run.Status, 0);
+    const QImage image(QString::fromStdString(path));
+    ASSERT_EQ(image.size(), QSize(64, 48));
+    const QRgb white = qRgb(255, 255, 255);
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}})
+        EXPECT_EQ(image.pixel(32 + dx, 24 + dy) & 0xFFFFFF, white & 0xFFFFFF)
+            << "offset " << dx << ", " << dy;
+    for (const auto& [dx, dy] : {std::pair{4, 0}, {1, 2}, {3, 3}})
+        EXPECT_EQ(image.pixel(32 + dx, 24 + dy) & 0xFFFFFF, 0u) << "offset " << dx << ", " << dy;
+}
+
 TEST(NoxskyScene, RejectsBadOptionsWithStatusTwo) {
     for (const char* args :
-         {"scene --view 1,2", "scene --view a,b,c", "scene --view 0,0,0", "scene --layers stars",
-          "scene --date 2023-02-30", "scene --time 24:00", "scene --size 10", "scene --frobnicate",
-          "scene --place 200,0", "scene --screen-width x", "render", "render --output"})
+         {"scene --view 1,2", "scene --view a,b,c", "scene --view 0,0,0", "scene --view 400,0,30",
+          "scene --view -20,0,30", "scene --layers stars", "scene --date 2023-02-30",
+          "scene --time 24:00", "scene --size 10", "scene --frobnicate", "scene --place 200,0",
+          "scene --screen-width x", "render", "render --output"})
         EXPECT_EQ(Noxsky(args).Status, 2) << args;
 }
 

@@ -3,6 +3,8 @@
 // framebuffer at the place the metrics say.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -262,16 +264,23 @@ TEST_F(Host, ACapturedWindowGetsTheReleaseOverAnotherWindow) {
     ReleaseCapture();
 }
 
-// Presses `button` of the modal message box once it shows, noting what the test wants to know.
-void AnswerMessageBoxLater(QMessageBox::StandardButton button, QString* text, bool* ownerEnabled,
-                           HWND owner) {
-    QTimer::singleShot(150, [=] {
+// Presses `button` of the modal message box once it shows and `ready` holds, noting what the
+// test wants to know.
+void AnswerMessageBoxWhen(std::function<bool()> ready, QMessageBox::StandardButton button,
+                          QString* text, bool* ownerEnabled, HWND owner) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (!box || !ready())
+            return;
+        poll->stop();
+        poll->deleteLater();
         *text = box->text();
         *ownerEnabled = IsWindowEnabled(owner);
         box->button(button)->click();
     });
+    poll->start();
 }
 
 TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
@@ -279,7 +288,9 @@ TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     SetTimer(h, 1, 10, nullptr);
     QString text;
     bool ownerEnabled = true;
-    AnswerMessageBoxLater(QMessageBox::No, &text, &ownerEnabled, h);
+    // Answered once five ticks have arrived while it shows.
+    AnswerMessageBoxWhen([] { return Recorder::Get().Of(WM_TIMER).size() >= 5; }, QMessageBox::No,
+                         &text, &ownerEnabled, h);
     int answer = MessageBox(h, "Temperature 20\xB0", "Noxtel", MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(answer, IDNO);
     EXPECT_EQ(text, QString::fromUtf8("Temperature 20°"));
@@ -294,8 +305,9 @@ TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     Pump();
     ASSERT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
     EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN)[0].hwnd, h);
-    AnswerMessageBoxLater(QMessageBox::Ok, &text, &ownerEnabled, h);
-    EXPECT_EQ(MessageBox(nullptr, "Done", "Noxtel", MB_OK), IDOK);
+    AnswerMessageBoxWhen([] { return true; }, QMessageBox::Ok, &text, &ownerEnabled, h);
+    EXPECT_EQ(MessageBox(nullptr, "It exists!\r\nContinue?", "Noxtel", MB_OK), IDOK);
+    EXPECT_EQ(text, "It exists!\nContinue?");
 }
 
 TEST_F(Host, TheMenuBarIsQtsWithTheHelpPopupAtTheRightAndTheWindowsCheckMarks) {
@@ -410,6 +422,20 @@ TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     EXPECT_EQ(frame->frameGeometry(), QRect(250, 50, 140, 40));
     DestroyWindow(main); // owned windows go with their owner
     EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(Host, AWindowWithoutASizingBorderHasAFixedSizeAndOnlyItsTitleButtons) {
+    HWND h = CreateWindow("SINGLE", "Noxtel Install", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 170,
+                          110, 300, 260, nullptr, nullptr, nullptr, nullptr);
+    Pump();
+    QWidget* frame = HostFrameWidget(h);
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(frame->frameGeometry(), QRect(170, 110, 300, 260));
+    HWND main = MakeMain();
+    EXPECT_NE(HostFrameWidget(main)->minimumSize(), HostFrameWidget(main)->maximumSize());
+    EXPECT_TRUE(HostFrameWidget(main)->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(Host, TitlesAreShownInUnicode) {
