@@ -270,10 +270,7 @@ TEST(BitBlt, IntoAYUpMappingCoversTheLogicalRectangleUpward) {
     // The picture covers logical rows Y + 1 .. Y + height; its first row lands at the bottom,
     // as the platform mirrors a copy whose mapped heights differ in sign.
     Canvas canvas(6, 6);
-    SetMapMode(canvas.dc, MM_ANISOTROPIC);
-    SetWindowExt(canvas.dc, 2, 2);
-    SetViewportExt(canvas.dc, 2, -2);
-    SetViewportOrg(canvas.dc, 2, 4);
+    canvas.YUp(2, 4);
     HBITMAP bars = Picture({{Red, Red}, {White, White}});
     HDC mem = CreateCompatibleDC(canvas.dc);
     SelectObject(mem, bars);
