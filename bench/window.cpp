@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,13 +53,13 @@ struct Planetarium {
 };
 
 std::vector<SkyPosition> CataloguePositions() {
-    const HINSTANCE instance = GetProgramInstance();
-    const HGLOBAL stars = LoadResource(instance, FindResource(instance, "STARS", "CATALOGUE"));
-    const auto* bytes = static_cast<const unsigned char*>(LockResource(stars));
-    std::vector<SkyPosition> positions(StarCount);
-    for (int i = 0; i < StarCount; ++i)
-        std::memcpy(&positions[i], bytes + int(StarRecordSize) * i, sizeof(SkyPosition));
-    UnlockResource(stars);
+    const HGLOBAL stars = LoadStarsResource(nullptr);
+    std::vector<SkyPosition> positions;
+    {
+        const CatalogueLock lock(stars);
+        for (int n = 1; n <= StarCount; ++n)
+            positions.push_back(lock.Star(n).Position);
+    }
     FreeResource(stars);
     return positions;
 }

@@ -68,6 +68,8 @@ class CatalogueLock {
     StarRecord Star(int number) const;
     // Deep-sky object `number` (1..DeepSkyCount) of a locked "MESSIEROBJECTS" resource.
     DeepSkyRecord DeepSky(int number) const;
+    // The first byte of the first record, or null when the resource could not be locked.
+    const unsigned char* Records() const { return first_; }
 
   private:
     HGLOBAL resource_;
