@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "astro/angles.h"
 #include "platform/host/host.h"
@@ -126,4 +128,23 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     window.RebuildScene(true);
     DispatchPendingMessages();
     return true;
+}
+
+int StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
+                      bool allowOutput, SceneOptions& options, SceneSession& session) {
+    const std::vector<std::string> args(argv, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::printf("%s%s", usage, SceneOptionsHelp());
+        return 0;
+    }
+    std::string error;
+    if (!ParseSceneOptions(args, allowOutput, options, error)) {
+        std::fprintf(stderr, "noxsky %s: %s\n", command, error.c_str());
+        return 2;
+    }
+    if (!session.Open(options, error)) {
+        std::fprintf(stderr, "noxsky %s: %s\n", command, error.c_str());
+        return 1;
+    }
+    return -1;
 }
