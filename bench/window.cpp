@@ -16,6 +16,7 @@
 #include "scene/catalogue.h"
 #include "scene/projection.h"
 #include "scene/rebuild.h"
+#include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
 
@@ -34,15 +35,7 @@ struct Planetarium {
         App->InitInstance();
         Window = static_cast<StarMapWindow*>(App->MainWindow);
         DispatchPendingMessages();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RECT client, outer;
-            GetClientRect(Window->HWindow, &client);
-            GetWindowRect(Window->HWindow, &outer);
-            MoveWindow(Window->HWindow, outer.left, outer.top,
-                       outer.right - outer.left + width - client.right,
-                       outer.bottom - outer.top + height - client.bottom, TRUE);
-            DispatchPendingMessages();
-        }
+        FitClientArea(Window->HWindow, width, height);
         Window->RebuildScene(true);
     }
     ~Planetarium() {

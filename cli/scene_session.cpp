@@ -12,6 +12,7 @@
 #include "platform/host/host.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
+#include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
 
@@ -49,24 +50,6 @@ class SessionApp : public StarMapApp {
     int clientWidth_;
     int clientHeight_;
 };
-
-// Corrects the outer size until the client area has the size asked for (the host may lay the
-// frame out differently from the metrics by a pixel or two).
-bool FitClientArea(HWND hwnd, int width, int height) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        RECT client, outer;
-        GetClientRect(hwnd, &client);
-        if (client.right == width && client.bottom == height)
-            return true;
-        GetWindowRect(hwnd, &outer);
-        MoveWindow(hwnd, outer.left, outer.top, outer.right - outer.left + width - client.right,
-                   outer.bottom - outer.top + height - client.bottom, TRUE);
-        DispatchPendingMessages();
-    }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    return client.right == width && client.bottom == height;
-}
 
 } // namespace
 
