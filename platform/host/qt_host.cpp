@@ -35,6 +35,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
@@ -291,10 +292,7 @@ class ClientWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, Move); }
     bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
     bool focusNextPrevChild(bool) override { return false; }
-    void focusInEvent(QFocusEvent* e) override {
-        QWidget::focusInEvent(e);
-        HostFocusIn(hwnd_);
-    }
+    void focusInEvent(QFocusEvent* e) override;
 
   private:
     enum Kind { Press, Release, Double, Move };
@@ -400,6 +398,8 @@ class FrameWidget : public QWidget {
         setFocusProxy(client);
     }
     HWND hwnd() const { return hwnd_; }
+    // Whether the frame was shown and has not had the focus since (within a moment of showing).
+    bool TakeJustShown() { return std::exchange(justShown_, false); }
     void Relayout();
     // Places the menu bar, client, scroll bars and their corner for a client area of cw x ch.
     void PlaceParts(int cw, int ch, int menuH);
@@ -423,6 +423,11 @@ class FrameWidget : public QWidget {
     std::vector<ActionRef> actions;
 
   protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        justShown_ = true;
+        QTimer::singleShot(500, this, [this] { justShown_ = false; });
+    }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         HostCloseRequested(hwnd_);
@@ -455,6 +460,7 @@ class FrameWidget : public QWidget {
   private:
     void ReportPlacement();
     HWND hwnd_;
+    bool justShown_ = false;
 };
 
 class QtHost final : public WindowHost {
@@ -826,6 +832,20 @@ QtHost*& HostPointer() {
 }
 QtHost* TheHost() {
     return HostPointer();
+}
+
+void ClientWidget::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    // Qt (or the desktop) activates a window when it shows; the window manager has decided
+    // by then which window has the keyboard (a program often gives it back to the owner of a
+    // popup it just made), and that choice stands.
+    auto* frame = dynamic_cast<FrameWidget*>(window());
+    if (frame && frame->TakeJustShown() && IsWindow(GetFocus()) &&
+        GetActiveWindow() != frame->hwnd()) {
+        TheHost()->FocusChanged(GetFocus());
+        return;
+    }
+    HostFocusIn(hwnd_);
 }
 
 void ClientWidget::Mouse(QMouseEvent* e, Kind kind) {
