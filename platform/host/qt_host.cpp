@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -34,6 +35,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
@@ -239,6 +241,27 @@ bool DeliverKey(HWND hwnd, QKeyEvent* e, bool down) {
     return true;
 }
 
+// A widget's key events go to the window manager; true when one was used. Tab belongs to the
+// window too, not to Qt's focus chain, so it is taken before QWidget::event sees it.
+bool KeyEventForWindow(HWND hwnd, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    return DeliverKey(hwnd, k, e->type() == QEvent::KeyPress) || tab;
+}
+
+// A cursor or icon picture: its pixels where it is opaque, transparent elsewhere.
+QImage PictureImage(const Framebuffer& pixels, const std::vector<unsigned char>& opaque) {
+    QImage image(pixels.width(), pixels.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            bool on = opaque[std::size_t(y * pixels.width() + x)] != 0;
+            image.setPixel(x, y, on ? (0xFF000000u | pixels.pixel(x, y)) : 0u);
+        }
+    return image;
+}
+
 class QtHost;
 QtHost* TheHost();
 
@@ -267,30 +290,9 @@ class ClientWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, Release); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, Double); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, Move); }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!DeliverKey(hwnd_, e, true))
-            QWidget::keyPressEvent(e);
-    }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (!DeliverKey(hwnd_, e, false))
-            QWidget::keyReleaseEvent(e);
-    }
-    bool event(QEvent* e) override {
-        // Tab belongs to the window, not to Qt's focus chain.
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-                DeliverKey(hwnd_, k, e->type() == QEvent::KeyPress);
-                return true;
-            }
-        }
-        return QWidget::event(e);
-    }
+    bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
     bool focusNextPrevChild(bool) override { return false; }
-    void focusInEvent(QFocusEvent* e) override {
-        QWidget::focusInEvent(e);
-        HostFocusIn(hwnd_);
-    }
+    void focusInEvent(QFocusEvent* e) override;
 
   private:
     enum Kind { Press, Release, Double, Move };
@@ -396,7 +398,11 @@ class FrameWidget : public QWidget {
         setFocusProxy(client);
     }
     HWND hwnd() const { return hwnd_; }
+    // Whether the frame was shown and has not had the focus since (within a moment of showing).
+    bool TakeJustShown() { return std::exchange(justShown_, false); }
     void Relayout();
+    // Places the menu bar, client, scroll bars and their corner for a client area of cw x ch.
+    void PlaceParts(int cw, int ch, int menuH);
     QMargins Margins() const;
     void RebuildMenu();
     void SyncMenu();
@@ -417,6 +423,11 @@ class FrameWidget : public QWidget {
     std::vector<ActionRef> actions;
 
   protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        justShown_ = true;
+        QTimer::singleShot(500, this, [this] { justShown_ = false; });
+    }
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         HostCloseRequested(hwnd_);
@@ -431,24 +442,7 @@ class FrameWidget : public QWidget {
         if (!applying)
             ReportPlacement();
     }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!DeliverKey(hwnd_, e, true))
-            QWidget::keyPressEvent(e);
-    }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (!DeliverKey(hwnd_, e, false))
-            QWidget::keyReleaseEvent(e);
-    }
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-                DeliverKey(hwnd_, k, e->type() == QEvent::KeyPress);
-                return true;
-            }
-        }
-        return QWidget::event(e);
-    }
+    bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
     bool focusNextPrevChild(bool) override { return false; }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MouseMove && IsWindow(hwnd_)) {
@@ -466,6 +460,7 @@ class FrameWidget : public QWidget {
   private:
     void ReportPlacement();
     HWND hwnd_;
+    bool justShown_ = false;
 };
 
 class QtHost final : public WindowHost {
@@ -786,15 +781,8 @@ class QtHost final : public WindowHost {
         const Framebuffer* pixels = nullptr;
         const std::vector<unsigned char>* opaque = nullptr;
         int hx = 0, hy = 0, system = 0;
-        if (HostCursorPicture(c, &pixels, &opaque, &hx, &hy, &system)) {
-            QImage image(pixels->width(), pixels->height(), QImage::Format_ARGB32);
-            for (int y = 0; y < pixels->height(); ++y)
-                for (int x = 0; x < pixels->width(); ++x) {
-                    bool on = (*opaque)[std::size_t(y * pixels->width() + x)] != 0;
-                    image.setPixel(x, y, on ? (0xFF000000u | pixels->pixel(x, y)) : 0u);
-                }
-            return QCursor(QPixmap::fromImage(image), hx, hy);
-        }
+        if (HostCursorPicture(c, &pixels, &opaque, &hx, &hy, &system))
+            return QCursor(QPixmap::fromImage(PictureImage(*pixels, *opaque)), hx, hy);
         switch (system) {
         case 32513:
             return QCursor(Qt::IBeamCursor);
@@ -815,13 +803,7 @@ class QtHost final : public WindowHost {
         if (!HostCursorPicture(reinterpret_cast<HCURSOR>(icon), &pixels, &opaque, &hx, &hy,
                                &system))
             return QIcon();
-        QImage image(pixels->width(), pixels->height(), QImage::Format_ARGB32);
-        for (int y = 0; y < pixels->height(); ++y)
-            for (int x = 0; x < pixels->width(); ++x) {
-                bool on = (*opaque)[std::size_t(y * pixels->width() + x)] != 0;
-                image.setPixel(x, y, on ? (0xFF000000u | pixels->pixel(x, y)) : 0u);
-            }
-        return QIcon(QPixmap::fromImage(image));
+        return QIcon(QPixmap::fromImage(PictureImage(*pixels, *opaque)));
     }
 
     void ApplyClassLook(HWND hwnd) {
@@ -850,6 +832,20 @@ QtHost*& HostPointer() {
 }
 QtHost* TheHost() {
     return HostPointer();
+}
+
+void ClientWidget::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    // Qt (or the desktop) activates a window when it shows; the window manager has decided
+    // by then which window has the keyboard (a program often gives it back to the owner of a
+    // popup it just made), and that choice stands.
+    auto* frame = dynamic_cast<FrameWidget*>(window());
+    if (frame && frame->TakeJustShown() && IsWindow(GetFocus()) &&
+        GetActiveWindow() != frame->hwnd()) {
+        TheHost()->FocusChanged(GetFocus());
+        return;
+    }
+    HostFocusIn(hwnd_);
 }
 
 void ClientWidget::Mouse(QMouseEvent* e, Kind kind) {
@@ -888,16 +884,11 @@ void FrameWidget::Relayout() {
     int menuH = GetMenu(hwnd_) ? host->menuHeight() : 0;
     int cw = c.right, ch = c.bottom;
     applying = true;
-    if (menuBar) {
-        menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
+    PlaceParts(cw, ch, menuH);
+    if (menuBar)
         menuBar->setVisible(menuH > 0);
-    }
-    client->setGeometry(0, menuH, cw, ch);
-    vbar->setGeometry(cw, menuH, ext, ch);
     vbar->setVisible(v);
-    hbar->setGeometry(0, menuH + ch, cw, ext);
     hbar->setVisible(h);
-    corner->setGeometry(cw, menuH + ch, ext, ext);
     corner->setVisible(v && h);
     vbar->Sync();
     hbar->Sync();
@@ -943,13 +934,19 @@ void FrameWidget::ReportPlacement() {
     HostWindowPlaced(hwnd_, window, clientRect);
     // Lay the parts out for the new size without asking Qt to move the frame again.
     applying = true;
+    PlaceParts(cw, ch, menuH);
+    applying = false;
+}
+
+void FrameWidget::PlaceParts(int cw, int ch, int menuH) {
+    int ext = TheHost()->scrollExtent();
+    bool v = HostWindowStyle(hwnd_) & WS_VSCROLL;
     if (menuBar)
-        menuBar->setGeometry(0, 0, g.width(), menuH);
+        menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
     client->setGeometry(0, menuH, cw, ch);
     vbar->setGeometry(cw, menuH, ext, ch);
     hbar->setGeometry(0, menuH + ch, cw, ext);
     corner->setGeometry(cw, menuH + ch, ext, ext);
-    applying = false;
 }
 
 // A description of the menu's structure; a change of it rebuilds the bar, anything else only
@@ -1108,6 +1105,21 @@ bool DisplayReachable(std::string* why) {
     return ok;
 }
 
+// Whether a Qt application that is not a widget application may be replaced by one: nothing
+// of it may be in use but fonts (no window, no running event loop).
+bool MayReplace(QCoreApplication* existing, std::string* why) {
+    auto* gui = qobject_cast<QGuiApplication*>(existing);
+    if (gui && !QGuiApplication::allWindows().isEmpty()) {
+        *why = "a Qt application without widgets already shows windows";
+        return false;
+    }
+    if (QThread::currentThread()->loopLevel() > 0) {
+        *why = "a Qt application without widgets is running its event loop";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool StartWindowHost(int* argc, char** argv, std::string* error) {
@@ -1115,13 +1127,18 @@ bool StartWindowHost(int* argc, char** argv, std::string* error) {
         SetWindowHost(HostPointer());
         return true;
     }
-    std::string why;
-    if (!QCoreApplication::instance()) {
-        if (!DisplayReachable(&why)) {
+    QCoreApplication* existing = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(existing)) {
+        std::string why;
+        if (!DisplayReachable(&why) || (existing && !MayReplace(existing, &why))) {
             if (error)
                 *error = why;
             return false;
         }
+        // Text drawn before the host started made the drawing layer open a plain GUI
+        // application for its fonts; widgets need a QApplication, and the fonts stay valid
+        // across the change.
+        delete existing;
         QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
             Qt::HighDpiScaleFactorRoundingPolicy::Round);
         static int fallbackArgc = 1;
@@ -1130,11 +1147,6 @@ bool StartWindowHost(int* argc, char** argv, std::string* error) {
         int& ac = argc ? *argc : fallbackArgc;
         char** av = argc ? argv : fallbackArgv;
         new QApplication(ac, av);
-    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (error)
-            *error = "a non-widget Qt application already runs (was text drawn before the "
-                     "window host started?)";
-        return false;
     }
     HostPointer() = new QtHost();
     SetWindowHost(HostPointer());

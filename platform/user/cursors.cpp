@@ -49,22 +49,19 @@ static void* LoadPicture(HINSTANCE instance, LPCSTR name, bool icon) {
             return nullptr;
         p->systemId = id;
     } else {
-        HRSRC r = FindResource(instance, name, icon ? RT_ICON : RT_CURSOR);
-        HGLOBAL g = r ? LoadResource(instance, r) : 0;
-        const char* text = g ? static_cast<const char*>(LockResource(g)) : nullptr;
-        if (!text) {
-            if (g)
-                FreeResource(g);
-            return nullptr;
-        }
         XpmPicture picture;
         std::string error;
-        bool ok = DecodeXpm(text, SizeofResource(instance, r), picture, &error);
-        UnlockResource(g);
-        FreeResource(g);
-        if (!ok) {
+        bool decoded = false;
+        bool found = WithResourceBytes(instance, name, icon ? RT_ICON : RT_CURSOR,
+                                       [&](const char* text, std::size_t n) {
+                                           decoded = DecodeXpm(text, n, picture, &error);
+                                           return true;
+                                       });
+        if (!found)
+            return nullptr;
+        if (!decoded) {
             std::fprintf(stderr, "%s resource %s: %s\n", icon ? "icon" : "cursor",
-                         IS_INTRESOURCE(name) ? "(number)" : name, error.c_str());
+                         ResourceName(name).c_str(), error.c_str());
             return nullptr;
         }
         p->pixels = picture.pixels;

@@ -45,9 +45,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
         return DefaultAnswer(type);
     }
-    HWND top = owner;
-    while (Find(top) && Find(top)->isChild())
-        top = Find(top)->parent;
+    HWND top = TopLevelOf(owner);
     HWND focus = GetFocus();
     bool disabled = false;
     if (Find(top) && IsWindowEnabled(top)) {

@@ -6,20 +6,22 @@
 
 namespace wm {
 
-static bool Down(int vk) {
-    return (S().keyState[vk & 0xFF] & 0x8000) != 0;
+// Whether a key is down in a key-state table: the present one (keyState) or the one as of the
+// message being handled (syncKeyState).
+static bool DownIn(const short* keys, int vk) {
+    return (keys[vk & 0xFF] & 0x8000) != 0;
 }
-// The state as of the message being handled.
+static bool Down(int vk) {
+    return DownIn(S().keyState, vk);
+}
 static bool SyncDown(int vk) {
-    return (S().syncKeyState[vk & 0xFF] & 0x8000) != 0;
+    return DownIn(S().syncKeyState, vk);
 }
 
-static int Modifiers() {
-    return (Down(VK_SHIFT) ? 1 : 0) | (Down(VK_CONTROL) ? 2 : 0) | (Down(VK_MENU) ? 4 : 0);
-}
-static int SyncModifiers() {
-    return (SyncDown(VK_SHIFT) ? 1 : 0) | (SyncDown(VK_CONTROL) ? 2 : 0) |
-           (SyncDown(VK_MENU) ? 4 : 0);
+// Shift, Ctrl and Alt as bits 1, 2 and 4.
+static int ModifiersIn(const short* keys) {
+    return (DownIn(keys, VK_SHIFT) ? 1 : 0) | (DownIn(keys, VK_CONTROL) ? 2 : 0) |
+           (DownIn(keys, VK_MENU) ? 4 : 0);
 }
 
 static void SetDown(int vk, bool down) {
@@ -62,58 +64,23 @@ static int DerivedCharacter(int vk, bool shift, bool control) {
         return shift ? ")!@#$%^&*("[vk - '0'] : vk;
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
         return '0' + (vk - VK_NUMPAD0);
-    switch (vk) {
-    case VK_BACK:
-        return 8;
-    case VK_TAB:
-        return 9;
-    case VK_RETURN:
-        return 13;
-    case VK_ESCAPE:
-        return 27;
-    case VK_SPACE:
-        return ' ';
-    case VK_MULTIPLY:
-        return '*';
-    case VK_ADD:
-        return '+';
-    case VK_SUBTRACT:
-        return '-';
-    case VK_DECIMAL:
-        return '.';
-    case VK_DIVIDE:
-        return '/';
-    case VK_OEM_1:
-        return shift ? ':' : ';';
-    case VK_OEM_PLUS:
-        return shift ? '+' : '=';
-    case VK_OEM_COMMA:
-        return shift ? '<' : ',';
-    case VK_OEM_MINUS:
-        return shift ? '_' : '-';
-    case VK_OEM_PERIOD:
-        return shift ? '>' : '.';
-    case VK_OEM_2:
-        return shift ? '?' : '/';
-    case VK_OEM_3:
-        return shift ? '~' : '`';
-    case VK_OEM_4:
-        return shift ? '{' : '[';
-    case VK_OEM_5:
-        return shift ? '|' : '\\';
-    case VK_OEM_6:
-        return shift ? '}' : ']';
-    case VK_OEM_7:
-        return shift ? '"' : '\'';
-    }
+    // The other keys that give a character: without Shift, with Shift.
+    static const struct {
+        int vk;
+        char plain, shifted;
+    } keys[] = {
+        {VK_BACK, 8, 8},          {VK_TAB, 9, 9},           {VK_RETURN, 13, 13},
+        {VK_ESCAPE, 27, 27},      {VK_SPACE, ' ', ' '},     {VK_MULTIPLY, '*', '*'},
+        {VK_ADD, '+', '+'},       {VK_SUBTRACT, '-', '-'},  {VK_DECIMAL, '.', '.'},
+        {VK_DIVIDE, '/', '/'},    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},
+        {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
+        {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+        {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
+    };
+    for (auto& k : keys)
+        if (k.vk == vk)
+            return shift ? k.shifted : k.plain;
     return -1;
-}
-
-static HWND TopOf(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    while (w && w->isChild() && Find(w->parent))
-        w = Find(w->parent);
-    return w ? w->hwnd : nullptr;
 }
 
 void InputWindowDestroyed(HWND hwnd) {
@@ -130,7 +97,14 @@ void InputWindowDestroyed(HWND hwnd) {
     }
 }
 
-static void QueueInput(const MSG& m) {
+static void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = Now();
+    m.pt = screen;
     auto& q = S().input;
     State::Input in;
     in.msg = m;
@@ -201,7 +175,7 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
     int vk = int(msg->wParam) & 0xFF;
-    int mods = SyncModifiers();
+    int mods = ModifiersIn(S().syncKeyState);
     int ch;
     auto it = S().keyCharacter.find(vk | (mods << 8));
     if (it != S().keyCharacter.end())
@@ -270,14 +244,7 @@ void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags) {
         keyFlags |= MK_SHIFT;
     if (Down(VK_CONTROL))
         keyFlags |= MK_CONTROL;
-    MSG m;
-    m.hwnd = target;
-    m.message = message;
-    m.wParam = keyFlags;
-    m.lParam = MAKELPARAM(WORD(p.x), WORD(p.y));
-    m.time = Now();
-    m.pt = screen;
-    QueueInput(m);
+    QueueInput(target, message, keyFlags, MAKELPARAM(WORD(p.x), WORD(p.y)), screen);
 }
 
 void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen) {
@@ -286,22 +253,15 @@ void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen) {
     HWND target = s.capture ? s.capture : hwnd;
     if (!Find(target))
         return;
-    MSG m;
-    m.hwnd = target;
     if (s.capture) {
         // The capture window gets the move as a client message.
         POINT p = screen;
         ScreenToClient(target, &p);
-        m.message = WM_MOUSEMOVE;
-        m.lParam = MAKELPARAM(WORD(p.x), WORD(p.y));
+        QueueInput(target, WM_MOUSEMOVE, 0, MAKELPARAM(WORD(p.x), WORD(p.y)), screen);
     } else {
-        m.message = WM_NCMOUSEMOVE;
-        m.wParam = WPARAM(hitTest);
-        m.lParam = MAKELPARAM(WORD(screen.x), WORD(screen.y));
+        QueueInput(target, WM_NCMOUSEMOVE, WPARAM(hitTest),
+                   MAKELPARAM(WORD(screen.x), WORD(screen.y)), screen);
     }
-    m.time = Now();
-    m.pt = screen;
-    QueueInput(m);
 }
 
 void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
@@ -311,16 +271,13 @@ void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
     (void)autoRepeat; // a repeat is one more key-down with the previous-state bit set
     SetDown(vk, down);
     if (character >= 0 && down)
-        s.keyCharacter[vk | (Modifiers() << 8)] = character;
-    HWND target = s.focus ? s.focus : (s.active ? s.active : TopOf(hwnd));
+        s.keyCharacter[vk | (ModifiersIn(s.keyState) << 8)] = character;
+    HWND target = s.focus ? s.focus : (s.active ? s.active : TopLevelOf(hwnd));
     if (!Find(target))
         return;
     bool alt = Down(VK_MENU) || (vk == VK_MENU && !down);
     bool sys = (alt && !Down(VK_CONTROL)) || vk == VK_F10;
-    MSG m;
-    m.hwnd = target;
-    m.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    m.wParam = WPARAM(vk);
+    UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     DWORD lp = 1;
     if (alt)
         lp |= 1u << 29;
@@ -328,8 +285,5 @@ void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
         lp |= 1u << 30;
     if (!down)
         lp |= 1u << 31;
-    m.lParam = LPARAM(lp);
-    m.time = Now();
-    m.pt = s.cursorPos;
-    QueueInput(m);
+    QueueInput(target, message, WPARAM(vk), LPARAM(lp), s.cursorPos);
 }

@@ -80,6 +80,46 @@ static MenuItem* FindItem(HMENU menu, UINT item, UINT flags, HMENU* owner = null
     return nullptr;
 }
 
+// Sets the flags of `mask` on an item to those of `flags`; answers the previous ones, or -1 when
+// there is no such item.
+static DWORD SetItemFlags(HMENU menu, UINT item, UINT flags, UINT mask) {
+    HMENU owner = nullptr;
+    MenuItem* i = FindItem(menu, item, flags, &owner);
+    if (!i)
+        return DWORD(-1);
+    DWORD previous = i->flags & mask;
+    i->flags = (i->flags & ~mask) | (flags & mask);
+    if (previous != (i->flags & mask))
+        Changed(owner);
+    return previous;
+}
+
+bool WithResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type,
+                       const std::function<bool(const char*, std::size_t)>& use) {
+    HRSRC r = FindResource(instance, name, type);
+    HGLOBAL g = r ? LoadResource(instance, r) : 0;
+    const char* bytes = g ? static_cast<const char*>(LockResource(g)) : nullptr;
+    if (!bytes) {
+        if (g)
+            FreeResource(g);
+        return false;
+    }
+    bool ok = use(bytes, SizeofResource(instance, r));
+    UnlockResource(g);
+    FreeResource(g);
+    return ok;
+}
+
+std::string ResourceName(LPCSTR name) {
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
+                                : std::string(name);
+}
+
+bool CommandGrayed(HWND hwnd, UINT id) {
+    UINT state = GetMenuState(GetMenu(hwnd), id, MF_BYCOMMAND);
+    return state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED));
+}
+
 } // namespace wm
 
 using namespace wm;
@@ -123,26 +163,14 @@ BOOL AppendMenu(HMENU menu, UINT flags, std::uintptr_t item, LPCSTR text) {
 }
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
-    HRSRC r = FindResource(instance, name, RT_MENU);
-    if (!r)
-        return nullptr;
-    HGLOBAL g = LoadResource(instance, r);
-    const char* text = g ? static_cast<const char*>(LockResource(g)) : nullptr;
-    if (!text) {
-        if (g)
-            FreeResource(g);
-        return nullptr;
-    }
+    HMENU menu = nullptr;
     std::string error;
-    HMENU menu = ParseMenuText(text, SizeofResource(instance, r), &error);
-    UnlockResource(g);
-    FreeResource(g);
-    if (!menu)
-        std::fprintf(stderr, "menu resource %s: %s\n",
-                     IS_INTRESOURCE(name)
-                         ? std::to_string(reinterpret_cast<std::uintptr_t>(name)).c_str()
-                         : name,
-                     error.c_str());
+    bool found = WithResourceBytes(instance, name, RT_MENU, [&](const char* text, std::size_t n) {
+        menu = ParseMenuText(text, n, &error);
+        return true;
+    });
+    if (found && !menu)
+        std::fprintf(stderr, "menu resource %s: %s\n", ResourceName(name).c_str(), error.c_str());
     return menu;
 }
 
@@ -201,12 +229,7 @@ UINT GetMenuItemID(HMENU menu, int position) {
 
 int GetMenuString(HMENU menu, UINT item, char* buffer, int bufferSize, UINT flags) {
     MenuItem* i = FindItem(menu, item, flags);
-    if (!i || !buffer || bufferSize <= 0)
-        return 0;
-    int n = std::min<int>(bufferSize - 1, int(i->text.size()));
-    std::memcpy(buffer, i->text.data(), std::size_t(n));
-    buffer[n] = 0;
-    return n;
+    return i ? CopyText(i->text, buffer, bufferSize) : 0;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
@@ -219,27 +242,11 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
-    HMENU owner = nullptr;
-    MenuItem* i = FindItem(menu, item, flags, &owner);
-    if (!i)
-        return DWORD(-1);
-    DWORD previous = i->flags & MF_CHECKED;
-    i->flags = (i->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
-    if (previous != (i->flags & MF_CHECKED))
-        Changed(owner);
-    return previous;
+    return SetItemFlags(menu, item, flags, MF_CHECKED);
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-    HMENU owner = nullptr;
-    MenuItem* i = FindItem(menu, item, flags, &owner);
-    if (!i)
-        return -1;
-    UINT previous = i->flags & (MF_GRAYED | MF_DISABLED);
-    i->flags = (i->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-    if (previous != (i->flags & (MF_GRAYED | MF_DISABLED)))
-        Changed(owner);
-    return BOOL(previous);
+    return BOOL(SetItemFlags(menu, item, flags, MF_GRAYED | MF_DISABLED));
 }
 
 int HostMenuItemCount(HMENU menu) {
@@ -263,8 +270,7 @@ void HostMenuCommand(HWND hwnd, UINT id) {
     if (!Find(hwnd))
         return;
     // A grayed or disabled item issues nothing.
-    UINT state = GetMenuState(GetMenu(hwnd), id, MF_BYCOMMAND);
-    if (state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED)))
+    if (CommandGrayed(hwnd, id))
         return;
     PostMessage(hwnd, WM_COMMAND, WPARAM(id), 0);
 }
@@ -295,26 +301,18 @@ int CopyAcceleratorTable(HACCEL table, ACCEL* out, int count) {
 }
 
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
-    HRSRC r = FindResource(instance, name, RT_ACCELERATOR);
-    if (!r)
-        return nullptr;
-    HGLOBAL g = LoadResource(instance, r);
-    const char* text = g ? static_cast<const char*>(LockResource(g)) : nullptr;
-    if (!text) {
-        if (g)
-            FreeResource(g);
-        return nullptr;
-    }
     std::vector<ACCEL> entries;
     std::string error;
-    bool ok = ParseAcceleratorText(text, SizeofResource(instance, r), entries, &error);
-    UnlockResource(g);
-    FreeResource(g);
-    if (!ok) {
-        std::fprintf(stderr, "accelerator resource %s: %s\n",
-                     IS_INTRESOURCE(name)
-                         ? std::to_string(reinterpret_cast<std::uintptr_t>(name)).c_str()
-                         : name,
+    bool parsed = false;
+    bool found =
+        WithResourceBytes(instance, name, RT_ACCELERATOR, [&](const char* text, std::size_t n) {
+            parsed = ParseAcceleratorText(text, n, entries, &error);
+            return true;
+        });
+    if (!found)
+        return nullptr;
+    if (!parsed) {
+        std::fprintf(stderr, "accelerator resource %s: %s\n", ResourceName(name).c_str(),
                      error.c_str());
         return nullptr;
     }
@@ -348,8 +346,7 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
         if (!match)
             continue;
         // A grayed menu item of the same command takes its accelerator with it.
-        UINT state = GetMenuState(GetMenu(hwnd), a.cmd, MF_BYCOMMAND);
-        if (state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED)))
+        if (CommandGrayed(hwnd, a.cmd))
             return 1;
         SendMessage(hwnd, WM_COMMAND, WPARAM(a.cmd), MAKELPARAM(0, 1));
         return 1;

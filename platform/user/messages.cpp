@@ -268,12 +268,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window.
-        if (wParam == WPARAM(VK_F4) && (lParam & (1 << 29))) {
-            HWND top = hwnd;
-            while (Find(top) && Find(top)->isChild())
-                top = Find(top)->parent;
-            PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
+        if (wParam == WPARAM(VK_F4) && (lParam & (1 << 29)))
+            PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SETTEXT: {
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
@@ -281,16 +277,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             S().host->TextChanged(hwnd);
         return TRUE;
     }
-    case WM_GETTEXT: {
-        int size = int(wParam);
-        char* out = reinterpret_cast<char*>(lParam);
-        if (!out || size <= 0)
-            return 0;
-        int n = std::min<int>(size - 1, int(w->text.size()));
-        std::memcpy(out, w->text.data(), std::size_t(n));
-        out[n] = 0;
-        return n;
-    }
+    case WM_GETTEXT:
+        return CopyText(w->text, reinterpret_cast<char*>(lParam), int(wParam));
     case WM_GETTEXTLENGTH:
         return LRESULT(w->text.size());
     case WM_SETCURSOR:

@@ -12,12 +12,16 @@ static RECT ClientBounds(const WindowRecord& w) {
     return RECT{0, 0, std::max(0, w.clientWidth()), std::max(0, w.clientHeight())};
 }
 
-static HDC MakeDC(WindowRecord& w) {
-    HDC dc = CreateFramebufferDC(&w.pixels);
+// Points a DC at the window's client area: its origin and its clip.
+static HDC AimAtClient(const WindowRecord& w, HDC dc) {
     SetDCDeviceOrigin(dc, w.clientX, w.clientY);
     RECT clip = ClientBounds(w);
     SetDCClipRect(dc, &clip);
     return dc;
+}
+
+static HDC MakeDC(WindowRecord& w) {
+    return AimAtClient(w, CreateFramebufferDC(&w.pixels));
 }
 
 void InvalidateClient(WindowRecord& w, const RECT* rect, bool erase) {
@@ -54,10 +58,7 @@ static HDC AcquireDC(WindowRecord& w) {
             w.dcInUse[i] = true;
             HDC dc = w.dcPool[i];
             ResetDCState(dc);
-            SetDCDeviceOrigin(dc, w.clientX, w.clientY);
-            RECT clip = ClientBounds(w);
-            SetDCClipRect(dc, &clip);
-            return dc;
+            return AimAtClient(w, dc);
         }
     }
     w.dcPool.push_back(MakeDC(w));

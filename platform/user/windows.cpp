@@ -147,6 +147,32 @@ void PaintNonClient(WindowRecord& w) {
     w.pixelsDirty = true;
 }
 
+void InvalidateAfterResize(WindowRecord& w, int oldWidth, int oldHeight) {
+    UINT cs = w.cls->wc.style;
+    if ((w.clientWidth() != oldWidth && (cs & CS_HREDRAW)) ||
+        (w.clientHeight() != oldHeight && (cs & CS_VREDRAW))) {
+        InvalidateClient(w, nullptr, true);
+        return;
+    }
+    if (w.clientWidth() > oldWidth) {
+        RECT strip{oldWidth, 0, w.clientWidth(), w.clientHeight()};
+        InvalidateClient(w, &strip, true);
+    }
+    if (w.clientHeight() > oldHeight) {
+        RECT strip{0, oldHeight, w.clientWidth(), w.clientHeight()};
+        InvalidateClient(w, &strip, true);
+    }
+}
+
+int CopyText(const std::string& text, char* out, int size) {
+    if (!out || size <= 0)
+        return 0;
+    int n = std::min<int>(size - 1, int(text.size()));
+    std::memcpy(out, text.data(), std::size_t(n));
+    out[n] = 0;
+    return n;
+}
+
 static void SendSizeAndMove(WindowRecord& w, bool sized, bool moved) {
     HWND h = w.hwnd;
     if (sized)
@@ -175,23 +201,8 @@ static void PlaceWindow(WindowRecord& w, RECT r, bool redraw, bool fromHost) {
                       (r.bottom - r.top) != (old.bottom - old.top);
     if (sized || outerSized)
         ResizePixels(w);
-    if ((sized || outerSized) && redraw) {
-        UINT cs = w.cls->wc.style;
-        bool whole = (w.clientWidth() != oldCw && (cs & CS_HREDRAW)) ||
-                     (w.clientHeight() != oldCh && (cs & CS_VREDRAW));
-        if (whole) {
-            InvalidateClient(w, nullptr, true);
-        } else {
-            if (w.clientWidth() > oldCw) {
-                RECT strip{oldCw, 0, w.clientWidth(), w.clientHeight()};
-                InvalidateClient(w, &strip, true);
-            }
-            if (w.clientHeight() > oldCh) {
-                RECT strip{0, oldCh, w.clientWidth(), w.clientHeight()};
-                InvalidateClient(w, &strip, true);
-            }
-        }
-    }
+    if ((sized || outerSized) && redraw)
+        InvalidateAfterResize(w, oldCw, oldCh);
     if (!fromHost && S().host && (moved || outerSized))
         S().host->GeometryChanged(w.hwnd);
     SendSizeAndMove(w, sized, moved);
@@ -210,7 +221,7 @@ static WORD AllocateHandle() {
     return 0;
 }
 
-static HWND TopLevelOf(HWND hwnd) {
+HWND TopLevelOf(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     while (w && w->isChild() && Find(w->parent))
         w = Find(w->parent);
@@ -682,20 +693,7 @@ void HostWindowPlaced(HWND hwnd, RECT window, RECT client) {
     bool moved = old.left != window.left || old.top != window.top;
     if (sized) {
         ResizePixels(*w);
-        UINT cs = w->cls->wc.style;
-        if ((w->clientWidth() != oldW && (cs & CS_HREDRAW)) ||
-            (w->clientHeight() != oldH && (cs & CS_VREDRAW)))
-            InvalidateClient(*w, nullptr, true);
-        else {
-            if (w->clientWidth() > oldW) {
-                RECT strip{oldW, 0, w->clientWidth(), w->clientHeight()};
-                InvalidateClient(*w, &strip, true);
-            }
-            if (w->clientHeight() > oldH) {
-                RECT strip{0, oldH, w->clientWidth(), w->clientHeight()};
-                InvalidateClient(*w, &strip, true);
-            }
-        }
+        InvalidateAfterResize(*w, oldW, oldH);
     }
     SendSizeAndMove(*w, sized, moved);
 }

@@ -170,7 +170,21 @@ HostMetrics Metrics();
 DWORD Now();
 
 // Shared helpers between the files of the window manager.
-void ResizePixels(WindowRecord& w);   // after the size changed
+HWND TopLevelOf(HWND hwnd); // the window itself, or the top-level window above a child
+// Copies `text` into a caller's buffer of `size` bytes, cut and terminated; answers the length.
+int CopyText(const std::string& text, char* out, int size);
+// Hands the bytes of a resource to `use` while it is locked; false when it cannot be found,
+// loaded or locked, else what `use` answers.
+bool WithResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type,
+                       const std::function<bool(const char*, std::size_t)>& use);
+// A resource name for messages: the text, or its number.
+std::string ResourceName(LPCSTR name);
+// Whether the menu of `hwnd` has command `id` grayed or disabled.
+bool CommandGrayed(HWND hwnd, UINT id);
+void ResizePixels(WindowRecord& w); // after the size changed
+// Invalidates what a resize from the old client size uncovers, or the whole client area where
+// the class redraws on a change of that dimension.
+void InvalidateAfterResize(WindowRecord& w, int oldWidth, int oldHeight);
 void PaintNonClient(WindowRecord& w); // a child's frame
 void InvalidateClient(WindowRecord& w, const RECT* rect, bool erase);
 void ForgetWindowDCs(WindowRecord& w);

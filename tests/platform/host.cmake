@@ -14,3 +14,10 @@ add_executable(window_host_start_tests ${CMAKE_CURRENT_LIST_DIR}/host_start_test
 target_link_libraries(window_host_start_tests PRIVATE nox_classlib nox_host GTest::gtest
                                                       GTest::gtest_main)
 gtest_discover_tests(window_host_start_tests)
+
+# Text drawn before the host starts (the drawing layer's own Qt application exists then).
+add_executable(window_host_order_tests ${CMAKE_CURRENT_LIST_DIR}/host_order_test.cpp)
+target_link_libraries(window_host_order_tests PRIVATE nox_host nox_gdi nox_qtraster Qt6::Widgets GTest::gtest
+                                                      GTest::gtest_main)
+gtest_discover_tests(window_host_order_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")

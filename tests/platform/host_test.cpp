@@ -406,7 +406,9 @@ TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     HWND main = MakeMain();
     HWND popup = CreateWindow("SINGLE", "Cursor", WS_POPUP | WS_VISIBLE | WS_CAPTION, 300, 120, 140,
                               36, main, nullptr, nullptr, nullptr);
+    SetFocus(main); // the keyboard goes back to the owner, and stays there once Qt shows it
     Pump();
+    EXPECT_EQ(GetFocus(), main);
     ASSERT_TRUE(IsWindow(popup));
     EXPECT_EQ(GetParent(popup), main); // its owner
     QWidget* frame = HostFrameWidget(popup);
@@ -420,6 +422,11 @@ TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     EXPECT_EQ(HostClientWidget(popup)->size(), QSize(c.right, c.bottom));
     MoveWindow(popup, 250, 50, 140, 40, FALSE);
     EXPECT_EQ(frame->frameGeometry(), QRect(250, 50, 140, 40));
+    Recorder::Get().Clear();
+    QTest::keyClick(HostFrameWidget(main)->windowHandle(), Qt::Key_Up);
+    Pump();
+    ASSERT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
+    EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN)[0].hwnd, main);
     DestroyWindow(main); // owned windows go with their owner
     EXPECT_FALSE(IsWindow(popup));
 }
