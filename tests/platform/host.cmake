@@ -21,3 +21,8 @@ target_link_libraries(window_host_order_tests PRIVATE nox_host nox_gdi nox_qtras
                                                       GTest::gtest_main)
 gtest_discover_tests(window_host_order_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
+
+# A high-density screen (its own offscreen screen configuration, so its own program).
+add_executable(window_host_scale_tests ${CMAKE_CURRENT_LIST_DIR}/host_scale_test.cpp)
+target_link_libraries(window_host_scale_tests PRIVATE nox_host nox_gdi Qt6::Widgets GTest::gtest)
+gtest_discover_tests(window_host_scale_tests)

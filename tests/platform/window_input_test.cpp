@@ -246,4 +246,29 @@ TEST_F(WindowInput, AcceleratorTextFaultsNameTheirLine) {
     }
 }
 
+TEST_F(WindowInput, AcceleratorKeysAreNamedByTheirVirtualKeyNames) {
+    struct Case {
+        const char* name;
+        int vk;
+    } cases[] = {
+        {"VK_ADD", 107},
+        {"vk_subtract", 109},
+        {"VK_SPACE", VK_SPACE},
+        {"VK_F1", VK_F1},
+        {"VK_F24", VK_F1 + 23},
+        {"VK_NUMPAD7", VK_NUMPAD0 + 7},
+        {"x", 'X'},
+        {"7", '7'},
+        {"VK_OEM_PLUS", VK_OEM_PLUS},
+        {"0x70", VK_F1},
+        {"VK_F25", -1},
+        {"VK_F01", -1},
+        {"VK_NOPE", -1},
+        {"256", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyFromName(c.name), c.vk) << c.name;
+}
+
 } // namespace
