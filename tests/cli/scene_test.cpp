@@ -1,5 +1,6 @@
 // noxsky scene and noxsky render end to end, on a fixed date.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 
@@ -69,7 +70,8 @@ TEST(NoxskyScene, CentresTheStarAtTheViewCentre) {
 }
 
 TEST(NoxskyRender, WritesTheClientAreaAsPng) {
-    const std::string path = testing::TempDir() + "noxsky_render_test.png";
+    const std::string path =
+        testing::TempDir() + "noxsky_render_test_" + std::to_string(getpid()) + ".png";
     std::remove(path.c_str());
     const Outcome run =
         Noxsky("render --size 320x200 --layers all --output " + path + " " + kFixedInstant);
@@ -89,7 +91,8 @@ TEST(NoxskyRender, WritesTheClientAreaAsPng) {
 TEST(NoxskyRender, ThePictureIsWhatThePaintDrewAroundTheCentre) {
     // Sirius, class 0 and white, at the centre of a 64 x 48 client area: logical (0, 0) is the
     // client pixel (32, 24), and its dot reaches three pixels out along both axes.
-    const std::string path = testing::TempDir() + "noxsky_render_sirius.png";
+    const std::string path =
+        testing::TempDir() + "noxsky_render_sirius_" + std::to_string(getpid()) + ".png";
     std::remove(path.c_str());
     const Outcome run = Noxsky("render --size 64x48 --view 101.2872,-16.7161,5 --output " + path +
                                " " + kFixedInstant);

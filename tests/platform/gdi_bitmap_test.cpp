@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -67,7 +68,7 @@ TEST(Xpm, NamesTheFaultOfABadPicture) {
 
 TEST(Png, WritesTheFramebuffer) {
     Framebuffer f(3, 2, 0x123456);
-    std::string path = testing::TempDir() + "gdi_png_test.png";
+    std::string path = testing::TempDir() + "gdi_png_test_" + std::to_string(getpid()) + ".png";
     std::string error;
     ASSERT_TRUE(SaveFramebufferPng(f, path, &error)) << error;
     std::FILE* file = std::fopen(path.c_str(), "rb");

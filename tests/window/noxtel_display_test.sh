@@ -24,14 +24,30 @@ chmod 700 "$XDG_RUNTIME_DIR"
 env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX \
     xvfb-run -a -s "-screen 0 1024x768x24" "$noxtel" >"$log" 2>&1 &
 runner=$!
+# The noxtel that this xvfb-run started (not one of another run): a descendant of the runner.
+descendant_noxtel() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        if [ "$(tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null)" = "$noxtel " ]; then
+            echo "$child"
+            return 0
+        fi
+        descendant_noxtel "$child" && return 0
+    done
+    return 1
+}
 sleep 3
-# noxtel, started by this xvfb-run, must still be running.
-pid=$(pgrep -f -n -- "^$noxtel\$" || true)
+# noxtel must still be running.
+pid=$(descendant_noxtel "$runner" || true)
 if [ -z "$pid" ]; then
+    kill "$runner" 2>/dev/null
     wait "$runner"
     fail "noxtel did not keep running under Xvfb (status $?): $(cat "$log")"
 fi
 kill "$pid"
+# xvfb-run ends once noxtel has; make sure of it so that the test cannot hang.
+for _ in $(seq 50); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
+kill "$runner" 2>/dev/null
 wait "$runner" 2>/dev/null
 grep -qi "could not connect\|abort\|segmentation" "$log" && fail "noxtel under Xvfb: $(cat "$log")"
 rm -f "$log"
