@@ -16,6 +16,32 @@ double Quotient(long double dividend, long double divisor) {
     return static_cast<double>(dividend / divisor);
 }
 
+// The sidereal time in hours as an angle in radians.
+long double SiderealAngle(double siderealTime) {
+    return DegToRad(static_cast<double>(15 * static_cast<long double>(siderealTime)));
+}
+
+// The step both horizontal conversions share, from one system to the other for an observer at
+// `latitude`: `height` is the declination or the altitude, `around` the hour angle or the azimuth
+// from the north. Answers the other system's height (the altitude or the declination) and its
+// angle around, 0..2pi: the azimuth from the north or the hour angle, turned to 2pi - angle when
+// Sin(around) > 0 (the point is west of the meridian, or east for the way back).
+void TurnAboutTheObserver(double height, double around, double latitude, double& otherHeight,
+                          double& otherAround) {
+    double sinHeight = static_cast<double>(Sin(height));
+    double sinPhi = static_cast<double>(Sin(latitude));
+    double cosPhi = static_cast<double>(Cos(latitude));
+    double s = static_cast<double>(static_cast<long double>(sinHeight) * sinPhi +
+                                   Cos(height) * cosPhi * Cos(around));
+    otherHeight = ArcSin(s);
+    otherAround =
+        ArcCos(Quotient(static_cast<long double>(sinHeight) - static_cast<long double>(sinPhi) * s,
+                        Cos(otherHeight) * cosPhi));
+    if (Sin(around) > 0) {
+        otherAround = static_cast<double>(TwoPi - otherAround);
+    }
+}
+
 } // namespace
 
 void EclipticToEquatorial(double longitude, double latitude, float epochYear,
@@ -35,40 +61,18 @@ void EclipticToEquatorial(double longitude, double latitude, float epochYear,
 
 void EquatorialToHorizontal(double rightAscension, double declination, double observerLatitude,
                             double siderealTime, double& azimuth, double& altitude) {
-    double h = static_cast<double>(
-        DegToRad(static_cast<double>(15 * static_cast<long double>(siderealTime))) -
-        static_cast<long double>(rightAscension));
-    double sinDelta = static_cast<double>(Sin(declination));
-    double sinPhi = static_cast<double>(Sin(observerLatitude));
-    double cosPhi = static_cast<double>(Cos(observerLatitude));
-    double s = static_cast<double>(static_cast<long double>(sinDelta) * sinPhi +
-                                   Cos(declination) * cosPhi * Cos(h));
-    altitude = ArcSin(s);
-    double a =
-        ArcCos(Quotient(static_cast<long double>(sinDelta) - static_cast<long double>(sinPhi) * s,
-                        Cos(altitude) * cosPhi));
-    if (Sin(h) > 0) {
-        a = static_cast<double>(TwoPi - a);
-    }
+    double h =
+        static_cast<double>(SiderealAngle(siderealTime) - static_cast<long double>(rightAscension));
+    double a;
+    TurnAboutTheObserver(declination, h, observerLatitude, altitude, a);
     azimuth = static_cast<double>(NormalizeRadians(a) - ExtendedPi);
 }
 
 void HorizontalToEquatorial(double azimuth, double altitude, double observerLatitude,
                             double siderealTime, double& rightAscension, double& declination) {
     double a = static_cast<double>(azimuth + ExtendedPi);
-    double sinH = static_cast<double>(Sin(altitude));
-    double sinPhi = static_cast<double>(Sin(observerLatitude));
-    double cosPhi = static_cast<double>(Cos(observerLatitude));
-    double s = static_cast<double>(static_cast<long double>(sinH) * sinPhi +
-                                   Cos(altitude) * cosPhi * Cos(a));
-    declination = ArcSin(s);
-    double h =
-        ArcCos(Quotient(static_cast<long double>(sinH) - static_cast<long double>(sinPhi) * s,
-                        Cos(declination) * cosPhi));
-    if (Sin(a) > 0) {
-        h = static_cast<double>(TwoPi - h);
-    }
-    rightAscension = NormalizeRadians(static_cast<double>(
-        DegToRad(static_cast<double>(15 * static_cast<long double>(siderealTime))) -
-        static_cast<long double>(h)));
+    double h;
+    TurnAboutTheObserver(altitude, a, observerLatitude, declination, h);
+    rightAscension = NormalizeRadians(
+        static_cast<double>(SiderealAngle(siderealTime) - static_cast<long double>(h)));
 }

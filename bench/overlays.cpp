@@ -43,6 +43,17 @@ void BM_ComputeGrid(benchmark::State& s) {
 }
 BENCHMARK(BM_ComputeGrid)->Arg(30)->Arg(29);
 
+// The grid lines alone: what is left of the grid once the ecliptic's conversions are taken out.
+void BM_ComputeGridLines(benchmark::State& s) {
+    const MapState state = StartUpView(double(s.range(0)));
+    Blocks blocks;
+    for (auto _ : s) {
+        ComputeGridLines(state, blocks.b);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComputeGridLines)->Arg(30)->Arg(29);
+
 void BM_ComputeHorizon(benchmark::State& s) {
     const MapState state = StartUpView(30);
     Blocks blocks;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "scene/catalogue.h"
 #include "scene/projection.h"
 #include "scene/rebuild.h"
+#include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
 
@@ -35,15 +35,7 @@ struct Planetarium {
         App->InitInstance();
         Window = static_cast<StarMapWindow*>(App->MainWindow);
         DispatchPendingMessages();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RECT client, outer;
-            GetClientRect(Window->HWindow, &client);
-            GetWindowRect(Window->HWindow, &outer);
-            MoveWindow(Window->HWindow, outer.left, outer.top,
-                       outer.right - outer.left + width - client.right,
-                       outer.bottom - outer.top + height - client.bottom, TRUE);
-            DispatchPendingMessages();
-        }
+        FitClientArea(Window->HWindow, width, height);
         Window->RebuildScene(true);
     }
     ~Planetarium() {
@@ -54,13 +46,13 @@ struct Planetarium {
 };
 
 std::vector<SkyPosition> CataloguePositions() {
-    const HINSTANCE instance = GetProgramInstance();
-    const HGLOBAL stars = LoadResource(instance, FindResource(instance, "STARS", "CATALOGUE"));
-    const auto* bytes = static_cast<const unsigned char*>(LockResource(stars));
-    std::vector<SkyPosition> positions(StarCount);
-    for (int i = 0; i < StarCount; ++i)
-        std::memcpy(&positions[i], bytes + int(StarRecordSize) * i, sizeof(SkyPosition));
-    UnlockResource(stars);
+    const HGLOBAL stars = LoadStarsResource(nullptr);
+    std::vector<SkyPosition> positions;
+    {
+        const CatalogueLock lock(stars);
+        for (int n = 1; n <= StarCount; ++n)
+            positions.push_back(lock.Star(n).Position);
+    }
     FreeResource(stars);
     return positions;
 }

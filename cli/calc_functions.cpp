@@ -49,30 +49,30 @@ void EvaluatePlanetPosition(const CalcArgs& a, CalcResults& out) {
     out.Add(dec);
 }
 
-void EvaluateProject(const CalcArgs& a, CalcResults& out) {
-    const auto v = FiveFloats(a);
-    const auto point = Project(v[0], v[1], v[2], SkyPosition{v[3], v[4]});
-    out.Add(point.has_value());
-    if (point) {
-        out.Add(point->X);
-        out.Add(point->Y);
+// The flag of a call that may fail, then its two reals, or two missing fields when it failed.
+template <class T>
+void AddFlagged(CalcResults& out, const std::optional<T>& result, float T::*first,
+                float T::*second) {
+    out.Add(result.has_value());
+    if (result) {
+        out.Add((*result).*first);
+        out.Add((*result).*second);
     } else {
         out.AddMissing();
         out.AddMissing();
     }
 }
 
+void EvaluateProject(const CalcArgs& a, CalcResults& out) {
+    const auto v = FiveFloats(a);
+    AddFlagged(out, Project(v[0], v[1], v[2], SkyPosition{v[3], v[4]}), &PlanePoint::X,
+               &PlanePoint::Y);
+}
+
 void EvaluateUnproject(const CalcArgs& a, CalcResults& out) {
     const auto v = FiveFloats(a);
-    const auto position = Unproject(v[0], v[1], v[2], PlanePoint{v[3], v[4]});
-    out.Add(position.has_value());
-    if (position) {
-        out.Add(position->RA);
-        out.Add(position->Dec);
-    } else {
-        out.AddMissing();
-        out.AddMissing();
-    }
+    AddFlagged(out, Unproject(v[0], v[1], v[2], PlanePoint{v[3], v[4]}), &SkyPosition::RA,
+               &SkyPosition::Dec);
 }
 
 std::vector<CalcFunction> MakeTable() {

@@ -38,73 +38,67 @@ int Usage(std::FILE* out, int status) {
     return status;
 }
 
-// The catalogues are built in; a program without them was built wrongly.
-bool Missing(HGLOBAL resource, const char* what) {
+// Lists every record of a built-in catalogue: under `header` with --tsv, then `print` for each
+// record number of the locked catalogue. The catalogues are built in; a program without them was
+// built wrongly.
+template <typename Print>
+int List(HGLOBAL resource, const char* what, int count, const char* header, bool tsv, Print print) {
     if (resource == 0) {
         std::fprintf(stderr, "noxsky catalogue: this program carries no %s\n", what);
-        return true;
+        return 1;
     }
-    return false;
+    if (tsv) {
+        std::printf("%s\n", header);
+    }
+    {
+        const CatalogueLock lock(resource);
+        for (int n = 1; n <= count; ++n) {
+            print(lock, n);
+        }
+    }
+    FreeResource(resource);
+    return 0;
 }
 
 int Stars(bool tsv) {
-    const HGLOBAL resource = LoadStarsResource(nullptr);
-    if (Missing(resource, "star catalogue")) {
-        return 1;
-    }
-    if (tsv) {
-        std::printf("number\tra_hours\tra_rad\tdec_deg\tdec_rad\tclass\tspectral\tname\n");
-    }
-    {
-        CatalogueLock lock(resource);
-        for (int n = 1; n <= StarCount; ++n) {
-            const StarRecord r = lock.Star(n);
-            char name[StarNameBufferSize];
-            LoadStarName(nullptr, n, name);
-            const double ra = r.Position.RA;
-            const double dec = r.Position.Dec;
-            if (tsv) {
-                std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%d\t%c\t%s\n", n, Hours(r.Position.RA), ra,
-                            Degrees(r.Position.Dec), dec, r.Class, r.Spectral, name);
-            } else {
-                std::printf("%4d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f  %d %3s%s%s\n", n,
-                            Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec, r.Class,
-                            Letter(r.Spectral).c_str(), name[0] ? "  " : "", name);
-            }
-        }
-    }
-    FreeResource(resource);
-    return 0;
+    return List(LoadStarsResource(nullptr), "star catalogue", StarCount,
+                "number\tra_hours\tra_rad\tdec_deg\tdec_rad\tclass\tspectral\tname", tsv,
+                [tsv](const CatalogueLock& lock, int n) {
+                    const StarRecord r = lock.Star(n);
+                    char name[StarNameBufferSize];
+                    LoadStarName(nullptr, n, name);
+                    const double ra = r.Position.RA;
+                    const double dec = r.Position.Dec;
+                    if (tsv) {
+                        std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%d\t%c\t%s\n", n,
+                                    Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec, r.Class,
+                                    r.Spectral, name);
+                    } else {
+                        std::printf("%4d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f  %d %3s%s%s\n", n,
+                                    Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec, r.Class,
+                                    Letter(r.Spectral).c_str(), name[0] ? "  " : "", name);
+                    }
+                });
 }
 
 int DeepSky(bool tsv) {
-    const HGLOBAL resource = LoadMessierResource(nullptr);
-    if (Missing(resource, "deep-sky catalogue")) {
-        return 1;
-    }
-    if (tsv) {
-        std::printf("number\tra_hours\tra_rad\tdec_deg\tdec_rad\tmagnitude\tkind\tname\n");
-    }
-    {
-        CatalogueLock lock(resource);
-        for (int n = 1; n <= DeepSkyCount; ++n) {
-            const DeepSkyRecord r = lock.DeepSky(n);
-            const std::string name(r.NameText());
-            const double ra = r.Position.RA;
-            const double dec = r.Position.Dec;
-            if (tsv) {
-                std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%.2f\t%c\t%s\n", n, Hours(r.Position.RA),
-                            ra, Degrees(r.Position.Dec), dec, double(r.Magnitude), r.Kind,
-                            name.c_str());
-            } else {
-                std::printf("%3d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f %5.2f %c \"%s\"\n", n,
-                            Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec,
-                            double(r.Magnitude), r.Kind, name.c_str());
-            }
-        }
-    }
-    FreeResource(resource);
-    return 0;
+    return List(LoadMessierResource(nullptr), "deep-sky catalogue", DeepSkyCount,
+                "number\tra_hours\tra_rad\tdec_deg\tdec_rad\tmagnitude\tkind\tname", tsv,
+                [tsv](const CatalogueLock& lock, int n) {
+                    const DeepSkyRecord r = lock.DeepSky(n);
+                    const std::string name(r.NameText());
+                    const double ra = r.Position.RA;
+                    const double dec = r.Position.Dec;
+                    if (tsv) {
+                        std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%.2f\t%c\t%s\n", n,
+                                    Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec,
+                                    double(r.Magnitude), r.Kind, name.c_str());
+                    } else {
+                        std::printf("%3d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f %5.2f %c \"%s\"\n",
+                                    n, Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec,
+                                    double(r.Magnitude), r.Kind, name.c_str());
+                    }
+                });
 }
 
 int Names(bool tsv) {

@@ -1,7 +1,6 @@
 // `noxsky scene`: the scene of the main window for a given state, as one JSON object.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "cli/command.h"
 #include "cli/scene_json.h"
@@ -12,24 +11,15 @@
 namespace {
 
 int RunScene(int argc, char** argv) {
-    const std::vector<std::string> args(argv, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("usage: noxsky scene [STATE OPTIONS]\n"
-                    "Prints the main window's scene after one full rebuild as JSON.\n%s",
-                    SceneOptionsHelp());
-        return 0;
-    }
     SceneOptions options;
-    std::string error;
-    if (!ParseSceneOptions(args, false, options, error)) {
-        std::fprintf(stderr, "noxsky scene: %s\n", error.c_str());
-        return 2;
-    }
     SceneSession session;
-    if (!session.Open(options, error)) {
-        std::fprintf(stderr, "noxsky scene: %s\n", error.c_str());
-        return 1;
-    }
+    const int status =
+        StartSceneCommand("scene",
+                          "usage: noxsky scene [STATE OPTIONS]\n"
+                          "Prints the main window's scene after one full rebuild as JSON.\n",
+                          argc, argv, false, options, session);
+    if (status >= 0)
+        return status;
     const std::string json = SceneJson(session.Window());
     std::fwrite(json.data(), 1, json.size(), stdout);
     return 0;

@@ -63,6 +63,10 @@ bool SetLayers(const std::string& list, SceneOptions& options, std::string& erro
         options.Messier = false;
     if (list == "none")
         return true;
+    if (list.empty()) {
+        error = "--layers wants a list of layers, all or none";
+        return false;
+    }
     for (const std::string& name : Split(list, ',')) {
         if (name == "all")
             options.Signs = options.Grid = options.Horizon = options.Planets = options.SunMoon =

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "astro/angles.h"
 #include "platform/host/host.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
+#include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
 
@@ -47,24 +50,6 @@ class SessionApp : public StarMapApp {
     int clientWidth_;
     int clientHeight_;
 };
-
-// Corrects the outer size until the client area has the size asked for (the host may lay the
-// frame out differently from the metrics by a pixel or two).
-bool FitClientArea(HWND hwnd, int width, int height) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        RECT client, outer;
-        GetClientRect(hwnd, &client);
-        if (client.right == width && client.bottom == height)
-            return true;
-        GetWindowRect(hwnd, &outer);
-        MoveWindow(hwnd, outer.left, outer.top, outer.right - outer.left + width - client.right,
-                   outer.bottom - outer.top + height - client.bottom, TRUE);
-        DispatchPendingMessages();
-    }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    return client.right == width && client.bottom == height;
-}
 
 } // namespace
 
@@ -126,4 +111,23 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     window.RebuildScene(true);
     DispatchPendingMessages();
     return true;
+}
+
+int StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
+                      bool allowOutput, SceneOptions& options, SceneSession& session) {
+    const std::vector<std::string> args(argv, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::printf("%s%s", usage, SceneOptionsHelp());
+        return 0;
+    }
+    std::string error;
+    if (!ParseSceneOptions(args, allowOutput, options, error)) {
+        std::fprintf(stderr, "noxsky %s: %s\n", command, error.c_str());
+        return 2;
+    }
+    if (!session.Open(options, error)) {
+        std::fprintf(stderr, "noxsky %s: %s\n", command, error.c_str());
+        return 1;
+    }
+    return -1;
 }

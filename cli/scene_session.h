@@ -27,3 +27,11 @@ class SceneSession {
   private:
     std::unique_ptr<StarMapApp> app_;
 };
+
+// The start that `noxsky scene` and `noxsky render` share: prints `usage` and the state options
+// for --help, reads the options (admitting --output when `allowOutput`) and opens `session`.
+// Answers -1 when the command goes on with `options` and `session`; otherwise the exit status,
+// after printing the reason as "noxsky COMMAND: ..." (2 for bad options, 1 when the window
+// cannot be made).
+int StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
+                      bool allowOutput, SceneOptions& options, SceneSession& session);

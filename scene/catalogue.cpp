@@ -1,16 +1,8 @@
 #include "scene/catalogue.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace {
-
-float FloatAt(const unsigned char* p) {
-    const std::uint32_t bits = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                               (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-    return std::bit_cast<float>(bits);
-}
 
 HGLOBAL LoadNamed(HINSTANCE instance, LPCSTR name, LPCSTR type) {
     const HRSRC found = FindResource(instance, name, type);
@@ -19,20 +11,11 @@ HGLOBAL LoadNamed(HINSTANCE instance, LPCSTR name, LPCSTR type) {
 
 } // namespace
 
-StarRecord DecodeStarRecord(const unsigned char* bytes) {
-    StarRecord r;
-    r.Position.RA = FloatAt(bytes);
-    r.Position.Dec = FloatAt(bytes + 4);
-    r.Class = bytes[8];
-    r.Spectral = static_cast<char>(bytes[9]);
-    return r;
-}
-
 DeepSkyRecord DecodeDeepSkyRecord(const unsigned char* bytes) {
     DeepSkyRecord r;
-    r.Position.RA = FloatAt(bytes);
-    r.Position.Dec = FloatAt(bytes + 4);
-    r.Magnitude = FloatAt(bytes + 8);
+    r.Position.RA = StoredFloat(bytes);
+    r.Position.Dec = StoredFloat(bytes + 4);
+    r.Magnitude = StoredFloat(bytes + 8);
     r.Kind = static_cast<char>(bytes[12]);
     r.NameLength = bytes[13];
     std::memcpy(r.Name, bytes + 14, DeepSkyNameCapacity);

@@ -8,7 +8,9 @@
 // fixed and fields are not checked.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/kernel/kernel.h"
@@ -46,8 +48,23 @@ struct DeepSkyRecord {
     std::string_view NameText() const { return {Name, NameLength}; }
 };
 
-// Decoding of one stored record from its first byte.
-StarRecord DecodeStarRecord(const unsigned char* bytes);
+// A little-endian 32-bit float stored at `bytes`.
+inline float StoredFloat(const unsigned char* bytes) {
+    const std::uint32_t bits = std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
+                               (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
+    return std::bit_cast<float>(bits);
+}
+
+// Decoding of one stored record from its first byte. The star's is inline: a rebuild decodes
+// every record of the catalogue.
+inline StarRecord DecodeStarRecord(const unsigned char* bytes) {
+    StarRecord r;
+    r.Position.RA = StoredFloat(bytes);
+    r.Position.Dec = StoredFloat(bytes + 4);
+    r.Class = bytes[8];
+    r.Spectral = static_cast<char>(bytes[9]);
+    return r;
+}
 DeepSkyRecord DecodeDeepSkyRecord(const unsigned char* bytes);
 
 // Finds and loads a catalogue in `instance`'s module (null: the program's own). Answers the
@@ -68,6 +85,8 @@ class CatalogueLock {
     StarRecord Star(int number) const;
     // Deep-sky object `number` (1..DeepSkyCount) of a locked "MESSIEROBJECTS" resource.
     DeepSkyRecord DeepSky(int number) const;
+    // The first byte of the first record, or null when the resource could not be locked.
+    const unsigned char* Records() const { return first_; }
 
   private:
     HGLOBAL resource_;

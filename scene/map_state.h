@@ -85,17 +85,20 @@ struct MapState {
 
 // Inline, so that the hot loops of a rebuild keep the result in registers.
 inline std::optional<PixelPoint> MapState::ToPixels(const PlanePoint& point) const {
-    const float px = ScaleX * point.X;
-    const float py = ScaleY * point.Y;
+    // The product of two floats is exact in double, so the rounding below is that of the exact
+    // product; rounding it to float first would move some values that lie a hair off a half onto
+    // it (554.25616 * 0.0027063298 is 1.49999998, which is 1, not 2).
+    const double px = static_cast<double>(ScaleX) * point.X;
+    const double py = static_cast<double>(ScaleY) * point.Y;
     // Exactly the values that round, to nearest with ties to even, into -32768..32767; NaN fails.
-    constexpr float kLow = -32768.5f;
-    constexpr float kHigh = 32767.5f;
+    constexpr double kLow = -32768.5;
+    constexpr double kHigh = 32767.5;
     if (!(px >= kLow && px < kHigh && py >= kLow && py < kHigh)) {
         return std::nullopt;
     }
-    // Adding and taking away 1.5 * 2^23 leaves no fraction bits, and float addition rounds to
+    // Adding and taking away 1.5 * 2^52 leaves no fraction bits, and double addition rounds to
     // nearest with ties to even; unlike the library's lrint this needs no call.
-    constexpr float kShift = 12582912.0f;
+    constexpr double kShift = 6755399441055744.0;
     return PixelPoint{static_cast<std::int16_t>((px + kShift) - kShift),
                       static_cast<std::int16_t>((py + kShift) - kShift)};
 }

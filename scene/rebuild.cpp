@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/kernel/kernel.h"
 #include "scene/catalogue.h"
 #include "scene/map_state.h"
 
@@ -44,19 +43,11 @@ void ProjectDeepSky(const MapState& state, const unsigned char* records, int cou
 }
 
 void RebuildStars(const MapState& state, HGLOBAL starsResource, Collection& stars) {
-    const auto* records = static_cast<const unsigned char*>(LockResource(starsResource));
-    if (records)
-        ProjectStars(state, records, StarCount, stars);
-    else
-        stars.FreeAll();
-    UnlockResource(starsResource);
+    const CatalogueLock lock(starsResource);
+    ProjectStars(state, lock.Records(), lock.Records() ? StarCount : 0, stars);
 }
 
 void RebuildDeepSky(const MapState& state, HGLOBAL messierResource, Collection& deepSky) {
-    const auto* records = static_cast<const unsigned char*>(LockResource(messierResource));
-    if (records)
-        ProjectDeepSky(state, records, DeepSkyCount, deepSky);
-    else
-        deepSky.FreeAll();
-    UnlockResource(messierResource);
+    const CatalogueLock lock(messierResource);
+    ProjectDeepSky(state, lock.Records(), lock.Records() ? DeepSkyCount : 0, deepSky);
 }

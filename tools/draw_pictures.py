@@ -2,10 +2,14 @@
 # Draws the planetarium's 16-colour pictures (Sun, Moon phases, planets, deep-sky icons, the
 # program icon and the telescope cursor) as XPM text into the folder given, normally
 # resources/pictures. The XPM files are the committed sources; this only re-creates them.
-import math, os, zlib, struct, sys
+import math, os, sys
 PAL = {'.':'#000000','r':'#800000','g':'#008000','o':'#808000','n':'#000080','p':'#800080',
        't':'#008080','s':'#C0C0C0','d':'#808080','R':'#FF0000','G':'#00FF00','Y':'#FFFF00',
        'B':'#0000FF','M':'#FF00FF','C':'#00FFFF','W':'#FFFFFF',' ':'None'}
+if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+    sys.exit('usage: tools/draw_pictures.py FOLDER\n'
+             'Writes the pictures as XPM files into FOLDER (an existing folder, normally '
+             'resources/pictures).')
 OUT = sys.argv[1]
 
 def grid(w,h,c='.'):

@@ -1,6 +1,9 @@
 // The paint step of the main window: draws what the last scene rebuild stored, bottom to top,
 // and computes no position itself. Coordinates are logical: origin at the client centre (set
 // here), y upward (set once by the set-up step on the window's own device context).
+#include <cstddef>
+#include <string_view>
+
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "scene/catalogue.h"
@@ -137,24 +140,11 @@ void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
 }
 
 HBITMAP StarMapWindow::DeepSkyBitmap(char kind) const {
-    switch (kind) {
-    case 'S':
-        return DeepSkyBitmaps[0];
-    case 'E':
-        return DeepSkyBitmaps[1];
-    case 'I':
-        return DeepSkyBitmaps[2];
-    case 'P':
-        return DeepSkyBitmaps[3];
-    case 'D':
-        return DeepSkyBitmaps[4];
-    case 'R':
-        return DeepSkyBitmaps[5];
-    case 'T':
-        return DeepSkyBitmaps[6];
-    default:
-        return DeepSkyBitmaps[7];
-    }
+    // The kinds of the first seven pictures, in the order of DeepSkyBitmaps; any other kind (N,
+    // '*') gets the last, NEBULAE.
+    constexpr std::string_view kKinds = "SEIPDRT";
+    const std::size_t at = kKinds.find(kind);
+    return DeepSkyBitmaps[at == std::string_view::npos ? kKinds.size() : at];
 }
 
 void StarMapWindow::PaintDeepSky(HDC dc) {

@@ -9,11 +9,10 @@
 #include "scene/catalogue.h"
 #include "scene/layers.h"
 #include "scene/title.h"
+#include "window/paint_overlays.h"
 
 namespace {
 
-constexpr const char* kMoonNames[7] = {"MOON14",  "MOON12",  "MOON34", "MOON",
-                                       "MOON_34", "MOON_12", "MOON_14"};
 constexpr const char* kDeepSkyNames[8] = {"SPIRAL",  "ELLIPTIC",  "IRREGULAR", "PLANETAR",
                                           "DIFFUSE", "SPHERCOMP", "DIFFCOMP",  "NEBULAE"};
 
@@ -34,8 +33,8 @@ StarMapWindow::StarMapWindow(Window* parent, const char* title) : Window(parent,
                            PROOF_QUALITY, 4, "Symbol");
 
     SunBitmap = LoadBitmap(Instance, "SUN");
-    for (int i = 0; i < 7; ++i)
-        MoonBitmaps[i] = LoadBitmap(Instance, kMoonNames[i]);
+    for (int i = 0; i < kMoonPictureCount; ++i)
+        MoonBitmaps[i] = LoadBitmap(Instance, MoonBitmapNames[i]);
     for (int i = 0; i < 8; ++i)
         DeepSkyBitmaps[i] = LoadBitmap(Instance, kDeepSkyNames[i]);
     for (int i = 1; i <= kPlanetCount; ++i)

@@ -342,55 +342,48 @@ int GetMapMode(HDC hdc) {
     return dc ? dc->state.mapMode : 0;
 }
 
+namespace {
+
+// Sets one of the DC's two origins, answering the old value in `previous`.
+BOOL SetOrigin(HDC hdc, POINT DCState::*origin, int x, int y, POINT* previous) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->state.*origin;
+    dc->state.*origin = {x, y};
+    return TRUE;
+}
+
+// Sets one of the DC's two extents. Extents count only in the scaled modes, and never 0.
+BOOL SetExtent(HDC hdc, SIZE DCState::*extent, int x, int y, SIZE* previous) {
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->state.*extent;
+    if (!Scaled(dc->state))
+        return TRUE;
+    if (x == 0 || y == 0)
+        return FALSE;
+    dc->state.*extent = {x, y};
+    AdjustIsotropic(dc->state);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* previous) {
-    DeviceContext* dc = AsDC(hdc);
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->state.windowOrg;
-    dc->state.windowOrg = {x, y};
-    return TRUE;
+    return SetOrigin(hdc, &DCState::windowOrg, x, y, previous);
 }
-
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous) {
-    DeviceContext* dc = AsDC(hdc);
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->state.viewportOrg;
-    dc->state.viewportOrg = {x, y};
-    return TRUE;
+    return SetOrigin(hdc, &DCState::viewportOrg, x, y, previous);
 }
-
-// Extents count only in the scaled modes, and never 0.
 BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE* previous) {
-    DeviceContext* dc = AsDC(hdc);
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->state.windowExt;
-    if (!Scaled(dc->state))
-        return TRUE;
-    if (x == 0 || y == 0)
-        return FALSE;
-    dc->state.windowExt = {x, y};
-    AdjustIsotropic(dc->state);
-    return TRUE;
+    return SetExtent(hdc, &DCState::windowExt, x, y, previous);
 }
-
 BOOL SetViewportExtEx(HDC hdc, int x, int y, SIZE* previous) {
-    DeviceContext* dc = AsDC(hdc);
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->state.viewportExt;
-    if (!Scaled(dc->state))
-        return TRUE;
-    if (x == 0 || y == 0)
-        return FALSE;
-    dc->state.viewportExt = {x, y};
-    AdjustIsotropic(dc->state);
-    return TRUE;
+    return SetExtent(hdc, &DCState::viewportExt, x, y, previous);
 }
 
 DWORD SetWindowOrg(HDC hdc, int x, int y) {

@@ -387,32 +387,43 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
-    DeviceContext* dc = AsDC(hdc);
-    Brush* b = AsBrush(handle);
-    if (!dc || !rect || !b)
-        return 0;
-    if (b->hollow)
-        return 1;
+namespace {
+
+// The DC, the brush and the device pixels (left <= right, top <= bottom) of a rectangle filled
+// or framed with a brush; false when there is nothing to draw (the call then succeeds only for a
+// hollow brush, which draws nothing by design).
+bool BrushRect(HDC hdc, const RECT* rect, HBRUSH handle, DeviceContext*& dc, Brush*& brush,
+               RECT& device) {
+    dc = AsDC(hdc);
+    brush = AsBrush(handle);
+    if (!dc || !rect || !brush || brush->hollow)
+        return false;
     POINT p = ToDevice(dc->state, rect->left, rect->top);
     POINT q = ToDevice(dc->state, rect->right, rect->bottom);
-    PatternFill(*dc, Aligned(*dc, *b), p.x, p.y, q.x, q.y, 0xF0);
+    device = RECT{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    return true;
+}
+
+} // namespace
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
+    DeviceContext* dc;
+    Brush* b;
+    RECT d;
+    if (!BrushRect(hdc, rect, handle, dc, b, d))
+        return dc && rect && b ? 1 : 0;
+    PatternFill(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 0xF0);
     return 1;
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
-    DeviceContext* dc = AsDC(hdc);
-    Brush* b = AsBrush(handle);
-    if (!dc || !rect || !b)
-        return 0;
-    if (b->hollow)
-        return 1;
-    POINT p = ToDevice(dc->state, rect->left, rect->top);
-    POINT q = ToDevice(dc->state, rect->right, rect->bottom);
-    int l = std::min(p.x, q.x), r = std::max(p.x, q.x);
-    int t = std::min(p.y, q.y), btm = std::max(p.y, q.y);
-    if (r > l && btm > t)
-        Frame(*dc, Aligned(*dc, *b), l, t, r, btm, 1);
+    DeviceContext* dc;
+    Brush* b;
+    RECT d;
+    if (!BrushRect(hdc, rect, handle, dc, b, d))
+        return dc && rect && b ? 1 : 0;
+    if (d.right > d.left && d.bottom > d.top)
+        Frame(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 1);
     return 1;
 }
 

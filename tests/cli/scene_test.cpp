@@ -107,9 +107,9 @@ TEST(NoxskyRender, ThePictureIsWhatThePaintDrewAroundTheCentre) {
 TEST(NoxskyScene, RejectsBadOptionsWithStatusTwo) {
     for (const char* args :
          {"scene --view 1,2", "scene --view a,b,c", "scene --view 0,0,0", "scene --view 400,0,30",
-          "scene --view -20,0,30", "scene --layers stars", "scene --date 2023-02-30",
-          "scene --time 24:00", "scene --size 10", "scene --frobnicate", "scene --place 200,0",
-          "scene --screen-width x", "render", "render --output"})
+          "scene --view -20,0,30", "scene --layers stars", "scene --layers ''",
+          "scene --date 2023-02-30", "scene --time 24:00", "scene --size 10", "scene --frobnicate",
+          "scene --place 200,0", "scene --screen-width x", "render", "render --output"})
         EXPECT_EQ(Noxsky(args).Status, 2) << args;
 }
 

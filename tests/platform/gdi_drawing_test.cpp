@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -269,10 +270,7 @@ TEST(BitBlt, IntoAYUpMappingCoversTheLogicalRectangleUpward) {
     // The picture covers logical rows Y + 1 .. Y + height; its first row lands at the bottom,
     // as the platform mirrors a copy whose mapped heights differ in sign.
     Canvas canvas(6, 6);
-    SetMapMode(canvas.dc, MM_ANISOTROPIC);
-    SetWindowExt(canvas.dc, 2, 2);
-    SetViewportExt(canvas.dc, 2, -2);
-    SetViewportOrg(canvas.dc, 2, 4);
+    canvas.YUp(2, 4);
     HBITMAP bars = Picture({{Red, Red}, {White, White}});
     HDC mem = CreateCompatibleDC(canvas.dc);
     SelectObject(mem, bars);
@@ -286,8 +284,9 @@ TEST(BitBlt, IntoAYUpMappingCoversTheLogicalRectangleUpward) {
 TEST(BitBlt, GrayingOperationShowsTheCheckerboardAlignedToTheOrigin) {
     // D AND (P OR S) over a light grey face: white image pixels vanish, black ones take the
     // white/grey checkerboard, whose white is where x + y is even whatever the blit's position.
-    HBITMAP checker = Picture({{White, Grey, White, Grey, White, Grey, White, Grey},
-                               {Grey, White, Grey, White, Grey, White, Grey, White}});
+    // The 8 x 8 white/grey checkerboard resource, white at its top-left pixel.
+    HBITMAP checker = LoadBitmap(GetProgramInstance(), "GrayingBitmap");
+    ASSERT_NE(checker, nullptr);
     HBRUSH graying = CreatePatternBrush(checker);
     DeleteObject(checker); // the brush keeps its pattern
     HBITMAP image = Picture({{Black, Black, White}, {Black, Black, White}, {White, White, Black}});

@@ -13,6 +13,13 @@ struct Canvas {
         : fb(w, h, PixelFromColor(background)), dc(CreateFramebufferDC(&fb)) {}
     ~Canvas() { DeleteDC(dc); }
     COLORREF At(int x, int y) const { return ColorFromPixel(fb.pixel(x, y)); }
+    // The sky map's mapping: one logical unit per pixel, y upward, logical (0, 0) at pixel (x, y).
+    void YUp(int x, int y) const {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExt(dc, 2, 2);
+        SetViewportExt(dc, 2, -2);
+        SetViewportOrg(dc, x, y);
+    }
     // Every pixel of the given colour.
     std::set<std::pair<int, int>> Where(COLORREF c) const {
         std::set<std::pair<int, int>> out;

@@ -87,10 +87,7 @@ TEST(Text, AlignmentPlacesTheCellAroundThePoint) {
 
 TEST(Text, IsUprightInAYUpMapping) {
     Canvas canvas(60, 40);
-    SetMapMode(canvas.dc, MM_ANISOTROPIC);
-    SetWindowExt(canvas.dc, 2, 2);
-    SetViewportExt(canvas.dc, 2, -2);
-    SetViewportOrg(canvas.dc, 30, 20);
+    canvas.YUp(30, 20);
     SelectObject(canvas.dc, GetStockObject(ANSI_VAR_FONT));
     SetBkMode(canvas.dc, TRANSPARENT);
     SetTextColor(canvas.dc, Green);

@@ -152,6 +152,24 @@ TEST(ToPixels, RoundsToNearestWithTiesToEven) {
     }
 }
 
+TEST(ToPixels, RoundsTheExactProductOfScaleAndCoordinate) {
+    // The initial scale on a 640-pixel display. Each product lies a hair off a half, and its
+    // single-precision rounding would be the half itself, which rounds the other way.
+    MapState m;
+    m.ScaleX = m.ScaleY = 554.25616455078125f;
+    struct Case {
+        float v;
+        int want;
+    } cases[] = {{0.0027063298f, 1}, {0.00451054983f, 3}, {0.0171400886f, 9}, {-0.0027063298f, -1}};
+    for (const Case& k : cases) {
+        ASSERT_EQ(std::fabs(m.ScaleX * k.v) - std::floor(std::fabs(m.ScaleX * k.v)), 0.5f) << k.v;
+        const auto p = m.ToPixels(PlanePoint{k.v, k.v});
+        ASSERT_TRUE(p) << k.v;
+        EXPECT_EQ(p->X, k.want) << k.v;
+        EXPECT_EQ(p->Y, k.want) << k.v;
+    }
+}
+
 TEST(ToPixels, CoordinatesBeyondSixteenBitsAreOutOfView) {
     MapState m;
     m.ScaleX = m.ScaleY = 1.0f;

@@ -9,6 +9,7 @@
 #include "platform/gdi/framebuffer.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
+#include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
 
@@ -40,21 +41,7 @@ class MainWindowTest : public testing::Test {
 
     // Gives the window a client area of exactly width x height pixels.
     void ResizeClient(int width, int height) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RECT client, outer;
-            GetClientRect(hwnd_, &client);
-            if (client.right == width && client.bottom == height)
-                break;
-            GetWindowRect(hwnd_, &outer);
-            MoveWindow(hwnd_, outer.left, outer.top,
-                       outer.right - outer.left + width - client.right,
-                       outer.bottom - outer.top + height - client.bottom, TRUE);
-            DispatchPendingMessages();
-        }
-        RECT client;
-        GetClientRect(hwnd_, &client);
-        ASSERT_EQ(client.right, width);
-        ASSERT_EQ(client.bottom, height);
+        ASSERT_TRUE(FitClientArea(hwnd_, width, height)) << width << "x" << height;
     }
 
     const Framebuffer& Pixels() const { return *GetWindowFramebuffer(hwnd_); }

@@ -61,6 +61,33 @@ TEST_F(MainWindowTest, SetUpSoundsTheExclamationBeepAndDestructionTheAsterisk) {
     app.reset();
 }
 
+TEST_F(MainWindowTest, FactoryMakesTheMainWindowWithTheProgramTitle) {
+    // The title the window is made with, before its set-up step's first rebuild replaces it.
+    struct Probe : StarMapApp {
+        using StarMapApp::StarMapApp;
+        void InitMainWindow() override {
+            StarMapApp::InitMainWindow();
+            FirstTitle = MainWindow->Title;
+            FirstStyle = MainWindow->Attr.Style;
+        }
+        std::string FirstTitle;
+        DWORD FirstStyle = 0;
+    };
+    ResetWindowManagerForTesting();
+    Probe app("DADERO");
+    app.InitApplication();
+    app.InitInstance();
+    ASSERT_NE(app.MainWindow, nullptr);
+    EXPECT_EQ(app.FirstTitle, "Nox V 2.2 ");
+    for (DWORD bit : {WS_VSCROLL, WS_HSCROLL, WS_CLIPCHILDREN})
+        EXPECT_EQ(app.FirstStyle & bit, bit) << std::hex << bit;
+    char title[64] = {};
+    GetWindowText(app.MainWindow->HWindow, title, sizeof title);
+    EXPECT_STREQ(title, "Nox  A =13h  0m  D = 55\xB0  0'");
+    app.MainWindow->CloseWindow();
+    DispatchPendingMessages();
+}
+
 TEST_F(MainWindowTest, HasItsClassAndStyle) {
     WNDCLASS wc;
     ASSERT_TRUE(GetClassInfo(GetProgramInstance(), "ZORUVUVIR", &wc));

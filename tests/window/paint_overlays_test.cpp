@@ -3,7 +3,9 @@
 // helpers that leave a black sky.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "astro/angles.h"
@@ -158,6 +160,40 @@ TEST_F(PaintedSky, EraseHorizonLeavesNoHorizonPixel) {
     EXPECT_EQ(CountNonBlack(), 0);
 }
 
+// Only labels and letters whose visible byte is set are drawn: a stale record keeps its text and
+// place but stays off the map. Visible ones stand on the left half, hidden ones on the right.
+TEST_F(PaintedSky, OnlyVisibleLabelsAndLettersAreDrawn) {
+    {
+        LockedBlock<GridLabel> labels(buffers.GridLabelBuffer);
+        labels[HourLabelIndex(0, 0)] = GridLabel{-100, 60, 4, {' ', ' ', '0', 'h'}, 1};
+        labels[DegreeLabelIndex(0, 0)] = GridLabel{-150, 60, 4, {' ', ' ', '0', char(0xB0)}, 1};
+        labels[HourLabelIndex(1, 3)] = GridLabel{100, 60, 4, {' ', ' ', '9', 'h'}, 0};
+        labels[DegreeLabelIndex(3, 1)] = GridLabel{150, 60, 4, {' ', '3', '0', char(0xB0)}, 0};
+        LockedBlock<CardinalBuffer> cardinals(buffers.CardinalBuffer);
+        *cardinals = CardinalBuffer{
+            {{-100, -60}, {100, -60}, {150, -60}, {-150, -60}}, {'S', 'W', 'N', 'O'}, {1, 0, 0, 1}};
+        LockedBlock<PolylineRecord> horizon(buffers.HorizonBuffer);
+        horizon->count = 0;
+    }
+    PaintGridLabels(dc, Paint());
+    PaintHorizon(dc, Paint());
+    int cyan[2] = {0, 0};
+    int green[2] = {0, 0};
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int half = x < kWidth / 2 ? 0 : 1;
+            cyan[half] += pixels.pixel(x, y) == PixelFromColor(RGB(0, 255, 255));
+            green[half] += pixels.pixel(x, y) == PixelFromColor(RGB(0, 255, 0));
+        }
+    }
+    EXPECT_GT(cyan[0], 0);
+    EXPECT_EQ(cyan[1], 0);
+    EXPECT_GT(green[0], 0);
+    EXPECT_EQ(green[1], 0);
+    // Nothing but the visible labels and letters is drawn.
+    EXPECT_EQ(CountNonBlack(), cyan[0] + green[0]);
+}
+
 TEST(MoonPicture, FollowsThePhaseThresholds) {
     const struct {
         float phase;
@@ -206,28 +242,64 @@ TEST_F(PaintedSky, OnlyVisiblePlanetsAreDrawnAndEraseRectRemovesThem) {
     EXPECT_EQ(CountNonBlack(), 0);
 }
 
-TEST_F(PaintedSky, BodyLabelsComeWithTheSigns) {
-    markers.SunMarker.Visible = 1;
-    markers.SunMarker.X = -10;
-    markers.SunMarker.Y = -10;
-    PaintSun(dc, Paint());
-    EXPECT_EQ(CountNonBlack(), 21 * 21);
+// The body labels: none while the signs are off; with them on, each label is centred on its
+// picture's left edge with the baseline 22 (Sun, Moon) or 15 (planets) above the stored corner.
+// The style is the one the map's paint sets before the bodies.
+struct BodyLabelCase {
+    const char* name;
+    void (*paint)(HDC, const OverlayPaint&);
+    BodyMarker BodyMarkers::*marker; // null for the planet
+    int rise;
+};
+
+void PrintTo(const BodyLabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BodyLabels : public PaintedSky, public ::testing::WithParamInterface<BodyLabelCase> {};
+
+TEST_P(BodyLabels, ComeWithTheSignsCentredAboveTheCorner) {
+    const BodyLabelCase& c = GetParam();
+    BodyMarker& marker = c.marker ? markers.*c.marker : markers.PlanetMarkers[3]; // Mars
+    marker.Visible = 1;
+    marker.X = 40;
+    marker.Y = -30;
+    c.paint(dc, Paint());
+    const int picture = CountNonBlack();
+    EXPECT_GT(picture, 0);
+    EXPECT_EQ(Count(RGB(255, 255, 0)), 0);
 
     state.ShowSigns = 1;
     SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
     SetTextAlign(dc, TA_BASELINE | TA_CENTER);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 0));
-    PaintSun(dc, Paint());
-    const int label = Count(RGB(255, 255, 0));
-    EXPECT_GT(label, 0);
-    // "Sun" stands above the picture: its baseline one pixel above the picture's top edge.
-    const int top = kHeight / 2 - 11; // device row of logical y = 11, the picture's top
-    for (int y = top + 1; y < kHeight; ++y) {
+    c.paint(dc, Paint());
+    const std::uint32_t yellow = PixelFromColor(RGB(255, 255, 0));
+    int left = kWidth, right = -1, lowest = -1;
+    for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            EXPECT_NE(pixels.pixel(x, y), PixelFromColor(RGB(255, 255, 0))) << x << "," << y;
+            if (pixels.pixel(x, y) == yellow) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                lowest = std::max(lowest, y);
+            }
         }
     }
+    ASSERT_GE(right, 0);
+    // Device column and row of the label's reference point.
+    const int column = kWidth / 2 + marker.X;
+    const int baseline = kHeight / 2 - (marker.Y + c.rise);
+    EXPECT_NEAR((left + right) / 2.0, column, 1.5);
+    EXPECT_LE(lowest, baseline); // no descender in these labels
+    EXPECT_GE(lowest, baseline - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, BodyLabels,
+    ::testing::Values(BodyLabelCase{"Sun", PaintSun, &BodyMarkers::SunMarker, 22},
+                      BodyLabelCase{"Moon", PaintMoon, &BodyMarkers::MoonMarker, 22},
+                      BodyLabelCase{"Mars", PaintPlanets, nullptr, 15}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
