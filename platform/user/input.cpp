@@ -98,13 +98,7 @@ void InputWindowDestroyed(HWND hwnd) {
 }
 
 static void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
-    MSG m;
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = Now();
-    m.pt = screen;
+    MSG m = MakeMessage(hwnd, message, wParam, lParam, screen);
     auto& q = S().input;
     State::Input in;
     in.msg = m;

@@ -151,14 +151,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !Find(hwnd))
         return FALSE;
-    MSG m;
-    m.hwnd = hwnd;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = Now();
-    GetCursorPos(&m.pt);
-    S().posted.push_back(m);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    S().posted.push_back(MakeMessage(hwnd, message, wParam, lParam, cursor));
     return TRUE;
 }
 

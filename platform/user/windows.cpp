@@ -627,24 +627,23 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point) {
+// Moves a point by the screen position of the window's client origin, `sign` times.
+static BOOL ShiftByClientOrigin(HWND hwnd, POINT* point, int sign) {
     WindowRecord* w = Find(hwnd);
     if (!w || !point)
         return FALSE;
     POINT o = ScreenOrigin(*w);
-    point->x += o.x + w->ncLeft;
-    point->y += o.y + w->ncTop;
+    point->x += sign * (o.x + w->ncLeft);
+    point->y += sign * (o.y + w->ncTop);
     return TRUE;
 }
 
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    return ShiftByClientOrigin(hwnd, point, 1);
+}
+
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-    WindowRecord* w = Find(hwnd);
-    if (!w || !point)
-        return FALSE;
-    POINT o = ScreenOrigin(*w);
-    point->x -= o.x + w->ncLeft;
-    point->y -= o.y + w->ncTop;
-    return TRUE;
+    return ShiftByClientOrigin(hwnd, point, -1);
 }
 
 static HWND ChildAt(HWND hwnd, POINT screen) {

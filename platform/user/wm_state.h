@@ -168,6 +168,16 @@ inline WORD WordOf(HWND h) {
 }
 HostMetrics Metrics();
 DWORD Now();
+inline MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT pt) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = Now();
+    m.pt = pt;
+    return m;
+}
 
 // Shared helpers between the files of the window manager.
 HWND TopLevelOf(HWND hwnd); // the window itself, or the top-level window above a child

@@ -310,6 +310,46 @@ TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     EXPECT_EQ(text, "It exists!\nContinue?");
 }
 
+TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
+    HWND h = MakeMain();
+    struct Case {
+        UINT type;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton press;
+        int answer;
+    } cases[] = {
+        {MB_OK | MB_ICONSTOP, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Yes, IDYES},
+        {MB_OK | MB_ICONEXCLAMATION, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        {MB_YESNO | MB_ICONINFORMATION, QMessageBox::Information,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, IDNO},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QWidget* parent = nullptr;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            parent = box->parentWidget();
+            box->button(c.press)->click();
+        });
+        poll.start();
+        EXPECT_EQ(MessageBox(h, "Text", "Noxtel", c.type), c.answer) << c.type;
+        EXPECT_EQ(icon, c.icon) << c.type;
+        EXPECT_EQ(buttons, c.buttons) << c.type;
+        EXPECT_EQ(parent, HostFrameWidget(h)) << c.type; // shown over its owner
+    }
+}
+
 TEST_F(Host, TheMenuBarIsQtsWithTheHelpPopupAtTheRightAndTheWindowsCheckMarks) {
     HWND h = MakeMain();
     QMenuBar* bar = HostMenuBar(h);
