@@ -3,8 +3,8 @@
 // coverage mask drawn without antialiasing (every byte is 0 or 255).
 //
 // Qt needs an application object for fonts. If none exists when a font is first opened, one
-// offscreen QGuiApplication is made and kept for the rest of the run, so a program or test that
-// wants a QApplication of its own must create it before drawing any text.
+// offscreen QGuiApplication is made; the window host replaces it with its widget application when
+// it starts later (fonts opened before keep drawing the same pixels).
 #pragma once
 
 #include <cstdint>
