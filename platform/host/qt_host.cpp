@@ -31,11 +31,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
+#include <xcb/xcb.h>
 
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
@@ -1039,32 +1038,16 @@ bool DisplayReachable(std::string* why) {
                "without a screen)";
         return false;
     }
-    std::string d = display;
-    if (d[0] != ':')
-        return true; // a remote display; Qt finds out itself
-    std::string number =
-        d.substr(1, d.find('.') == std::string::npos ? std::string::npos : d.find('.') - 1);
-    std::string path = "/tmp/.X11-unix/X" + number;
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return true;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    if (!ok) {
-        // Linux also offers the abstract socket of the same name.
-        sockaddr_un abs{};
-        abs.sun_family = AF_UNIX;
-        std::strncpy(abs.sun_path + 1, path.c_str(), sizeof abs.sun_path - 2);
-        ok = connect(fd, reinterpret_cast<sockaddr*>(&abs),
-                     socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())) == 0;
-    }
-    close(fd);
+    // A full X connection, authentication included: a server that refuses us would make Qt
+    // abort just as a missing one would.
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screen);
+    const int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    const bool ok = error == 0;
     if (!ok)
-        *why = "cannot connect to the display " + d +
-               " (run with QT_QPA_PLATFORM=offscreen to "
-               "draw without a screen)";
+        *why = std::string("cannot connect to the display ") + display +
+               " (run with QT_QPA_PLATFORM=offscreen to draw without a screen)";
     return ok;
 }
 

@@ -18,6 +18,23 @@ status=$?
 grep -q "noxsky render" <<<"$out2" || fail "the message does not name noxsky render: $out2"
 
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (package xvfb)"
+
+# A server that refuses us (it wants a cookie we do not have) is no display either.
+work=$(mktemp -d)
+xauth -f "$work/cookie" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+Xvfb -displayfd 3 -auth "$work/cookie" 3>"$work/number" >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 50); do [ -s "$work/number" ] && break; sleep 0.1; done
+number=$(cat "$work/number")
+[ -n "$number" ] || fail "Xvfb did not start"
+out3=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XAUTHORITY="$work/none" DISPLAY=":$number" \
+    "$noxtel" 2>&1)
+status=$?
+kill "$server"
+wait "$server" 2>/dev/null
+rm -rf "$work"
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "noxtel refused by the display: status $status: $out3"
+grep -q "noxsky render" <<<"$out3" || fail "the message does not name noxsky render: $out3"
 log=$(mktemp)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
