@@ -71,6 +71,14 @@ StarMapWindow::~StarMapWindow() {
     FreeGridBuffers(Buffers);
     FreeHorizonBuffers(Buffers);
 
+    // The window's own device context keeps the last pen and font that painting selected; put
+    // the stock ones back so that the window's own can be deleted.
+    if (HWindow) {
+        HDC dc = GetDC(HWindow);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        ReleaseDC(HWindow, dc);
+    }
     DeleteObject(GreekFont);
     DeleteObject(HorizonPen);
     DeleteObject(EclipticPen);

@@ -10,6 +10,7 @@
 // deleted (DeleteObject on one is a harmless no-op that answers TRUE).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/gdi/framebuffer.h"
@@ -339,6 +340,10 @@ void SetDCClipRect(HDC hdc, const RECT* rect);
 // Puts back the DC's defaults (mapping, origins, selected objects, colours, modes, position,
 // clipping) — for a DC handed out again by a window that does not keep its own.
 void ResetDCState(HDC hdc);
+
+// How many drawing objects (pens, brushes, fonts, bitmaps, regions) exist, stock ones left out:
+// a test compares it before and after a window's life to find objects that were never deleted.
+std::size_t CountGdiObjectsForTesting();
 
 // The display's size in pixels, reported by GetDeviceCaps(HORZRES / VERTRES); 640 x 480 until
 // the host sets it.

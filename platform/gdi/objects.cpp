@@ -163,6 +163,12 @@ HGDIOBJ GetStockObject(int which) {
     return nullptr;
 }
 
+std::size_t CountGdiObjectsForTesting() {
+    const auto& objects = TheRegistry().objects;
+    return std::size_t(
+        std::count_if(objects.begin(), objects.end(), [](const Object* o) { return !o->stock; }));
+}
+
 BOOL DeleteObject(HGDIOBJ handle) {
     Object* o = Lookup(handle);
     if (!o)

@@ -61,6 +61,27 @@ TEST_F(MainWindowTest, SetUpSoundsTheExclamationBeepAndDestructionTheAsterisk) {
     app.reset();
 }
 
+TEST(MainWindowLife, DeletesEveryDrawingObjectItMade) {
+    // Painting every layer leaves the window's own pens and fonts selected into its own device
+    // context; destruction must still delete them all.
+    ResetWindowManagerForTesting();
+    SetDisplaySizeForTesting(640, 480);
+    const std::size_t before = CountGdiObjectsForTesting();
+    {
+        auto app = std::make_unique<StarMapApp>("DADERO");
+        app->InitApplication();
+        app->InitInstance();
+        ASSERT_NE(app->MainWindow, nullptr);
+        auto* window = static_cast<StarMapWindow*>(app->MainWindow);
+        window->ApplyLayerToggles(LayerToggles{1, 1, 1, 1, 1, 1});
+        DispatchPendingMessages();
+        ASSERT_GT(CountGdiObjectsForTesting(), before);
+        // The application goes first, taking its main window with it (as when a program ends).
+    }
+    ResetWindowManagerForTesting();
+    EXPECT_EQ(CountGdiObjectsForTesting(), before);
+}
+
 TEST_F(MainWindowTest, FactoryMakesTheMainWindowWithTheProgramTitle) {
     // The title the window is made with, before its set-up step's first rebuild replaces it.
     struct Probe : StarMapApp {
