@@ -65,6 +65,7 @@ class PaintedSky : public ::testing::Test {
     ~PaintedSky() override {
         FreeGridBuffers(buffers);
         FreeHorizonBuffers(buffers);
+        DeleteDC(dc); // first: it may still hold one of the pens
         for (HGDIOBJ object :
              {HGDIOBJ(gridPen), HGDIOBJ(eclipticPen), HGDIOBJ(horizonPen), HGDIOBJ(sun)}) {
             DeleteObject(object);
@@ -75,7 +76,6 @@ class PaintedSky : public ::testing::Test {
         for (int p = 1; p <= 7; ++p) {
             DeleteObject(planets[p]);
         }
-        DeleteDC(dc);
     }
 
     OverlayPaint Paint() const {
