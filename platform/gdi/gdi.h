@@ -232,6 +232,9 @@ HGDIOBJ GetStockObject(int which);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);       // answers the previous object of that kind
 BOOL DeleteObject(HGDIOBJ object);                   // FALSE while the object is selected into a DC
 int GetObject(HGDIOBJ object, int bytes, void* out); // BITMAP, LOGPEN, LOGBRUSH, LOGFONT
+// Whether `object` is a live drawing object that DeleteObject removes: false for the stock
+// objects, for null and for handles that are no object (any more).
+bool IsOwnableGdiObject(HGDIOBJ object);
 BOOL UnrealizeObject(HGDIOBJ object); // a brush: its pattern is aligned anew on next select
 
 HPEN CreatePen(int style, int width, COLORREF color);

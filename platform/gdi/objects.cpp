@@ -169,6 +169,11 @@ std::size_t CountGdiObjectsForTesting() {
         std::count_if(objects.begin(), objects.end(), [](const Object* o) { return !o->stock; }));
 }
 
+bool IsOwnableGdiObject(HGDIOBJ handle) {
+    const Object* o = Lookup(handle);
+    return o != nullptr && !o->stock;
+}
+
 BOOL DeleteObject(HGDIOBJ handle) {
     Object* o = Lookup(handle);
     if (!o)
