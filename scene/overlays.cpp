@@ -100,8 +100,8 @@ void PlaceLabel(GridLabel& label, const std::optional<PixelPoint>& p, int dx, in
     }
     label.x = std::int16_t(x);
     label.y = std::int16_t(y);
-    label.length = 4;
-    for (int i = 0; i < 4; ++i) {
+    label.length = kGridLabelLength;
+    for (int i = 0; i < kGridLabelLength; ++i) {
         label.text[i] = text[i];
     }
     label.visible = 1;
@@ -200,17 +200,17 @@ void ComputeGridLabels(const MapState& state, const OverlayBuffers& buffers) {
     if (!labels) {
         return;
     }
-    char text[5];
+    char text[kGridLabelLength + 1];
     for (int column = 0; column < kGridColumns; ++column) {
         std::snprintf(text, sizeof text, "%3dh", 3 * column);
         const float ra = float(DegToRad(45 * column));
-        for (int row = -2; row <= 2; ++row) {
+        for (int row = -kGridRowReach; row <= kGridRowReach; ++row) {
             const float dec = float(DegToRad(30 * row));
             PlaceLabel(labels[HourLabelIndex(row, column)], ProjectSample(state, ra, dec), 0, 15,
                        text);
         }
     }
-    for (int row = -2; row <= 2; ++row) {
+    for (int row = -kGridRowReach; row <= kGridRowReach; ++row) {
         std::snprintf(text, sizeof text, "%3d", 30 * row);
         text[3] = char(0xB0); // the degree sign of the Windows character set
         const float dec = float(DegToRad(30 * row));
@@ -255,7 +255,7 @@ void ComputeHorizon(const MapState& state, const OverlayBuffers& buffers) {
         return;
     }
     static constexpr char kLetters[] = "SWNO"; // south, west, north, east ("Ost")
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kCardinalCount; ++i) {
         const double azimuth = double(i * 1.57079635L);
         double ra = 0.0;
         double dec = 0.0;

@@ -37,34 +37,38 @@ struct PolylineSet {
 
 // A grid label: a short string of capacity 4 (length byte, then the characters) at (x, y), drawn
 // only while visible is nonzero.
+constexpr int kGridLabelLength = 4;
 struct GridLabel {
     std::int16_t x;
     std::int16_t y;
     std::uint8_t length;
-    char text[4];
+    char text[kGridLabelLength];
     std::uint8_t visible;
 };
 
 // The 40 sky points (right ascension 0h, 3h, ..., 21h; declination -60°, -30°, 0°, 30°, 60°)
 // each carry an hour label and a degree label. The hour labels come first, row (declination)
 // major; then the degree labels, column (right ascension) major.
+// Rows are numbered -kGridRowReach..kGridRowReach (declination -60° to 60°).
 constexpr int kGridColumns = 8;
-constexpr int kGridRows = 5;
+constexpr int kGridRowReach = 2;
+constexpr int kGridRows = 2 * kGridRowReach + 1;
 constexpr int kGridLabelCount = 2 * kGridColumns * kGridRows;
 // Record index of the hour label at row -2..2, column 0..7.
 constexpr int HourLabelIndex(int row, int column) {
-    return kGridColumns * (row + 2) + column;
+    return kGridColumns * (row + kGridRowReach) + column;
 }
 // Record index of the degree label at column 0..7, row -2..2.
 constexpr int DegreeLabelIndex(int column, int row) {
-    return kGridColumns * kGridRows + kGridRows * column + (row + 2);
+    return kGridColumns * kGridRows + kGridRows * column + (row + kGridRowReach);
 }
 
 // The four cardinal points, index 0..3 = south, west, north, east.
+constexpr int kCardinalCount = 4;
 struct CardinalBuffer {
-    OverlayPoint points[4];
-    char letters[4];
-    std::uint8_t visible[4];
+    OverlayPoint points[kCardinalCount];
+    char letters[kCardinalCount];
+    std::uint8_t visible[kCardinalCount];
 };
 
 // The records are laid out field after field with no padding: the block sizes are fixed.

@@ -64,7 +64,7 @@ void DrawHorizon(HDC dc, const OverlayPaint& paint, HGDIOBJ pen, COLORREF colour
     if (!cardinals) {
         return;
     }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kCardinalCount; ++k) {
         if (cardinals->visible[k] != 0) {
             TextOut(dc, cardinals->points[k].x, cardinals->points[k].y, &cardinals->letters[k], 1);
         }
@@ -113,11 +113,11 @@ void PaintGridLabels(HDC dc, const OverlayPaint& paint) {
         return;
     }
     for (int column = 0; column < kGridColumns; ++column) {
-        for (int row = -2; row <= 2; ++row) {
+        for (int row = -kGridRowReach; row <= kGridRowReach; ++row) {
             for (int index : {HourLabelIndex(row, column), DegreeLabelIndex(column, row)}) {
                 const GridLabel& label = labels[index];
                 if (label.visible != 0) {
-                    TextOut(dc, label.x, label.y, label.text, 4);
+                    TextOut(dc, label.x, label.y, label.text, kGridLabelLength);
                 }
             }
         }
