@@ -72,9 +72,11 @@ BENCHMARK(ProjectionBaseline);
 
 void RebuildStarsOnly(benchmark::State& state) {
     Planetarium sky(640, 480);
+    const HGLOBAL catalogue = LoadStarsResource(nullptr);
     for (auto _ : state)
-        RebuildStars(sky.Window->State, sky.Window->StarsResource, sky.Window->Stars);
-    state.counters["stars"] = sky.Window->Stars.Count();
+        RebuildStars(sky.Window->State(), catalogue, sky.Window->Stars());
+    state.counters["stars"] = sky.Window->Stars().Count();
+    FreeResource(catalogue);
 }
 BENCHMARK(RebuildStarsOnly);
 
@@ -83,7 +85,7 @@ void RebuildSceneStartView(benchmark::State& state) {
     Planetarium sky(640, 480);
     for (auto _ : state)
         sky.Window->RebuildScene(true);
-    state.counters["stars"] = sky.Window->Stars.Count();
+    state.counters["stars"] = sky.Window->Stars().Count();
 }
 BENCHMARK(RebuildSceneStartView);
 
@@ -101,7 +103,7 @@ void PaintMap1024x768(benchmark::State& state) {
         InvalidateRect(sky.Window->HWindow, nullptr, TRUE);
         UpdateWindow(sky.Window->HWindow);
     }
-    state.counters["stars"] = sky.Window->Stars.Count();
+    state.counters["stars"] = sky.Window->Stars().Count();
 }
 BENCHMARK(PaintMap1024x768)->Arg(0)->Arg(1)->ArgName("signs_and_messier");
 
@@ -112,7 +114,7 @@ void PaintMap1024x768NoErase(benchmark::State& state) {
         InvalidateRect(sky.Window->HWindow, nullptr, FALSE);
         UpdateWindow(sky.Window->HWindow);
     }
-    state.counters["stars"] = sky.Window->Stars.Count();
+    state.counters["stars"] = sky.Window->Stars().Count();
 }
 BENCHMARK(PaintMap1024x768NoErase);
 

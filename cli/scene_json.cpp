@@ -71,7 +71,7 @@ std::string SceneJson(const StarMapWindow& window) {
     const HWND hwnd = window.HWindow;
     char title[80] = {};
     GetWindowText(hwnd, title, sizeof title);
-    const MapState& state = window.State;
+    const MapState& state = window.State();
 
     std::string json = "{\"title\": " + JsonString(WindowsTextToUtf8(title));
     json += ", \"hthumb\": " + std::to_string(GetScrollPos(hwnd, SB_HORZ));
@@ -81,7 +81,7 @@ std::string SceneJson(const StarMapWindow& window) {
 
     json += ", \"stars\": [";
     bool first = true;
-    window.Stars.ForEach([&](Object* item) {
+    window.Stars().ForEach([&](Object* item) {
         const auto& star = *static_cast<const StarItem*>(item);
         json += first ? "[" : ", [";
         first = false;
@@ -91,10 +91,10 @@ std::string SceneJson(const StarMapWindow& window) {
     });
     json += "]";
 
-    if (state.ShowMessier && window.DeepSky) {
+    if (state.ShowMessier && window.DeepSky()) {
         json += ", \"deepsky\": [";
         first = true;
-        window.DeepSky->ForEach([&](Object* item) {
+        window.DeepSky()->ForEach([&](Object* item) {
             const auto& object = *static_cast<const DeepSkyItem*>(item);
             json += first ? "[" : ", [";
             first = false;

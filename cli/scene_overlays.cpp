@@ -84,19 +84,19 @@ std::string MarkerJson(const BodyMarker& m) {
 } // namespace
 
 std::string OverlaySceneJson(const StarMapWindow& window) {
-    const MapState& state = window.State;
+    const MapState& state = window.State();
     std::string json;
     if (state.ShowGrid != 0) {
-        json += ", \"parallels\": " + PolylineSetJson(window.Buffers.ParallelsBuffer);
-        json += ", \"meridians\": " + PolylineSetJson(window.Buffers.MeridiansBuffer);
-        json += ", \"ecliptic\": " + PolylineJson(window.Buffers.EclipticBuffer);
-        json += ", \"labels\": " + LabelsJson(window.Buffers.GridLabelBuffer);
+        json += ", \"parallels\": " + PolylineSetJson(window.Buffers().ParallelsBuffer);
+        json += ", \"meridians\": " + PolylineSetJson(window.Buffers().MeridiansBuffer);
+        json += ", \"ecliptic\": " + PolylineJson(window.Buffers().EclipticBuffer);
+        json += ", \"labels\": " + LabelsJson(window.Buffers().GridLabelBuffer);
     }
     if (state.ShowHorizon != 0) {
-        json += ", \"horizon\": " + PolylineJson(window.Buffers.HorizonBuffer);
-        json += ", \"cardinals\": " + CardinalsJson(window.Buffers.CardinalBuffer);
+        json += ", \"horizon\": " + PolylineJson(window.Buffers().HorizonBuffer);
+        json += ", \"cardinals\": " + CardinalsJson(window.Buffers().CardinalBuffer);
     }
-    const BodyMarkers& markers = window.Markers;
+    const BodyMarkers& markers = window.Markers();
     if (state.ShowSunMoon != 0) {
         json += ", \"sun\": " + MarkerJson(markers.SunMarker);
         json += ", \"moon\": " + MarkerJson(markers.MoonMarker);

@@ -82,7 +82,7 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
         return false;
     }
 
-    MapState& state = window.State;
+    MapState& state = window.State();
     state.SetView(float(DegToRad(options.RaDegrees)), float(DegToRad(options.DecDegrees)),
                   float(DegToRad(options.FieldDegrees)), window.ScreenWidth());
     if (options.LongitudeDegrees)

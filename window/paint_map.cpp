@@ -1,8 +1,9 @@
 // The paint step of the main window: draws what the last scene rebuild stored, bottom to top,
 // and computes no position itself. Coordinates are logical: origin at the client centre (set
 // here), y upward (set once by the set-up step on the window's own device context).
+#include <algorithm>
 #include <cstddef>
-#include <string_view>
+#include <iterator>
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -86,69 +87,76 @@ void StarMapWindow::PaintMap(HDC dc) {
     SetViewportOrg(dc, client.right >> 1, client.bottom >> 1);
 
     PaintStars(dc);
-    const OverlayPaint overlays{State,      Buffers,   Markers,   GridPen,     EclipticPen,
-                                HorizonPen, LabelFont, SunBitmap, MoonBitmaps, PlanetBitmaps};
-    if (State.ShowGrid)
+    const OverlayPaint overlays{state_,
+                                buffers_,
+                                markers_,
+                                gridPen_.get(),
+                                eclipticPen_.get(),
+                                horizonPen_.get(),
+                                labelFont_,
+                                sunBitmap_.get(),
+                                moonBitmaps_.data(),
+                                planetBitmaps_.data()};
+    if (state_.ShowGrid)
         PaintGrid(dc, overlays);
-    if (State.ShowHorizon)
+    if (state_.ShowHorizon)
         PaintHorizon(dc, overlays);
-    if (State.ShowMessier && DeepSky)
+    if (state_.ShowMessier && deepSky_)
         PaintDeepSky(dc);
-    if (State.ShowSigns) {
+    if (state_.ShowSigns) {
         // The labels of the Sun, the Moon and the planets share this style.
-        SelectObject(dc, LabelFont);
+        SelectObject(dc, labelFont_);
         SetTextAlign(dc, TA_BASELINE | TA_CENTER);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 0));
     }
-    if (State.ShowSunMoon) {
+    if (state_.ShowSunMoon) {
         PaintSun(dc, overlays);
         PaintMoon(dc, overlays);
     }
-    if (State.ShowPlanets)
+    if (state_.ShowPlanets)
         PaintPlanets(dc, overlays);
 }
 
 void StarMapWindow::PaintStars(HDC dc) {
-    if (State.ShowSigns) {
+    if (state_.ShowSigns) {
         SetTextColor(dc, kStarNameColour);
         SetTextAlign(dc, TA_BASELINE | TA_LEFT);
         SetBkMode(dc, TRANSPARENT);
     }
-    Stars.ForEach([&](Object* item) { PaintStar(dc, *static_cast<StarItem*>(item)); });
+    stars_.ForEach([&](Object* item) { PaintStar(dc, *static_cast<StarItem*>(item)); });
 }
 
 void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
     DrawStarDot(dc, star.X, star.Y, star.Class, star.Spectral);
-    if (star.Class > 2 || !State.ShowSigns)
+    if (star.Class > 2 || !state_.ShowSigns)
         return;
     char name[StarNameBufferSize];
-    const int n = LoadStarName(Instance, star.Number, name);
+    const int n = LoadStarName(instance_, star.Number, name);
     if (n <= 0)
         return;
     if (name[0] == '@') {
         // The Bayer letter, written as the Latin letter that the Symbol font draws as Greek.
-        SelectObject(dc, GreekFont);
+        SelectObject(dc, greekFont_.get());
         TextOut(dc, star.X + 2, star.Y + 1, name + 1, 1);
-        SelectObject(dc, LabelFont);
+        SelectObject(dc, labelFont_);
         if (n > 2)
             TextOut(dc, star.X + 12, star.Y + 1, name + 2, n - 2);
     } else {
-        SelectObject(dc, LabelFont);
+        SelectObject(dc, labelFont_);
         TextOut(dc, star.X + 1, star.Y + 1, name, n);
     }
 }
 
 HBITMAP StarMapWindow::DeepSkyBitmap(char kind) const {
-    // The kinds of the first seven pictures, in the order of DeepSkyBitmaps; any other kind (N,
-    // '*') gets the last, NEBULAE.
-    constexpr std::string_view kKinds = "SEIPDRT";
-    const std::size_t at = kKinds.find(kind);
-    return DeepSkyBitmaps[at == std::string_view::npos ? kKinds.size() : at];
+    // Past the kinds of the first seven pictures: the last, NEBULAE.
+    const char* const kinds = std::begin(kDeepSkyPictureKinds);
+    const char* const at = std::find(kinds, std::end(kDeepSkyPictureKinds), kind);
+    return deepSkyBitmaps_[std::size_t(at - kinds)];
 }
 
 void StarMapWindow::PaintDeepSky(HDC dc) {
-    DeepSky->ForEach([&](Object* item) {
+    deepSky_->ForEach([&](Object* item) {
         const auto& object = *static_cast<DeepSkyItem*>(item);
         DrawPicture(dc, DeepSkyBitmap(object.Kind), object.X, object.Y);
     });

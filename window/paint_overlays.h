@@ -42,7 +42,7 @@ void EraseHorizon(HDC dc, const OverlayPaint& paint);
 // Fills a rectangle in logical coordinates with the stock black brush.
 void EraseRect(HDC dc, const RECT& rect);
 
-// The resource names of the seven Moon pictures, in the order of the window's MoonBitmaps: waxing
+// The resource names of the seven Moon pictures, in the order of the window's pictures: waxing
 // crescent, half and gibbous, full, then waning gibbous, half and crescent.
 constexpr int kMoonPictureCount = 7;
 extern const char* const MoonBitmapNames[kMoonPictureCount];

@@ -11,85 +11,67 @@
 #include "scene/title.h"
 #include "window/paint_overlays.h"
 
-namespace {
-
-constexpr const char* kDeepSkyNames[8] = {"SPIRAL",  "ELLIPTIC",  "IRREGULAR", "PLANETAR",
-                                          "DIFFUSE", "SPHERCOMP", "DIFFCOMP",  "NEBULAE"};
-
-} // namespace
-
 StarMapWindow::StarMapWindow(Window* parent, const char* title) : Window(parent, title) {
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN;
-    Instance = GetProgramInstance();
+    instance_ = GetProgramInstance();
 
-    StarsResource = LoadStarsResource(Instance);
-    MessierResource = LoadMessierResource(Instance);
+    starsResource_ = LoadStarsResource(instance_);
+    messierResource_ = LoadMessierResource(instance_);
 
-    GridPen = CreatePen(PS_SOLID, 1, RGB(0, 127, 127));
-    EclipticPen = CreatePen(PS_SOLID, 1, RGB(127, 127, 0));
-    HorizonPen = CreatePen(PS_SOLID, 1, RGB(0, 127, 0));
-    LabelFont = HFONT(GetStockObject(ANSI_VAR_FONT));
-    GreekFont = CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS, CLIP_TT_ALWAYS,
-                           PROOF_QUALITY, 4, "Symbol");
+    gridPen_.reset(CreatePen(PS_SOLID, 1, RGB(0, 127, 127)));
+    eclipticPen_.reset(CreatePen(PS_SOLID, 1, RGB(127, 127, 0)));
+    horizonPen_.reset(CreatePen(PS_SOLID, 1, RGB(0, 127, 0)));
+    labelFont_ = HFONT(GetStockObject(ANSI_VAR_FONT));
+    greekFont_.reset(CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS,
+                                CLIP_TT_ALWAYS, PROOF_QUALITY, 4, "Symbol"));
 
-    SunBitmap = LoadBitmap(Instance, "SUN");
+    sunBitmap_.reset(LoadBitmap(instance_, "SUN"));
     for (int i = 0; i < kMoonPictureCount; ++i)
-        MoonBitmaps[i] = LoadBitmap(Instance, MoonBitmapNames[i]);
-    for (int i = 0; i < 8; ++i)
-        DeepSkyBitmaps[i] = LoadBitmap(Instance, kDeepSkyNames[i]);
+        moonBitmaps_.reset(i, LoadBitmap(instance_, MoonBitmapNames[i]));
+    for (int i = 0; i < kDeepSkyPictureCount; ++i)
+        deepSkyBitmaps_.reset(i, LoadBitmap(instance_, kDeepSkyPictureNames[i]));
     for (int i = 1; i <= kPlanetCount; ++i)
-        PlanetBitmaps[i] = LoadBitmap(Instance, PlanetBitmapNames[i]);
+        planetBitmaps_.reset(i, LoadBitmap(instance_, PlanetBitmapNames[i]));
 
-    State.ShowSigns = State.ShowGrid = State.ShowHorizon = 0;
-    State.ShowPlanets = State.ShowSunMoon = State.ShowMessier = 0;
+    state_.ShowSigns = state_.ShowGrid = state_.ShowHorizon = 0;
+    state_.ShowPlanets = state_.ShowSunMoon = state_.ShowMessier = 0;
 
     // The date and time of the system clock, seconds dropped.
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    State.Year = WORD(local.tm_year + 1900);
-    State.Month = WORD(local.tm_mon + 1);
-    State.Day = WORD(local.tm_mday);
-    State.Hour = WORD(local.tm_hour);
-    State.Minute = WORD(local.tm_min);
+    state_.Year = WORD(local.tm_year + 1900);
+    state_.Month = WORD(local.tm_mon + 1);
+    state_.Day = WORD(local.tm_mday);
+    state_.Hour = WORD(local.tm_hour);
+    state_.Minute = WORD(local.tm_min);
 
-    State.StepYears = 0;
-    State.StepMonths = 0;
-    State.StepDays = 1;
-    State.Animating = false;
-    RightButtonHeld = false;
-    CursorShown = false;
-    State.TimerSeconds = 1;
+    state_.StepYears = 0;
+    state_.StepMonths = 0;
+    state_.StepDays = 1;
+    state_.Animating = false;
+    rightButtonHeld_ = false;
+    cursorShown_ = false;
+    state_.TimerSeconds = 1;
 }
 
 StarMapWindow::~StarMapWindow() {
-    FreeResource(StarsResource);
-    FreeResource(MessierResource);
+    FreeResource(starsResource_);
+    FreeResource(messierResource_);
 
-    Stars.FreeAll();
-    DeepSky.reset();
-    FreeGridBuffers(Buffers);
-    FreeHorizonBuffers(Buffers);
+    stars_.FreeAll();
+    deepSky_.reset();
+    FreeGridBuffers(buffers_);
+    FreeHorizonBuffers(buffers_);
 
     // The window's own device context keeps the last pen and font that painting selected; put
-    // the stock ones back so that the window's own can be deleted.
+    // the stock ones back so that the window's own can be deleted when the members go.
     if (HWindow) {
         HDC dc = GetDC(HWindow);
         SelectObject(dc, GetStockObject(BLACK_PEN));
         SelectObject(dc, GetStockObject(SYSTEM_FONT));
         ReleaseDC(HWindow, dc);
     }
-    DeleteObject(GreekFont);
-    DeleteObject(HorizonPen);
-    DeleteObject(EclipticPen);
-    DeleteObject(GridPen);
-    DeleteObject(SunBitmap);
-    for (HBITMAP bitmap : MoonBitmaps)
-        DeleteObject(bitmap);
-    for (HBITMAP bitmap : DeepSkyBitmaps)
-        DeleteObject(bitmap);
-    for (int i = 7; i >= 1; --i)
-        DeleteObject(PlanetBitmaps[i]);
 
     MessageBeep(MB_ICONASTERISK);
 }
@@ -102,8 +84,8 @@ void StarMapWindow::GetWindowClass(WNDCLASS& windowClass) {
     Window::GetWindowClass(windowClass);
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
     windowClass.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
-    windowClass.hIcon = LoadIcon(Instance, "DOZ");
-    windowClass.hCursor = LoadCursor(Instance, "SCOPE");
+    windowClass.hIcon = LoadIcon(instance_, "DOZ");
+    windowClass.hCursor = LoadCursor(instance_, "SCOPE");
     windowClass.lpszMenuName = "NOXMENU";
 }
 
@@ -118,10 +100,10 @@ void StarMapWindow::SetupWindow() {
     Window::SetupWindow();
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
-    State.SetView(float(DegToRad(195.0)), float(DegToRad(55.0)), float(DegToRad(30.0)),
-                  ScreenWidth());
-    State.Longitude = float(DegToRad(15.0 * JoinAngle(2, 2, 0.0)));
-    State.Latitude = float(DegToRad(JoinAngle(59, 56, 0.0)));
+    state_.SetView(float(DegToRad(195.0)), float(DegToRad(55.0)), float(DegToRad(30.0)),
+                   ScreenWidth());
+    state_.Longitude = float(DegToRad(15.0 * JoinAngle(2, 2, 0.0)));
+    state_.Latitude = float(DegToRad(JoinAngle(59, 56, 0.0)));
 
     const HDC dc = GetDC(HWindow);
     SetMapMode(dc, MM_ANISOTROPIC);
@@ -138,7 +120,7 @@ void StarMapWindow::SetupWindow() {
 }
 
 void StarMapWindow::UpdateScrollThumbs() {
-    const ScrollThumbs thumbs = ThumbsFor(State);
+    const ScrollThumbs thumbs = ThumbsFor(state_);
     SetScrollPos(HWindow, SB_HORZ, thumbs.Horizontal, TRUE);
     SetScrollPos(HWindow, SB_VERT, thumbs.Vertical, TRUE);
 }
@@ -146,19 +128,19 @@ void StarMapWindow::UpdateScrollThumbs() {
 void StarMapWindow::RebuildScene(bool eraseBackground) {
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     UpdateScrollThumbs();
-    SetWindowText(HWindow, BuildTitle(State).c_str());
+    SetWindowText(HWindow, BuildTitle(state_).c_str());
 
-    RebuildStars(State, StarsResource, Stars);
-    if (State.ShowGrid)
-        ComputeGrid(State, Buffers);
-    if (State.ShowHorizon)
-        ComputeHorizon(State, Buffers);
-    if (State.ShowSunMoon)
-        ComputeSunMoonMarkers(State, Markers);
-    if (State.ShowPlanets)
-        ComputePlanetMarkers(State, Markers);
-    if (State.ShowMessier && DeepSky)
-        RebuildDeepSky(State, MessierResource, *DeepSky);
+    RebuildStars(state_, starsResource_, stars_);
+    if (state_.ShowGrid)
+        ComputeGrid(state_, buffers_);
+    if (state_.ShowHorizon)
+        ComputeHorizon(state_, buffers_);
+    if (state_.ShowSunMoon)
+        ComputeSunMoonMarkers(state_, markers_);
+    if (state_.ShowPlanets)
+        ComputePlanetMarkers(state_, markers_);
+    if (state_.ShowMessier && deepSky_)
+        RebuildDeepSky(state_, messierResource_, *deepSky_);
 
     SetCursor(previous);
     InvalidateRect(HWindow, nullptr, eraseBackground ? TRUE : FALSE);
@@ -166,18 +148,18 @@ void StarMapWindow::RebuildScene(bool eraseBackground) {
 }
 
 void StarMapWindow::ApplyLayerToggles(const LayerToggles& wanted) {
-    const MapState before = State;
-    State.ShowSigns = wanted.Signs;
-    State.ShowGrid = wanted.Grid;
-    State.ShowHorizon = wanted.Horizon;
-    State.ShowPlanets = wanted.Planets;
-    State.ShowSunMoon = wanted.SunMoon;
-    State.ShowMessier = wanted.Messier;
-    const LayerChange change = ApplyLayerChanges(before, State, Buffers);
+    const MapState before = state_;
+    state_.ShowSigns = wanted.Signs;
+    state_.ShowGrid = wanted.Grid;
+    state_.ShowHorizon = wanted.Horizon;
+    state_.ShowPlanets = wanted.Planets;
+    state_.ShowSunMoon = wanted.SunMoon;
+    state_.ShowMessier = wanted.Messier;
+    const LayerChange change = ApplyLayerChanges(before, state_, buffers_);
     if (change.MessierOn)
-        DeepSky = std::make_unique<Collection>(kDeepSkyCapacity, kDeepSkyDelta);
+        deepSky_ = std::make_unique<Collection>(kDeepSkyCapacity, kDeepSkyDelta);
     if (change.MessierOff)
-        DeepSky.reset();
+        deepSky_.reset();
     if (change.Added || change.Removed) {
         RebuildScene(change.Removed);
         MessageBeep(MB_ICONQUESTION);

@@ -10,11 +10,13 @@
 
 #include "platform/classlib/collection.h"
 #include "platform/classlib/window.h"
+#include "platform/gdi/gdi_object.h"
 #include "platform/windef.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
 #include "scene/rebuild.h"
+#include "window/paint_overlays.h"
 
 // The command identifiers shared by the menu, the accelerators and the toolbar.
 enum : WORD {
@@ -33,6 +35,14 @@ enum : WORD {
     CM_ZOOMOUT = 121,
     CM_ZOOMIN = 122,
 };
+
+// The deep-sky pictures: their resource names, and the kind letters that the first seven are
+// drawn for, in the same order; every other kind (N, '*') gets the last, NEBULAE.
+constexpr int kDeepSkyPictureCount = 8;
+inline constexpr const char* kDeepSkyPictureNames[kDeepSkyPictureCount] = {
+    "SPIRAL", "ELLIPTIC", "IRREGULAR", "PLANETAR", "DIFFUSE", "SPHERCOMP", "DIFFCOMP", "NEBULAE"};
+inline constexpr char kDeepSkyPictureKinds[kDeepSkyPictureCount - 1] = {'S', 'E', 'I', 'P',
+                                                                        'D', 'R', 'T'};
 
 // The six layer toggles in the order of MapState (and of the layer dialog's transfer block).
 struct LayerToggles {
@@ -72,29 +82,22 @@ class StarMapWindow : public Window {
     void CMZoomOut(Message& msg);
     void CMZoomIn(Message& msg);
 
-    // ---- What the window owns, in the order of its fields ----
-    HGLOBAL StarsResource = 0;
-    Collection Stars{kStarsCapacity, kStarsDelta};
-    MapState State;         // view, place, layer toggles, date, time and animation
-    OverlayBuffers Buffers; // each block exists only while its layer is on
-    HGLOBAL MessierResource = 0;
-    std::unique_ptr<Collection> DeepSky; // exists only while State.ShowMessier is on
-    HPEN GridPen = nullptr;
-    HFONT LabelFont = nullptr; // the stock variable-pitch font, not owned
-    HFONT GreekFont = nullptr;
-    HPEN EclipticPen = nullptr;
-    HPEN HorizonPen = nullptr;
-    HBITMAP SunBitmap = nullptr;
-    // MOON14, MOON12, MOON34, MOON, MOON_34, MOON_12, MOON_14
-    HBITMAP MoonBitmaps[7] = {};
-    // Mercury to Neptune at 1..7; entry 0 is unused.
-    HBITMAP PlanetBitmaps[8] = {};
-    // SPIRAL, ELLIPTIC, IRREGULAR, PLANETAR, DIFFUSE, SPHERCOMP, DIFFCOMP, NEBULAE
-    HBITMAP DeepSkyBitmaps[8] = {};
-    BodyMarkers Markers; // Sun, Moon, MoonPhase and the planets; all invisible at first
-    bool RightButtonHeld = false;
-    bool CursorShown = false;
-    HINSTANCE Instance = nullptr;
+    // The scene the window shows: noxsky writes it out, the tests and benches look into it.
+    // The view state is changed from outside too (noxsky's options, the tests); the handlers
+    // and dialogs are members and use the fields.
+    MapState& State() { return state_; }
+    const MapState& State() const { return state_; }
+    // The stars of the last rebuild, in catalogue order (the paint tests put their own in).
+    Collection& Stars() { return stars_; }
+    const Collection& Stars() const { return stars_; }
+    // The deep-sky objects of the last rebuild; nullptr while the deep-sky layer is off.
+    Collection* DeepSky() { return deepSky_.get(); }
+    const Collection* DeepSky() const { return deepSky_.get(); }
+    // The overlay blocks; each exists only while its layer is on.
+    const OverlayBuffers& Buffers() const { return buffers_; }
+    // The Sun, Moon and planet markers of the last rebuild that computed them.
+    BodyMarkers& Markers() { return markers_; }
+    const BodyMarkers& Markers() const { return markers_; }
 
   private:
     void PaintMap(HDC dc);
@@ -102,6 +105,31 @@ class StarMapWindow : public Window {
     void PaintStar(HDC dc, const StarItem& star);
     void PaintDeepSky(HDC dc);
     HBITMAP DeepSkyBitmap(char kind) const;
+
+    // ---- What the window owns, in the order of its fields ----
+    // The destructor releases the catalogues, the lists and the overlay blocks and puts the stock
+    // pen and font back into the window's own device context (which may still hold the
+    // window's own); then the members go, last first, the pictures, fonts and pens deleting
+    // their objects.
+    HINSTANCE instance_ = nullptr;
+    HGLOBAL starsResource_ = 0;
+    Collection stars_{kStarsCapacity, kStarsDelta};
+    MapState state_;         // view, place, layer toggles, date, time and animation
+    OverlayBuffers buffers_; // each block exists only while its layer is on
+    HGLOBAL messierResource_ = 0;
+    std::unique_ptr<Collection> deepSky_; // exists only while state_.ShowMessier is on
+    OwnedPen gridPen_;
+    OwnedPen eclipticPen_;
+    OwnedPen horizonPen_;
+    HFONT labelFont_ = nullptr; // the stock variable-pitch font: not owned, never deleted
+    OwnedFont greekFont_;
+    OwnedBitmap sunBitmap_;
+    GdiObjectArray<HBITMAP, kMoonPictureCount> moonBitmaps_;  // in the order of MoonBitmapNames
+    GdiObjectArray<HBITMAP, kPlanetCount + 1> planetBitmaps_; // 1..7; entry 0 unused
+    GdiObjectArray<HBITMAP, kDeepSkyPictureCount> deepSkyBitmaps_; // as kDeepSkyPictureNames
+    BodyMarkers markers_; // Sun, Moon, MoonPhase and the planets; all invisible at first
+    bool rightButtonHeld_ = false;
+    bool cursorShown_ = false;
 };
 
 // Sets the pixels of a star's dot at logical (x, y): colour by spectral letter, size by class.

@@ -63,18 +63,18 @@ TEST_F(HostInputTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
 TEST_F(HostInputTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {
     QTest::keyClick(Client(), Qt::Key_Plus, Qt::KeypadModifier);
     RunLoop();
-    EXPECT_NEAR(window_->State.Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
+    EXPECT_NEAR(window_->State().Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
     // Shift held while Up is pressed and handled: the fine step of one degree.
     QTest::keyPress(Client(), Qt::Key_Up, Qt::ShiftModifier);
     RunLoop();
     QTest::keyRelease(Client(), Qt::Key_Up, Qt::ShiftModifier);
     RunLoop();
-    EXPECT_NEAR(window_->State.CentreDec, float(56.0 * 3.14159265358979 / 180.0), 1e-6);
+    EXPECT_NEAR(window_->State().CentreDec, float(56.0 * 3.14159265358979 / 180.0), 1e-6);
 }
 
 TEST_F(HostInputTest, DoubleClickRecentresOnThePointUnderTheMouse) {
     // 100 pixels left of the client centre: the sky point there becomes the centre.
-    const MapState& st = window_->State;
+    const MapState& st = window_->State();
     const auto wanted = Unproject(st.SinCentreDec, st.CosCentreDec, st.CentreRA,
                                   PlanePoint{-100.0f / st.ScaleX, 0.0f});
     ASSERT_TRUE(wanted);

@@ -92,16 +92,16 @@ TEST_F(LayerSwitchTest, TheGridComesAndGoesWithItsBlocks) {
     LayerToggles layers;
     layers.Grid = 1;
     window_->ApplyLayerToggles(layers);
-    EXPECT_NE(window_->Buffers.ParallelsBuffer, 0);
-    EXPECT_NE(window_->Buffers.EclipticBuffer, 0);
+    EXPECT_NE(window_->Buffers().ParallelsBuffer, 0);
+    EXPECT_NE(window_->Buffers().EclipticBuffer, 0);
     EXPECT_GT(CountPixels(gridPixel), 1000);
     EXPECT_GT(CountPixels(labelPixel), 0);
 
     window_->ApplyLayerToggles(LayerToggles{});
-    EXPECT_EQ(window_->Buffers.ParallelsBuffer, 0);
-    EXPECT_EQ(window_->Buffers.MeridiansBuffer, 0);
-    EXPECT_EQ(window_->Buffers.GridLabelBuffer, 0);
-    EXPECT_EQ(window_->Buffers.EclipticBuffer, 0);
+    EXPECT_EQ(window_->Buffers().ParallelsBuffer, 0);
+    EXPECT_EQ(window_->Buffers().MeridiansBuffer, 0);
+    EXPECT_EQ(window_->Buffers().GridLabelBuffer, 0);
+    EXPECT_EQ(window_->Buffers().EclipticBuffer, 0);
     EXPECT_EQ(CountPixels(gridPixel), 0);
     EXPECT_EQ(CountPixels(labelPixel), 0);
 }

@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, StartsAtTheDefaultViewPlaceAndSteps) {
     EXPECT_EQ(lo, -89);
     EXPECT_EQ(hi, 89);
 
-    const MapState& s = window_->State;
+    const MapState& s = window_->State();
     EXPECT_EQ(s.CentreRA, Rad(195.0));
     EXPECT_EQ(s.CentreDec, Rad(55.0));
     EXPECT_EQ(s.Field, Rad(30.0));
@@ -238,17 +238,17 @@ TEST_F(MainWindowTest, BackspaceAndTabReachTheirCommandsThroughCharacterCodes) {
 }
 
 TEST_F(MainWindowTest, RebuildWithEveryLayerOffFillsOnlyTheStars) {
-    window_->Markers.SunMarker.X = 1234;
+    window_->Markers().SunMarker.X = 1234;
     window_->RebuildScene(true);
-    EXPECT_GT(window_->Stars.Count(), 100);
-    EXPECT_EQ(window_->DeepSky, nullptr);
-    EXPECT_EQ(window_->Buffers.ParallelsBuffer, 0);
-    EXPECT_EQ(window_->Buffers.HorizonBuffer, 0);
-    EXPECT_EQ(window_->Markers.SunMarker.X, 1234);
-    EXPECT_EQ(window_->Markers.SunMarker.Visible, 0);
+    EXPECT_GT(window_->Stars().Count(), 100);
+    EXPECT_EQ(window_->DeepSky(), nullptr);
+    EXPECT_EQ(window_->Buffers().ParallelsBuffer, 0);
+    EXPECT_EQ(window_->Buffers().HorizonBuffer, 0);
+    EXPECT_EQ(window_->Markers().SunMarker.X, 1234);
+    EXPECT_EQ(window_->Markers().SunMarker.Visible, 0);
     // In catalogue order: the first item is the visible star with the smallest number.
     int previous = 0;
-    window_->Stars.ForEach([&](Object* item) {
+    window_->Stars().ForEach([&](Object* item) {
         const int number = static_cast<StarItem*>(item)->Number;
         EXPECT_GT(number, previous);
         previous = number;
@@ -259,21 +259,21 @@ TEST_F(MainWindowTest, LayerSwitchCreatesAndDisposesOfTheDeepSkyList) {
     LayerToggles layers;
     layers.Messier = 1;
     window_->ApplyLayerToggles(layers);
-    ASSERT_NE(window_->DeepSky, nullptr);
-    EXPECT_GT(window_->DeepSky->Count(), 0);
+    ASSERT_NE(window_->DeepSky(), nullptr);
+    EXPECT_GT(window_->DeepSky()->Count(), 0);
     EXPECT_EQ(TakeBeepsForTesting(), std::vector<UINT>{MB_ICONQUESTION});
     // Nothing changed: no rebuild and no beep.
     window_->ApplyLayerToggles(layers);
     EXPECT_TRUE(TakeBeepsForTesting().empty());
     window_->ApplyLayerToggles(LayerToggles{});
-    EXPECT_EQ(window_->DeepSky, nullptr);
+    EXPECT_EQ(window_->DeepSky(), nullptr);
 }
 
 TEST_F(MainWindowTest, LayerSwitchErasesOnlyWhenALayerWentOff) {
     auto mark = [&] { MutablePixels().setPixel(0, 0, 0xFF00FF); };
     auto marked = [&] { return Pixels().pixel(0, 0) == 0xFF00FFu; };
     // A fixed instant, so that the bodies stand where they always do.
-    MapState& s = window_->State;
+    MapState& s = window_->State();
     s.Year = 2000, s.Month = 1, s.Day = 1, s.Hour = 0, s.Minute = 0;
     LayerToggles layers;
     layers.SunMoon = 1;
@@ -287,10 +287,10 @@ TEST_F(MainWindowTest, LayerSwitchErasesOnlyWhenALayerWentOff) {
     EXPECT_FALSE(marked());
     layers.Grid = 1;
     window_->ApplyLayerToggles(layers);
-    EXPECT_NE(window_->Buffers.MeridiansBuffer, 0);
+    EXPECT_NE(window_->Buffers().MeridiansBuffer, 0);
     layers.Grid = 0;
     window_->ApplyLayerToggles(layers);
-    EXPECT_EQ(window_->Buffers.MeridiansBuffer, 0);
+    EXPECT_EQ(window_->Buffers().MeridiansBuffer, 0);
     EXPECT_EQ(TakeBeepsForTesting().size(), 4u);
 }
 

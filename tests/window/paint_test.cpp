@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/kernel/kernel.h"
 #include "tests/window/main_window_fixture.h"
 
 namespace {
@@ -23,14 +25,14 @@ class PaintTest : public MainWindowTest {
     // Replaces the scene's stars by one item and repaints the erased window.
     void PaintOneStar(std::int16_t x, std::int16_t y, int starClass, char letter,
                       std::int16_t number = 1) {
-        window_->Stars.FreeAll();
+        window_->Stars().FreeAll();
         auto* star = new StarItem;
         star->X = x;
         star->Y = y;
         star->Class = std::int16_t(starClass);
         star->Spectral = letter;
         star->Number = number;
-        window_->Stars.Insert(star);
+        window_->Stars().Insert(star);
         Repaint();
     }
     void Repaint() {
@@ -101,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StarDots,
                                          DotCase{5, ' ', 1, kGrey}));
 
 TEST_F(PaintTest, NameWithAGreekLetterStandsRightOfTheStarOnABaselineOnePixelUp) {
-    window_->State.ShowSigns = 1;
+    window_->State().ShowSigns = 1;
     PaintOneStar(0, 0, 0, 'A', kGreekName);
     int greekPixels = 0, restPixels = 0;
     int greekBottom = -1, restLeft = kClientWidth;
@@ -128,10 +130,10 @@ TEST_F(PaintTest, NameWithAGreekLetterStandsRightOfTheStarOnABaselineOnePixelUp)
 }
 
 TEST_F(PaintTest, NamesAreDrawnOnlyWithSignsOnAndOnlyForClassesUpToTwo) {
-    window_->State.ShowSigns = 0;
+    window_->State().ShowSigns = 0;
     PaintOneStar(0, 0, 0, 'A', kGreekName);
     EXPECT_EQ(LitPixels().size(), 21u);
-    window_->State.ShowSigns = 1;
+    window_->State().ShowSigns = 1;
     PaintOneStar(0, 0, 3, 'A', kGreekName);
     EXPECT_EQ(LitPixels().size(), 5u);
     PaintOneStar(0, 0, 0, 'A', 1); // a star without a name
@@ -148,7 +150,7 @@ TEST_F(PaintTest, PaintAfterARebuildWithoutErasingKeepsTheOldPixels) {
 
 struct IconCase {
     char Kind;
-    int Bitmap; // index into DeepSkyBitmaps
+    const char* Picture; // the picture resource drawn for it
 };
 void PrintTo(const IconCase& c, std::ostream* os) {
     *os << "kind '" << c.Kind << "'";
@@ -161,17 +163,18 @@ TEST_P(DeepSkyIcons, AreTheBitmapOfTheKindAddedOntoTheSky) {
     LayerToggles layers;
     layers.Messier = 1;
     window_->ApplyLayerToggles(layers);
-    window_->Stars.FreeAll();
-    window_->DeepSky->FreeAll();
+    window_->Stars().FreeAll();
+    window_->DeepSky()->FreeAll();
     auto* object = new DeepSkyItem;
     object->X = -4;
     object->Y = -4;
     object->Number = 1;
     object->Kind = c.Kind;
-    window_->DeepSky->Insert(object);
+    window_->DeepSky()->Insert(object);
     Repaint();
 
-    const Framebuffer* icon = GetBitmapFramebuffer(window_->DeepSkyBitmaps[c.Bitmap]);
+    const OwnedBitmap expected(LoadBitmap(GetProgramInstance(), c.Picture));
+    const Framebuffer* icon = GetBitmapFramebuffer(expected.get());
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->width(), 9);
     ASSERT_EQ(icon->height(), 9);
@@ -189,8 +192,10 @@ TEST_P(DeepSkyIcons, AreTheBitmapOfTheKindAddedOntoTheSky) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeepSkyIcons,
-                         testing::Values(IconCase{'S', 0}, IconCase{'E', 1}, IconCase{'I', 2},
-                                         IconCase{'P', 3}, IconCase{'D', 4}, IconCase{'R', 5},
-                                         IconCase{'T', 6}, IconCase{'N', 7}, IconCase{'*', 7}));
+                         testing::Values(IconCase{'S', "SPIRAL"}, IconCase{'E', "ELLIPTIC"},
+                                         IconCase{'I', "IRREGULAR"}, IconCase{'P', "PLANETAR"},
+                                         IconCase{'D', "DIFFUSE"}, IconCase{'R', "SPHERCOMP"},
+                                         IconCase{'T', "DIFFCOMP"}, IconCase{'N', "NEBULAE"},
+                                         IconCase{'*', "NEBULAE"}));
 
 } // namespace
