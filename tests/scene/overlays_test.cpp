@@ -170,6 +170,11 @@ void PrintTo(const GridCountCase& c, std::ostream* os) {
     *os << c.fieldDeg << " degrees";
 }
 
+// "Field30Degrees": the field of view names the case.
+template <class Case> std::string FieldName(const ::testing::TestParamInfo<Case>& info) {
+    return "Field" + std::to_string(int(info.param.fieldDeg)) + "Degrees";
+}
+
 class GridCounts : public ::testing::TestWithParam<GridCountCase> {};
 
 TEST_P(GridCounts, AtTheStartUpCentre) {
@@ -199,7 +204,8 @@ TEST_P(GridCounts, AtTheStartUpCentre) {
 // Wide: 11 circles traced (75..-75), 7 reach the cap (75..-15); 25 hour circles.
 // Narrow: 17 circles traced (80..-80), 10 reach the cap (80..-10); 37 hour circles.
 INSTANTIATE_TEST_SUITE_P(Fields, GridCounts,
-                         ::testing::Values(GridCountCase{30, 7, 25}, GridCountCase{29, 10, 37}));
+                         ::testing::Values(GridCountCase{30, 7, 25}, GridCountCase{29, 10, 37}),
+                         FieldName<GridCountCase>);
 
 // Centred a degree from the pole every circle of declination down to 30 (wide) or 20 (narrow)
 // degrees is wholly in view, so its record holds every sample of the circle.
@@ -250,7 +256,8 @@ TEST_P(PolarGrid, CirclesCarryAllTheirSamplesAndHourCirclesRunOverThePole) {
 // to 20; hour circles at 55, 65, ..., 135 (nine samples).
 INSTANTIATE_TEST_SUITE_P(Fields, PolarGrid,
                          ::testing::Values(PolarCase{30, 4, 49, 25, 6},
-                                           PolarCase{29, 7, 73, 37, 9}));
+                                           PolarCase{29, 7, 73, 37, 9}),
+                         FieldName<PolarCase>);
 
 // A great circle through the view centre, sampled from the centre: the samples within 72.5
 // degrees of it are in the record. With 5-degree sampling they are 0..70 and 290..355 and the
@@ -313,7 +320,8 @@ TEST_P(GreatCircles, HorizonSamplingFromTheSouthPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, GreatCircles,
-                         ::testing::Values(CurveCase{29, 30, true}, CurveCase{30, 19, false}));
+                         ::testing::Values(CurveCase{29, 30, true}, CurveCase{30, 19, false}),
+                         FieldName<CurveCase>);
 
 TEST(GridLabels, StandAboveAndLeftOfTheirPoint) {
     Buffers buffers;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
 #include "astro/angles.h"
 #include "scene/map_state.h"
@@ -25,13 +26,15 @@ double Dms(int d, int m, int s) {
 }
 
 struct TitleCase {
+    const char* Name;
     double RaHours;
     double DecDegrees;
     const char* Title;
 };
 
+// The title escaped, so that its degree sign prints as \xB0.
 void PrintTo(const TitleCase& c, std::ostream* os) {
-    *os << c.Title;
+    *os << testing::PrintToString(std::string(c.Title));
 }
 
 class Title : public testing::TestWithParam<TitleCase> {};
@@ -43,14 +46,21 @@ TEST_P(Title, RoundsTheCentreToTheMinute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Centres, Title,
-    testing::Values(TitleCase{13.0, 55.0, "Nox  A =13h  0m  D = 55\xB0  0'"},
-                    TitleCase{Hms(23, 59, 40), 55.0, "Nox  A = 0h  0m  D = 55\xB0  0'"},
-                    TitleCase{Hms(6, 45, 9), Dms(-16, 42, 58), "Nox  A = 6h 45m  D =-16\xB0 43'"},
-                    TitleCase{0.0, Dms(23, 59, 40), "Nox  A = 0h  0m  D = 24\xB0  0'"},
-                    TitleCase{0.0, Dms(-4, 59, 40), "Nox  A = 0h  0m  D = -5\xB0  0'"},
-                    TitleCase{12.0, -0.5, "Nox  A =12h  0m  D = -0\xB0 30'"},
-                    TitleCase{12.0, 0.5, "Nox  A =12h  0m  D =  0\xB0 30'"},
-                    TitleCase{Hms(9, 59, 31), -89.0, "Nox  A =10h  0m  D =-89\xB0  0'"}));
+    testing::Values(
+        TitleCase{"StartUpCentre", 13.0, 55.0, "Nox  A =13h  0m  D = 55\xB0  0'"},
+        TitleCase{"HoursWrapAtMidnight", Hms(23, 59, 40), 55.0, "Nox  A = 0h  0m  D = 55\xB0  0'"},
+        TitleCase{"SecondsRoundToTheMinute", Hms(6, 45, 9), Dms(-16, 42, 58),
+                  "Nox  A = 6h 45m  D =-16\xB0 43'"},
+        TitleCase{"MinutesCarryIntoDegrees", 0.0, Dms(23, 59, 40),
+                  "Nox  A = 0h  0m  D = 24\xB0  0'"},
+        TitleCase{"SouthernMinutesCarryIntoDegrees", 0.0, Dms(-4, 59, 40),
+                  "Nox  A = 0h  0m  D = -5\xB0  0'"},
+        TitleCase{"JustSouthOfTheEquatorKeepsItsSign", 12.0, -0.5,
+                  "Nox  A =12h  0m  D = -0\xB0 30'"},
+        TitleCase{"JustNorthOfTheEquator", 12.0, 0.5, "Nox  A =12h  0m  D =  0\xB0 30'"},
+        TitleCase{"HalfAMinuteCarriesIntoTheHour", Hms(9, 59, 31), -89.0,
+                  "Nox  A =10h  0m  D =-89\xB0  0'"}),
+    [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.Name); });
 
 TEST(Title, FitsItsText) {
     // The widest centre there is: two-digit hours and minutes, a southern two-digit declination.
