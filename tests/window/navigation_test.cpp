@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <ostream>
+#include <string>
 
 #include "astro/angles.h"
 #include "tests/window/main_window_fixture.h"
@@ -36,6 +39,15 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
     *os << "key " << c.Key << (c.Shift ? " with Shift" : "");
 }
 
+// "PageUpWithShift": the key names the case.
+std::string KeyCaseName(const testing::TestParamInfo<KeyCase>& info) {
+    static const std::map<int, std::string> keys{
+        {VK_UP, "Up"},     {VK_DOWN, "Down"},     {VK_LEFT, "Left"},    {VK_RIGHT, "Right"},
+        {VK_HOME, "Home"}, {VK_END, "End"},       {VK_PRIOR, "PageUp"}, {VK_NEXT, "PageDown"},
+        {VK_ADD, "Plus"},  {VK_SUBTRACT, "Minus"}};
+    return keys.at(info.param.Key) + (info.param.Shift ? "WithShift" : "");
+}
+
 class Keys : public NavigationTest, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(Keys, PanOrZoomFromTheStartView) {
@@ -59,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{VK_PRIOR, true, 194, 56, 30}, KeyCase{VK_LEFT, true, 196, 55, 30},
                     KeyCase{VK_ADD, false, 195, 55, 20}, KeyCase{VK_SUBTRACT, false, 195, 55, 45},
                     KeyCase{VK_ADD, true, 195, 55, 30 / 1.1},
-                    KeyCase{VK_SUBTRACT, true, 195, 55, 33}));
+                    KeyCase{VK_SUBTRACT, true, 195, 55, 33}),
+    KeyCaseName);
 
 TEST_F(NavigationTest, KeyOutsideTheTableChangesNothing) {
     const std::string title = Title();
@@ -91,6 +104,25 @@ void PrintTo(const ScrollCase& c, std::ostream* os) {
         << c.Position;
 }
 
+// "HorizontalThumbPositionAt360": the bar and the code name the case, and the position where it
+// matters.
+std::string ScrollCaseName(const testing::TestParamInfo<ScrollCase>& info) {
+    static const std::map<WPARAM, std::string> codes{{SB_LINEUP, "LineUp"},
+                                                     {SB_LINEDOWN, "LineDown"},
+                                                     {SB_PAGEUP, "PageUp"},
+                                                     {SB_PAGEDOWN, "PageDown"},
+                                                     {SB_THUMBPOSITION, "ThumbPosition"},
+                                                     {SB_THUMBTRACK, "ThumbTrack"},
+                                                     {SB_TOP, "Top"},
+                                                     {SB_BOTTOM, "Bottom"},
+                                                     {SB_ENDSCROLL, "EndScroll"}};
+    const ScrollCase& c = info.param;
+    std::string name = (c.Message == WM_HSCROLL ? "Horizontal" : "Vertical") + codes.at(c.Code);
+    if (c.Code == SB_THUMBPOSITION || c.Code == SB_THUMBTRACK)
+        name += (c.Position < 0 ? "AtMinus" : "At") + std::to_string(std::abs(c.Position));
+    return name;
+}
+
 class ScrollBars : public NavigationTest, public testing::WithParamInterface<ScrollCase> {};
 
 TEST_P(ScrollBars, StepOrJumpFromTheStartView) {
@@ -118,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrollCase{WM_VSCROLL, SB_THUMBPOSITION, -89, 195, 89, true},
                     ScrollCase{WM_VSCROLL, SB_THUMBPOSITION, 30, 195, -30, true},
                     ScrollCase{WM_VSCROLL, SB_THUMBTRACK, 10, 195, 55, false},
-                    ScrollCase{WM_VSCROLL, SB_TOP, 0, 195, 55, false}));
+                    ScrollCase{WM_VSCROLL, SB_TOP, 0, 195, 55, false}),
+    ScrollCaseName);
 
 TEST_F(NavigationTest, ThumbsFollowTheView) {
     Send(WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(0, 0));

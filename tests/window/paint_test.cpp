@@ -2,9 +2,11 @@
 // a paint without erasing that keeps the old picture.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "platform/gdi/gdi.h"
@@ -72,6 +74,21 @@ TEST_F(PaintTest, BrightAStarLightsExactlyItsTwentyOneWhitePixels) {
     EXPECT_EQ(got, expected);
 }
 
+// A letter of the catalogue as part of a case's name: itself, or what it is.
+std::string LetterName(char letter) {
+    if (std::isalnum(static_cast<unsigned char>(letter)))
+        return std::string(1, letter);
+    switch (letter) {
+    case ' ':
+        return "Space";
+    case '?':
+        return "QuestionMark";
+    case '*':
+        return "Asterisk";
+    }
+    return "Code" + std::to_string(int(static_cast<unsigned char>(letter)));
+}
+
 struct DotCase {
     int Class;
     char Letter;
@@ -100,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Table, StarDots,
                                          DotCase{5, 'G', 1, kYellow}, DotCase{6, 'O', 1, kCyan},
                                          DotCase{7, '?', 1, kGrey}, DotCase{5, 'C', 1, kGrey},
                                          DotCase{5, 'N', 1, kGrey}, DotCase{5, 'W', 1, kGrey},
-                                         DotCase{5, ' ', 1, kGrey}));
+                                         DotCase{5, ' ', 1, kGrey}),
+                         [](const testing::TestParamInfo<DotCase>& info) {
+                             return "Class" + std::to_string(info.param.Class) + "Letter" +
+                                    LetterName(info.param.Letter);
+                         });
 
 TEST_F(PaintTest, NameWithAGreekLetterStandsRightOfTheStarOnABaselineOnePixelUp) {
     window_->State().ShowSigns = 1;
@@ -196,6 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DeepSkyIcons,
                                          IconCase{'I', "IRREGULAR"}, IconCase{'P', "PLANETAR"},
                                          IconCase{'D', "DIFFUSE"}, IconCase{'R', "SPHERCOMP"},
                                          IconCase{'T', "DIFFCOMP"}, IconCase{'N', "NEBULAE"},
-                                         IconCase{'*', "NEBULAE"}));
+                                         IconCase{'*', "NEBULAE"}),
+                         [](const testing::TestParamInfo<IconCase>& info) {
+                             return "Kind" + LetterName(info.param.Kind);
+                         });
 
 } // namespace

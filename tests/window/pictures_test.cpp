@@ -2,6 +2,7 @@
 // hot spot at the reticle's centre.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -14,6 +15,10 @@ struct Picture {
     const char* Name;
     int Size;
 };
+
+void PrintTo(const Picture& p, std::ostream* os) {
+    *os << p.Name << " " << p.Size << "x" << p.Size;
+}
 
 class Pictures : public testing::TestWithParam<Picture> {};
 

@@ -9,7 +9,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 target_link_libraries(test_window PRIVATE nox_window GTest::gtest Qt6::Test Qt6::Widgets)
 noxtel_embed_program_resources(test_window)
 noxtel_embed_resources(TARGET test_window MANIFEST ${CMAKE_CURRENT_LIST_DIR}/fixtures.manifest)
-gtest_discover_tests(test_window PROPERTIES ENVIRONMENT
+gtest_discover_tests(test_window NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
 
 # noxtel itself: a clear message without a display, and a running window under Xvfb.
