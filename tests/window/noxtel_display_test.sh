@@ -1,71 +1,104 @@
 #!/usr/bin/env bash
 # noxtel without a display says how to draw the map headless and exits non-zero; under a real X
 # server (Xvfb) it starts, shows its window and keeps running until it is stopped.
+# Every wait polls with a deadline, and only the processes this script started are stopped.
 set -u
 noxtel=$1
+work=$(mktemp -d)
+server=
+app=
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Stops one process of ours (killing it if it does not end within 5 s) and reaps it.
+stop() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null
+    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+cleanup() { stop "$app"; stop "$server"; rm -rf "$work"; }
+trap cleanup EXIT
 
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$noxtel" 2>&1)
-status=$?
-[ "$status" -ne 0 ] || fail "noxtel without a display exited 0"
-[ "$status" -lt 128 ] || fail "noxtel without a display crashed (status $status): $out"
-grep -q "noxsky render" <<<"$out" || fail "the message does not name noxsky render: $out"
+# Polls a command until it succeeds; fails (returns 1) when its deadline in seconds has passed,
+# or the script's own: the whole test ends within 45 s (and ctest stops it at 60).
+overall=$((SECONDS + 45))
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    [ "$deadline" -le "$overall" ] || deadline=$overall
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! running "$1"; }
 
+# Runs noxtel where it has no display to use: it must say so and exit with an error of its own.
+expect_no_display() { # what, then the environment noxtel runs in
+    local what=$1 out status
+    shift
+    out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" timeout -k 5 20 "$noxtel" 2>&1)
+    status=$?
+    [ "$status" -ne 124 ] || fail "noxtel $what did not end: $out"
+    [ "$status" -ne 0 ] || fail "noxtel $what exited 0"
+    [ "$status" -lt 124 ] || fail "noxtel $what crashed (status $status): $out"
+    grep -q "noxsky render" <<<"$out" || fail "noxtel $what: the message does not name noxsky render: $out"
+    message=$out
+}
+
+# Starts an Xvfb of our own on a free display (extra arguments go to Xvfb); sets display.
+start_server() {
+    : >"$work/number"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 "$@" 3>"$work/number" >/dev/null 2>&1 &
+    server=$!
+    wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
+    display=":$(cat "$work/number")"
+}
+stop_server() { stop "$server"; server=; }
+
+expect_no_display "without a display" -u DISPLAY
+out=$message
 # A display that no server answers is no display either.
-out2=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:999 "$noxtel" 2>&1)
-status=$?
-[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "noxtel with an unreachable display: status $status: $out2"
-grep -q "noxsky render" <<<"$out2" || fail "the message does not name noxsky render: $out2"
+expect_no_display "with an unreachable display" DISPLAY=:999
 
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (package xvfb)"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
+command -v xwininfo >/dev/null || fail "xwininfo is not installed (package x11-utils)"
 
 # A server that refuses us (it wants a cookie we do not have) is no display either.
-work=$(mktemp -d)
 xauth -f "$work/cookie" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
-Xvfb -displayfd 3 -auth "$work/cookie" 3>"$work/number" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 50); do [ -s "$work/number" ] && break; sleep 0.1; done
-number=$(cat "$work/number")
-[ -n "$number" ] || fail "Xvfb did not start"
-out3=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XAUTHORITY="$work/none" DISPLAY=":$number" \
-    "$noxtel" 2>&1)
-status=$?
-kill "$server"
-wait "$server" 2>/dev/null
-rm -rf "$work"
-[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "noxtel refused by the display: status $status: $out3"
-grep -q "noxsky render" <<<"$out3" || fail "the message does not name noxsky render: $out3"
-log=$(mktemp)
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+start_server -auth "$work/cookie"
+expect_no_display "refused by the display" XAUTHORITY="$work/none" DISPLAY="$display"
+stop_server
+
+# Under a server that lets us in, noxtel shows its window, of its own class, and keeps running.
+start_server
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/runtime}
+mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$noxtel" >"$log" 2>&1 &
-runner=$!
-# The noxtel that this xvfb-run started (not one of another run): a descendant of the runner.
-descendant_noxtel() {
-    local child
-    for child in $(pgrep -P "$1"); do
-        if [ "$(tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null)" = "$noxtel " ]; then
-            echo "$child"
-            return 0
-        fi
-        descendant_noxtel "$child" && return 0
-    done
-    return 1
+env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
+    "$noxtel" >"$work/log" 2>&1 &
+app=$!
+window_shown() {
+    local id
+    id=$(xwininfo -display "$display" -root -tree 2>/dev/null |
+        awk '/\("noxtel" "noxtel"\)/ { print $1; exit }')
+    [ -n "$id" ] && xwininfo -display "$display" -id "$id" 2>/dev/null |
+        grep -q "Map State: IsViewable"
 }
-sleep 3
-# noxtel must still be running.
-pid=$(descendant_noxtel "$runner" || true)
-if [ -z "$pid" ]; then
-    kill "$runner" 2>/dev/null
-    wait "$runner"
-    fail "noxtel did not keep running under Xvfb (status $?): $(cat "$log")"
+shown_or_ended() { window_shown || ended "$app"; }
+wait_until 30 shown_or_ended || fail "noxtel showed no window within 30 s: $(cat "$work/log")"
+if ended "$app"; then
+    wait "$app"
+    status=$?
+    app=
+    fail "noxtel did not keep running under Xvfb (status $status): $(cat "$work/log")"
 fi
-kill "$pid"
-# xvfb-run ends once noxtel has; make sure of it so that the test cannot hang.
-for _ in $(seq 50); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
-kill "$runner" 2>/dev/null
-wait "$runner" 2>/dev/null
-grep -qi "could not connect\|abort\|segmentation" "$log" && fail "noxtel under Xvfb: $(cat "$log")"
-rm -f "$log"
+# Stopped, it ends.
+kill "$app"
+wait_until 20 ended "$app" || fail "noxtel did not end within 20 s of being stopped"
+wait "$app" 2>/dev/null
+app=
+stop_server
+grep -qi "could not connect\|abort\|segmentation" "$work/log" &&
+    fail "noxtel under Xvfb: $(cat "$work/log")"
 echo "noxtel ran under Xvfb and without a display said: $out"
