@@ -114,10 +114,10 @@ TEST(Unproject, ReturnsWhatProjectGave) {
         for (const auto& o : offsets) {
             const double dec = std::fmax(-88.0, std::fmin(88.0, c.Dec / kDeg + o[1]));
             const double ra = std::fmod(c.RA / kDeg + o[0] + 360.0, 360.0);
+            // Every position lies within the visible cap of its centre, so each one is checked.
             const auto p = ProjectAround(c, Rad(ra), Rad(dec));
-            if (!p) {
-                continue;
-            }
+            ASSERT_TRUE(p) << "centre " << c.RA / kDeg << " " << c.Dec / kDeg << ", position " << ra
+                           << " " << dec;
             const auto s = Unproject(c.Sin(), c.Cos(), c.RA, *p);
             ASSERT_TRUE(s) << ra << " " << dec;
             EXPECT_GE(s->RA, 0.0f);
