@@ -1,12 +1,12 @@
 // `noxsky calc`: evaluates the engine's functions from the command line, one call from the
 // arguments or one call per line of standard input.
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "cli/calc_function.h"
 #include "cli/command.h"
+#include "cli/options.h"
 
 namespace {
 
@@ -77,22 +77,38 @@ void PrintHelp() {
 }
 
 int RunCalc(int argc, char** argv) {
-    if (argc == 0) {
-        std::cerr << "usage: noxsky calc NAME ARG... | noxsky calc - | noxsky calc --help\n";
-        return 2;
-    }
-    if (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0) {
+    constexpr const char* kShortUsage =
+        "usage: noxsky calc NAME ARG... | noxsky calc - | noxsky calc --help\n";
+    // The words of the call; the arguments may be negative numbers, so every word after the
+    // function's name is one of them.
+    std::vector<std::string> words;
+    OptionTable table;
+    table.OperandsEndOptions = true;
+    table.TakeOperand = [&words](const std::string& word) {
+        words.push_back(word);
+        return OptionRefusal();
+    };
+    const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
+    if (parsed.What == ParseResult::Status::Help) {
         PrintHelp();
         return 0;
     }
-    if (std::strcmp(argv[0], "-") == 0 && argc == 1) {
+    if (parsed.What == ParseResult::Status::Refused) {
+        std::cerr << "noxsky calc: " << parsed.Error.Message << '\n' << kShortUsage;
+        return 2;
+    }
+    if (words.empty()) {
+        std::cerr << kShortUsage;
+        return 2;
+    }
+    if (words.size() == 1 && words[0] == "-") {
         bool ok = true;
         for (std::string line; std::getline(std::cin, line);) {
             ok = EvaluateAndPrint(SplitWords(line)) && ok;
         }
         return ok ? 0 : 2;
     }
-    return EvaluateAndPrint(std::vector<std::string>(argv, argv + argc)) ? 0 : 2;
+    return EvaluateAndPrint(words) ? 0 : 2;
 }
 
 const CommandRegistration registration("calc", "evaluate the engine's functions (calc --help)",

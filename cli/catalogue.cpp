@@ -2,10 +2,11 @@
 // program reads them, so that a star can be looked up and a script can check the data.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
+#include "cli/options.h"
 #include "scene/catalogue.h"
 
 namespace {
@@ -117,18 +118,22 @@ int Names(bool tsv) {
 int RunCatalogue(int argc, char** argv) {
     std::string what;
     bool tsv = false;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            return Usage(stdout, 0);
-        }
-        if (std::strcmp(argv[i], "--tsv") == 0) {
-            tsv = true;
-        } else if (what.empty() && argv[i][0] != '-') {
-            what = argv[i];
-        } else {
-            std::fprintf(stderr, "noxsky catalogue: unexpected argument '%s'\n", argv[i]);
-            return Usage(stderr, 2);
-        }
+    OptionTable table;
+    table.Options = {FlagOption("--tsv", tsv)};
+    table.TakeOperand = [&what](const std::string& word) -> OptionRefusal {
+        if (!what.empty())
+            return "unexpected argument '" + word + "'";
+        what = word;
+        return std::nullopt;
+    };
+    const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
+    if (parsed.What == ParseResult::Status::Help) {
+        return Usage(stdout, 0);
+    }
+    if (parsed.What == ParseResult::Status::Refused) {
+        std::fprintf(stderr, "noxsky catalogue: unexpected argument '%s'\n",
+                     parsed.Error.Word.c_str());
+        return Usage(stderr, 2);
     }
     if (what == "stars") {
         return Stars(tsv);

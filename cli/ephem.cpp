@@ -2,18 +2,17 @@
 // map's markers compute them (the clock time taken as universal time), with the altitude and
 // azimuth for a place when one is given (the sidereal time taken as the horizon takes it: the
 // clock time as local mean time at the place).
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/coordinates.h"
 #include "cli/command.h"
+#include "cli/options.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
@@ -24,87 +23,16 @@ constexpr const char* kUsage =
     "usage: noxsky ephem --date YYYY-MM-DD --time HH:MM [--place LON_DEG,LAT_DEG] [--tsv]\n";
 
 struct Options {
-    int year = -1, month = 0, day = 0;
-    int hour = -1, minute = 0;
-    bool hasPlace = false;
-    double longitude = 0, latitude = 0; // degrees, east and north positive
+    std::optional<CalendarDate> date;
+    std::optional<ClockTime> time;
+    std::optional<ObserverPlace> place;
     bool tsv = false;
 };
-
-bool ParseInt(std::string_view text, int digitsMin, int digitsMax, int& out) {
-    if (int(text.size()) < digitsMin || int(text.size()) > digitsMax) {
-        return false;
-    }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    out = value;
-    return true;
-}
-
-bool ParseReal(const std::string& text, double& out) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
-}
-
-bool IsLeap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysIn(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
 
 // Prints "error: ..." and returns the usage exit status.
 int Fail(const std::string& message) {
     std::fprintf(stderr, "error: %s\n%s", message.c_str(), kUsage);
     return 2;
-}
-
-bool ParseDate(const std::string& text, Options& o) {
-    const auto a = text.find('-');
-    const auto b = text.find('-', a == std::string::npos ? a : a + 1);
-    if (a == std::string::npos || b == std::string::npos) {
-        return false;
-    }
-    const std::string_view s(text);
-    if (!ParseInt(s.substr(0, a), 1, 5, o.year) ||
-        !ParseInt(s.substr(a + 1, b - a - 1), 1, 2, o.month) ||
-        !ParseInt(s.substr(b + 1), 1, 2, o.day)) {
-        return false;
-    }
-    return o.year >= 1 && o.year <= 65535 && o.month >= 1 && o.month <= 12 && o.day >= 1 &&
-           o.day <= DaysIn(o.year, o.month);
-}
-
-bool ParseTime(const std::string& text, Options& o) {
-    const auto colon = text.find(':');
-    if (colon == std::string::npos) {
-        return false;
-    }
-    const std::string_view s(text);
-    return ParseInt(s.substr(0, colon), 1, 2, o.hour) &&
-           ParseInt(s.substr(colon + 1), 2, 2, o.minute) && o.hour <= 23 && o.minute <= 59;
-}
-
-bool ParsePlace(const std::string& text, Options& o) {
-    const auto comma = text.find(',');
-    if (comma == std::string::npos) {
-        return false;
-    }
-    return ParseReal(text.substr(0, comma), o.longitude) &&
-           ParseReal(text.substr(comma + 1), o.latitude) && std::fabs(o.longitude) <= 180 &&
-           std::fabs(o.latitude) <= 90;
 }
 
 // "13h 05m 07.3s" for an angle in radians, reduced to one turn.
@@ -152,50 +80,35 @@ struct Body {
 
 int Ephem(int argc, char** argv) {
     Options o;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--tsv") {
-            o.tsv = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--date" || arg == "--time" || arg == "--place") {
-            if (!hasValue) {
-                return Fail(arg + " needs a value");
-            }
-            const std::string value = argv[++i];
-            if (arg == "--date" && !ParseDate(value, o)) {
-                return Fail("--date wants a calendar date YYYY-MM-DD, got '" + value + "'");
-            }
-            if (arg == "--time" && !ParseTime(value, o)) {
-                return Fail("--time wants HH:MM (00:00 to 23:59), got '" + value + "'");
-            }
-            if (arg == "--place" && !ParsePlace(value, o)) {
-                return Fail("--place wants LON_DEG,LAT_DEG (east and north positive, "
-                            "longitude within 180 and latitude within 90), got '" +
-                            value + "'");
-            }
-            o.hasPlace = o.hasPlace || arg == "--place";
-        } else {
-            return Fail("unknown argument '" + arg + "'");
-        }
+    OptionTable table;
+    table.Options = {DateOption(o.date), TimeOption(o.time), PlaceOption(o.place),
+                     FlagOption("--tsv", o.tsv)};
+    const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
+    if (parsed.What == ParseResult::Status::Help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    if (o.year < 0) {
+    if (parsed.What == ParseResult::Status::Refused) {
+        const UsageError& e = parsed.Error;
+        const bool unknown =
+            e.What == UsageError::Kind::UnknownOption || e.What == UsageError::Kind::BadOperand;
+        return Fail(unknown ? "unknown argument '" + e.Word + "'" : e.Message);
+    }
+    if (!o.date) {
         return Fail("--date is required");
     }
-    if (o.hour < 0) {
+    if (!o.time) {
         return Fail("--time is required");
     }
 
     // The bodies as the markers compute them; the view only places the markers.
     MapState state;
     state.SetView(0.0f, 0.0f, float(DegToRad(30)), 640);
-    state.Year = std::uint16_t(o.year);
-    state.Month = std::uint16_t(o.month);
-    state.Day = std::uint16_t(o.day);
-    state.Hour = std::uint16_t(o.hour);
-    state.Minute = std::uint16_t(o.minute);
+    state.Year = std::uint16_t(o.date->Year);
+    state.Month = std::uint16_t(o.date->Month);
+    state.Day = std::uint16_t(o.date->Day);
+    state.Hour = std::uint16_t(o.time->Hour);
+    state.Minute = std::uint16_t(o.time->Minute);
     BodyMarkers markers;
     ComputeSunMoonMarkers(state, markers);
     ComputePlanetMarkers(state, markers);
@@ -220,31 +133,31 @@ int Ephem(int argc, char** argv) {
         return 0;
     }
 
-    std::printf("%04d-%02d-%02d %02d:%02d (universal time for the bodies)\n", o.year, o.month,
-                o.day, o.hour, o.minute);
+    std::printf("%04d-%02d-%02d %02d:%02d (universal time for the bodies)\n", o.date->Year,
+                o.date->Month, o.date->Day, o.time->Hour, o.time->Minute);
     double lst = 0;
     double latitude = 0;
-    if (o.hasPlace) {
+    if (o.place.has_value()) {
         // The place as the map holds it (single precision), and the sidereal time as the horizon
         // computes it, so that altitudes agree with the horizon line on the map.
-        state.Longitude = float(DegToRad(o.longitude));
-        state.Latitude = float(DegToRad(o.latitude));
+        state.Longitude = float(DegToRad(o.place->LongitudeDegrees));
+        state.Latitude = float(DegToRad(o.place->LatitudeDegrees));
         latitude = state.Latitude;
         lst = HorizonSiderealTime(state);
         std::printf("Place %s, %s; local sidereal time %s\n",
-                    UnsignedDegreesText(o.longitude, 1, "EW").c_str(),
-                    UnsignedDegreesText(o.latitude, 1, "NS").c_str(),
+                    UnsignedDegreesText(o.place->LongitudeDegrees, 1, "EW").c_str(),
+                    UnsignedDegreesText(o.place->LatitudeDegrees, 1, "NS").c_str(),
                     HoursText(DegToRad(15 * lst)).c_str());
     }
     std::printf("%-8s  %-13s  %-12s", "Body", "RA", "Dec");
-    if (o.hasPlace) {
+    if (o.place.has_value()) {
         std::printf("  %-12s  %s", "Altitude", "Azimuth");
     }
     std::printf("\n");
     for (const Body& b : bodies) {
         std::printf("%-8s  %s  %s", b.name, HoursText(b.ra).c_str(),
                     DegreesText(RadToDeg(b.dec)).c_str());
-        if (o.hasPlace) {
+        if (o.place.has_value()) {
             double az = 0;
             double alt = 0;
             EquatorialToHorizontal(b.ra, b.dec, latitude, lst, az, alt);
@@ -258,7 +171,7 @@ int Ephem(int argc, char** argv) {
         }
         std::printf("\n");
     }
-    if (o.hasPlace) {
+    if (o.place.has_value()) {
         std::printf("Azimuth from the south toward the west.\n");
     }
     return 0;

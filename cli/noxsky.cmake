@@ -1,1 +1,7 @@
 target_sources(noxsky PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+# The option layer that every command reads its words with: a library of its own, so that its
+# tests link it rather than compiling it again.
+add_library(nox_cli_options STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/option_values.cpp)
+target_link_libraries(noxsky PRIVATE nox_cli_options)

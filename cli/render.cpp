@@ -1,5 +1,6 @@
 // `noxsky render`: the main window's client area for a given state, as a PNG file.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/command.h"
@@ -14,12 +15,13 @@ namespace {
 int RunRender(int argc, char** argv) {
     SceneOptions options;
     SceneSession session;
-    const int status = StartSceneCommand("render",
-                                         "usage: noxsky render --output FILE.png [STATE OPTIONS]\n"
-                                         "Writes the client area that the main window painted.\n",
-                                         argc, argv, true, options, session);
-    if (status >= 0)
-        return status;
+    const std::optional<int> status =
+        StartSceneCommand("render",
+                          "usage: noxsky render --output FILE.png [STATE OPTIONS]\n"
+                          "Writes the client area that the main window painted.\n",
+                          argc, argv, true, options, session);
+    if (status)
+        return *status;
     std::string error;
     const Framebuffer* pixels = GetWindowFramebuffer(session.Window().HWindow);
     if (pixels == nullptr) {

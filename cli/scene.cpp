@@ -1,5 +1,6 @@
 // `noxsky scene`: the scene of the main window for a given state, as one JSON object.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli/command.h"
@@ -13,13 +14,13 @@ namespace {
 int RunScene(int argc, char** argv) {
     SceneOptions options;
     SceneSession session;
-    const int status =
+    const std::optional<int> status =
         StartSceneCommand("scene",
                           "usage: noxsky scene [STATE OPTIONS]\n"
                           "Prints the main window's scene after one full rebuild as JSON.\n",
                           argc, argv, false, options, session);
-    if (status >= 0)
-        return status;
+    if (status)
+        return *status;
     const std::string json = SceneJson(session.Window());
     std::fwrite(json.data(), 1, json.size(), stdout);
     return 0;

@@ -4,19 +4,19 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "cli/options.h"
 
 struct SceneOptions {
     // The view centre and field, degrees.
     double RaDegrees = 195.0;
     double DecDegrees = 55.0;
     double FieldDegrees = 30.0;
-    // The place, degrees east and north; unset keeps the program's own default place.
-    std::optional<double> LongitudeDegrees;
-    std::optional<double> LatitudeDegrees;
-    // Unset date or time parts come from the system clock.
-    std::optional<int> Year, Month, Day;
-    std::optional<int> Hour, Minute;
+    // Unset keeps the program's own default place.
+    std::optional<ObserverPlace> Place;
+    // Unset, the date or the time comes from the system clock.
+    std::optional<CalendarDate> Date;
+    std::optional<ClockTime> Time;
     // The layers in the order of the toggles: signs, grid, horizon, planets, sunmoon, messier.
     bool Signs = false, Grid = false, Horizon = false, Planets = false, SunMoon = false,
          Messier = false;
@@ -28,11 +28,14 @@ struct SceneOptions {
     std::string Output;
 };
 
-// Reads `args` (the words after the command name). `allowOutput` admits --output FILE. Answers
-// false with a one-line reason in `error` for an unknown option, a missing or malformed value, or
-// a value out of range.
-bool ParseSceneOptions(const std::vector<std::string>& args, bool allowOutput,
-                       SceneOptions& options, std::string& error);
+// The table of the state options, each setting its part of `options`; `allowOutput` admits
+// --output FILE. Each handler refuses a malformed value or one out of range with a one-line
+// reason. The table holds `options` by reference.
+OptionTable SceneOptionTable(SceneOptions& options, bool allowOutput);
 
-// The usage lines of the state options, for --help.
-const char* SceneOptionsHelp();
+// What the table cannot check word by word, once every word is read: --output is required when
+// it is admitted. Answers the reason when `options` are incomplete.
+OptionRefusal CheckSceneOptions(const SceneOptions& options, bool allowOutput);
+
+// The width of the labels in the help of the state options.
+inline constexpr int kSceneHelpLabelWidth = 31;

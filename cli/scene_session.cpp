@@ -85,18 +85,18 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     MapState& state = window.State();
     state.SetView(float(DegToRad(options.RaDegrees)), float(DegToRad(options.DecDegrees)),
                   float(DegToRad(options.FieldDegrees)), window.ScreenWidth());
-    if (options.LongitudeDegrees)
-        state.Longitude = float(DegToRad(*options.LongitudeDegrees));
-    if (options.LatitudeDegrees)
-        state.Latitude = float(DegToRad(*options.LatitudeDegrees));
-    if (options.Year) {
-        state.Year = WORD(*options.Year);
-        state.Month = WORD(*options.Month);
-        state.Day = WORD(*options.Day);
+    if (options.Place) {
+        state.Longitude = float(DegToRad(options.Place->LongitudeDegrees));
+        state.Latitude = float(DegToRad(options.Place->LatitudeDegrees));
     }
-    if (options.Hour) {
-        state.Hour = WORD(*options.Hour);
-        state.Minute = WORD(*options.Minute);
+    if (options.Date) {
+        state.Year = WORD(options.Date->Year);
+        state.Month = WORD(options.Date->Month);
+        state.Day = WORD(options.Date->Day);
+    }
+    if (options.Time) {
+        state.Hour = WORD(options.Time->Hour);
+        state.Minute = WORD(options.Time->Minute);
     }
 
     LayerToggles layers;
@@ -113,21 +113,28 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     return true;
 }
 
-int StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
-                      bool allowOutput, SceneOptions& options, SceneSession& session) {
-    const std::vector<std::string> args(argv, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s%s", usage, SceneOptionsHelp());
+std::optional<int> StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
+                                     bool allowOutput, SceneOptions& options,
+                                     SceneSession& session) {
+    const OptionTable table = SceneOptionTable(options, allowOutput);
+    const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
+    if (parsed.What == ParseResult::Status::Help) {
+        std::printf("%s%s", usage, OptionsHelp(table, kSceneHelpLabelWidth).c_str());
         return 0;
     }
-    std::string error;
-    if (!ParseSceneOptions(args, allowOutput, options, error)) {
-        std::fprintf(stderr, "noxsky %s: %s\n", command, error.c_str());
+    OptionRefusal refusal;
+    if (parsed.What == ParseResult::Status::Refused)
+        refusal = parsed.Error.Message;
+    else
+        refusal = CheckSceneOptions(options, allowOutput);
+    if (refusal) {
+        std::fprintf(stderr, "noxsky %s: %s\n", command, refusal->c_str());
         return 2;
     }
+    std::string error;
     if (!session.Open(options, error)) {
         std::fprintf(stderr, "noxsky %s: %s\n", command, error.c_str());
         return 1;
     }
-    return -1;
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/scene_options.h"
@@ -30,8 +31,9 @@ class SceneSession {
 
 // The start that `noxsky scene` and `noxsky render` share: prints `usage` and the state options
 // for --help, reads the options (admitting --output when `allowOutput`) and opens `session`.
-// Answers -1 when the command goes on with `options` and `session`; otherwise the exit status,
-// after printing the reason as "noxsky COMMAND: ..." (2 for bad options, 1 when the window
-// cannot be made).
-int StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
-                      bool allowOutput, SceneOptions& options, SceneSession& session);
+// Answers nothing when the command goes on with `options` and `session`; otherwise the exit
+// status it ends with: 0 after the help, 2 for bad options and 1 when the window cannot be made,
+// after printing the reason as "noxsky COMMAND: ...".
+std::optional<int> StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
+                                     bool allowOutput, SceneOptions& options,
+                                     SceneSession& session);
