@@ -51,6 +51,15 @@ class SessionApp : public StarMapApp {
     int clientHeight_;
 };
 
+// Whether a layer is on in one state and off in the other.
+bool LayersDiffer(const MapState& a, const MapState& b) {
+    return (a.ShowSigns != 0) != (b.ShowSigns != 0) || (a.ShowGrid != 0) != (b.ShowGrid != 0) ||
+           (a.ShowHorizon != 0) != (b.ShowHorizon != 0) ||
+           (a.ShowPlanets != 0) != (b.ShowPlanets != 0) ||
+           (a.ShowSunMoon != 0) != (b.ShowSunMoon != 0) ||
+           (a.ShowMessier != 0) != (b.ShowMessier != 0);
+}
+
 } // namespace
 
 SceneSession::SceneSession() = default;
@@ -106,9 +115,15 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     layers.Planets = options.Planets;
     layers.SunMoon = options.SunMoon;
     layers.Messier = options.Messier;
-    // Through the layer switch, so that every layer has its blocks before it is computed.
+    // Through the layer switch, so that every layer has its blocks before it is computed. The
+    // switch rebuilds the scene itself when a layer comes or goes; then only the background must
+    // be erased, since the view and the instant moved too. Otherwise the scene is rebuilt here.
+    const MapState before = state;
     window.ApplyLayerToggles(layers);
-    window.RebuildScene(true);
+    if (LayersDiffer(before, state))
+        InvalidateRect(window.HWindow, nullptr, TRUE);
+    else
+        window.RebuildScene(true);
     DispatchPendingMessages();
     return true;
 }
