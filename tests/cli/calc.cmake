@@ -1,5 +1,5 @@
 add_executable(calc_cli_test ${CMAKE_CURRENT_LIST_DIR}/calc_test.cpp)
-target_link_libraries(calc_cli_test PRIVATE GTest::gtest_main)
+target_link_libraries(calc_cli_test PRIVATE GTest::gtest_main noxtel_test_support)
 target_compile_definitions(calc_cli_test PRIVATE NOXSKY_PATH="$<TARGET_FILE:noxsky>")
 add_dependencies(calc_cli_test noxsky)
 gtest_discover_tests(calc_cli_test)

@@ -1,46 +1,18 @@
 // `noxsky calc` end to end: the built program, its output lines and its exit status.
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
+
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/noxsky.h"
 
 namespace {
 
-struct NoxskyRun {
-    std::string Out;
-    int Status = -1;
-};
-
-// Runs noxsky with `args`, feeding `input` on standard input.
-NoxskyRun Noxsky(const std::string& args, const std::string& input = "") {
-    char name[] = "/tmp/noxsky-calc-XXXXXX";
-    const int fd = mkstemp(name);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    std::ofstream(name) << input;
-    const std::string command =
-        std::string("'") + NOXSKY_PATH + "' " + args + " < " + name + " 2>/dev/null";
-    NoxskyRun run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            run.Out.append(buffer, n);
-        }
-        const int status = pclose(pipe);
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    unlink(name);
-    return run;
-}
-
 TEST(NoxskyCalc, EvaluatesEachLineOfStandardInputInOrder) {
-    const NoxskyRun run = Noxsky("calc -", "Project 0 1 0 0 0\n"
-                                           "Project 0 1 0 3.14159 0\n"
-                                           "Project 0 1 0 0.5 0.25\n"
-                                           "Unproject 0 1 0 0 0\n"
-                                           "Unproject 0 1 0 3.2 0\n");
+    const ProgramRun run = Noxsky("calc -", "Project 0 1 0 0 0\n"
+                                            "Project 0 1 0 3.14159 0\n"
+                                            "Project 0 1 0 0.5 0.25\n"
+                                            "Unproject 0 1 0 0 0\n"
+                                            "Unproject 0 1 0 3.2 0\n");
     EXPECT_EQ(run.Out, "1\t0\t0\n"
                        "0\tnan\tnan\n"
                        "1\t-0.54630255699157715\t0.29096058011054993\n"
@@ -51,14 +23,14 @@ TEST(NoxskyCalc, EvaluatesEachLineOfStandardInputInOrder) {
 
 TEST(NoxskyCalc, PrintsEachResultInItsOwnType) {
     // Doubles, a float widened exactly, 16-bit integers, and several results per line.
-    const NoxskyRun run = Noxsky("calc -", "DegToRad 180\n"
-                                           "NormalizeDegrees -30\n"
-                                           "SplitAngle -12.5\n"
-                                           "JoinAngle 12 -30 0\n"
-                                           "DayNumber 2000 1 1\n"
-                                           "DayOfYear 1900 3 1\n"
-                                           "SunPosition 1980 7 27\n"
-                                           "HeliocentricPosition 0 0\n");
+    const ProgramRun run = Noxsky("calc -", "DegToRad 180\n"
+                                            "NormalizeDegrees -30\n"
+                                            "SplitAngle -12.5\n"
+                                            "JoinAngle 12 -30 0\n"
+                                            "DayNumber 2000 1 1\n"
+                                            "DayOfYear 1900 3 1\n"
+                                            "SunPosition 1980 7 27\n"
+                                            "HeliocentricPosition 0 0\n");
     EXPECT_EQ(run.Out, "3.1415926535897931\n"
                        "330\n"
                        "-12\t30\t0\n"
@@ -71,12 +43,12 @@ TEST(NoxskyCalc, PrintsEachResultInItsOwnType) {
 }
 
 TEST(NoxskyCalc, ArgumentsMustFitTheirParameters) {
-    const NoxskyRun run = Noxsky("calc -", "DayOfYear 2000 1.5 1\n"
-                                           "DayOfYear 2000 256 1\n"
-                                           "JoinAngle 40000 0 0\n"
-                                           "PlanetPosition 8 2000 1 1\n"
-                                           "HeliocentricPosition -1 0\n"
-                                           "DayOfYear 2000 2.0 1e1\n");
+    const ProgramRun run = Noxsky("calc -", "DayOfYear 2000 1.5 1\n"
+                                            "DayOfYear 2000 256 1\n"
+                                            "JoinAngle 40000 0 0\n"
+                                            "PlanetPosition 8 2000 1 1\n"
+                                            "HeliocentricPosition -1 0\n"
+                                            "DayOfYear 2000 2.0 1e1\n");
     EXPECT_EQ(run.Out, "error: month: '1.5' is not an integer\n"
                        "error: month: 256 is outside 0..255\n"
                        "error: whole: 40000 is outside -32768..32767\n"
@@ -87,11 +59,11 @@ TEST(NoxskyCalc, ArgumentsMustFitTheirParameters) {
 }
 
 TEST(NoxskyCalc, AnErrorLineKeepsTheRunGoingAndTheStatusIsTwo) {
-    const NoxskyRun run = Noxsky("calc -", "Nowhere 1 2\n"
-                                           "Project 0 1 0 0\n"
-                                           "Project 0 1 zero 0 0\n"
-                                           "\n"
-                                           "Project 0 1 0 0 0\n");
+    const ProgramRun run = Noxsky("calc -", "Nowhere 1 2\n"
+                                            "Project 0 1 0 0\n"
+                                            "Project 0 1 zero 0 0\n"
+                                            "\n"
+                                            "Project 0 1 0 0 0\n");
     EXPECT_EQ(run.Out, "error: unknown function 'Nowhere' (noxsky calc --help lists them)\n"
                        "error: Project takes 5 arguments (sinDec0 cosDec0 ra0 ra dec), got 4\n"
                        "error: ra0: 'zero' is not a number\n"
@@ -102,13 +74,13 @@ TEST(NoxskyCalc, AnErrorLineKeepsTheRunGoingAndTheStatusIsTwo) {
 
 TEST(NoxskyCalc, EvaluatesOneCallFromItsArguments) {
     EXPECT_EQ(Noxsky("calc Project 0 1 0 0 0").Out, "1\t0\t0\n");
-    const NoxskyRun bad = Noxsky("calc Project 0 1 0 0 x");
+    const ProgramRun bad = Noxsky("calc Project 0 1 0 0 x");
     EXPECT_EQ(bad.Out, "error: dec: 'x' is not a number\n");
     EXPECT_EQ(bad.Status, 2);
 }
 
 TEST(NoxskyCalc, HelpListsEveryFunctionWithItsArguments) {
-    const NoxskyRun run = Noxsky("calc --help");
+    const ProgramRun run = Noxsky("calc --help");
     EXPECT_EQ(run.Status, 0);
     for (const char* line : {
              "  DegToRad x  ->  r\n",

@@ -1,35 +1,21 @@
 // `noxsky catalogue` end to end: the built program lists the records it carries.
-#include <cstdio>
 #include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include "tests/support/noxsky.h"
 
 namespace {
 
-struct NoxskyRun {
-    std::vector<std::string> Lines;
-    int Status = -1;
-};
-
-NoxskyRun Noxsky(const std::string& args) {
-    const std::string command = std::string("'") + NOXSKY_PATH + "' " + args + " 2>/dev/null";
-    NoxskyRun run;
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            out.append(buffer, n);
-        }
-        const int status = pclose(pipe);
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::istringstream in(out);
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        run.Lines.push_back(line);
+        lines.push_back(line);
     }
-    return run;
+    return lines;
 }
 
 TEST(NoxskyCatalogue, TabSeparatedListsHaveAHeaderAndEveryRecord) {
@@ -48,28 +34,30 @@ TEST(NoxskyCatalogue, TabSeparatedListsHaveAHeaderAndEveryRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const NoxskyRun run = Noxsky(c.args);
+        const ProgramRun run = Noxsky(c.args);
         EXPECT_EQ(run.Status, 0);
-        ASSERT_EQ(run.Lines.size(), c.records + 1);
-        EXPECT_EQ(run.Lines[0].rfind("number\t", 0), 0u) << run.Lines[0];
-        EXPECT_EQ(run.Lines[c.line], c.text);
+        const std::vector<std::string> lines = Lines(run.Out);
+        ASSERT_EQ(lines.size(), c.records + 1);
+        EXPECT_EQ(lines[0].rfind("number\t", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[c.line], c.text);
     }
 }
 
 TEST(NoxskyCatalogue, ReadableListShowsDegreesAndTheName) {
-    const NoxskyRun run = Noxsky("catalogue stars");
-    ASSERT_EQ(run.Lines.size(), 5880u);
+    const std::vector<std::string> lines = Lines(Noxsky("catalogue stars").Out);
+    ASSERT_EQ(lines.size(), 5880u);
     EXPECT_EQ(
-        run.Lines[494],
+        lines[494],
         " 495  2.530196 h 0.662403643 +89.264091\xC2\xB0 +1.557952285  2   F  @a U Mi, Polaris");
 }
 
 TEST(NoxskyCatalogue, RefusesAMissingOrUnknownCatalogue) {
     for (const char* args : {"catalogue", "catalogue planets", "catalogue stars --csv"}) {
         SCOPED_TRACE(args);
-        const NoxskyRun run = Noxsky(args);
+        const ProgramRun run = Noxsky(args);
         EXPECT_EQ(run.Status, 2);
-        EXPECT_TRUE(run.Lines.empty());
+        EXPECT_TRUE(run.Out.empty());
+        EXPECT_NE(run.Err.find("usage: noxsky catalogue"), std::string::npos) << run.Err;
     }
 }
 

@@ -1,5 +1,5 @@
 add_executable(ephem_cli_test ${CMAKE_CURRENT_LIST_DIR}/ephem_test.cpp)
-target_link_libraries(ephem_cli_test PRIVATE GTest::gtest_main)
+target_link_libraries(ephem_cli_test PRIVATE GTest::gtest_main noxtel_test_support)
 target_compile_definitions(ephem_cli_test PRIVATE NOXSKY_PATH="$<TARGET_FILE:noxsky>")
 add_dependencies(ephem_cli_test noxsky)
 gtest_discover_tests(ephem_cli_test)

@@ -2,31 +2,17 @@
 // place, and the errors.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/noxsky.h"
+
 namespace {
 
-struct Result {
-    int status;
-    std::string output;
-};
-
-Result Noxsky(const std::string& args) {
-    const std::string command = std::string(NOXSKY_PATH) + " ephem " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
-        output.append(buf, n);
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+ProgramRun Ephem(const std::string& args) {
+    return Noxsky(Words("ephem " + args));
 }
 
 std::vector<std::vector<std::string>> Rows(const std::string& text) {
@@ -46,10 +32,10 @@ std::vector<std::vector<std::string>> Rows(const std::string& text) {
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
 TEST(EphemCli, TsvGivesTheStoredPositionsInBodyOrder) {
-    const Result run = Noxsky("--date 2000-01-01 --time 00:00 --tsv");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const auto rows = Rows(run.output);
-    ASSERT_EQ(rows.size(), 9u) << run.output;
+    const ProgramRun run = Ephem("--date 2000-01-01 --time 00:00 --tsv");
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    const auto rows = Rows(run.Out);
+    ASSERT_EQ(rows.size(), 9u) << run.Out;
     // Right ascension (not reduced to one turn) and declination on 2000 January 1.0.
     struct Expected {
         const char* name;
@@ -77,23 +63,23 @@ TEST(EphemCli, TsvGivesTheStoredPositionsInBodyOrder) {
 }
 
 TEST(EphemCli, TheMoonPhaseIsTheSignedIlluminatedFraction) {
-    const auto first = Rows(Noxsky("--date 2024-01-18 --time 12:00 --tsv").output);
+    const auto first = Rows(Ephem("--date 2024-01-18 --time 12:00 --tsv").Out);
     ASSERT_EQ(first.size(), 9u);
     EXPECT_NEAR(std::stod(first[1][3]), 0.537, 0.001);
-    const auto last = Rows(Noxsky("--date 2024-02-02 --time 12:00 --tsv").output);
+    const auto last = Rows(Ephem("--date 2024-02-02 --time 12:00 --tsv").Out);
     ASSERT_EQ(last.size(), 9u);
     EXPECT_NEAR(std::stod(last[1][3]), -0.545, 0.001);
 }
 
 TEST(EphemCli, TableWithAPlaceShowsSiderealTimeAltitudeAndAzimuth) {
-    const Result run = Noxsky("--date 2024-01-18 --time 12:00 --place 30.5,59.9333333");
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::istringstream lines(run.output);
+    const ProgramRun run = Ephem("--date 2024-01-18 --time 12:00 --place 30.5,59.9333333");
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    std::istringstream lines(run.Out);
     std::vector<std::string> text;
     for (std::string line; std::getline(lines, line);) {
         text.push_back(line);
     }
-    ASSERT_EQ(text.size(), 13u) << run.output;
+    ASSERT_EQ(text.size(), 13u) << run.Out;
     EXPECT_EQ(text[0], "2024-01-18 12:00 (universal time for the bodies)");
     EXPECT_EQ(text[1].rfind("Place 30\u00B0 30\u2032 00\u2033 E, 59\u00B0 56\u2032 00\u2033 N; "
                             "local sidereal time ",
@@ -121,9 +107,10 @@ TEST(EphemCli, BadInputIsAnErrorWithStatusTwo) {
                            "--date 2024-01-18 --time 12:00 --frobnicate",
                            "--date"};
     for (const char* args : cases) {
-        const Result run = Noxsky(args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_EQ(run.output.rfind("error: ", 0), 0u) << args << ": " << run.output;
+        const ProgramRun run = Ephem(args);
+        EXPECT_EQ(run.Status, 2) << args;
+        EXPECT_EQ(run.Err.rfind("error: ", 0), 0u) << args << ": " << run.Err;
+        EXPECT_EQ(run.Out, "") << args;
     }
 }
 

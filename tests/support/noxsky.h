@@ -1,0 +1,18 @@
+// Running the built noxsky from a test. The test target defines NOXSKY_PATH as the program's
+// path.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+inline ProgramRun Noxsky(const std::vector<std::string>& args, const std::string& input = {}) {
+    return RunProgram(NOXSKY_PATH, args, input);
+}
+
+// The words of `args` as noxsky's arguments: Noxsky("ephem --tsv"). (A pointer rather than a
+// string, so that a braced list of two words can only mean the list.)
+inline ProgramRun Noxsky(const char* args, const std::string& input = {}) {
+    return Noxsky(Words(args), input);
+}
