@@ -2,234 +2,115 @@
 // on, with the shapes the buffers and markers give them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
+
+#include "tests/support/noxsky.h"
 
 namespace {
 
-// Just enough JSON to read the scene back.
-struct Json {
-    enum Kind { Null, Number, String, Array, Object } kind = Null;
-    double number = 0;
-    std::string text;
-    std::vector<Json> items;
-    std::map<std::string, Json> members;
+using nlohmann::json;
 
-    const Json& operator[](const std::string& key) const { return members.at(key); }
-    const Json& operator[](std::size_t i) const { return items.at(i); }
-    bool Has(const std::string& key) const { return members.count(key) != 0; }
-};
-
-class Parser {
-  public:
-    explicit Parser(const std::string& s) : s_(s) {}
-    bool Parse(Json& out) {
-        if (!Value(out)) {
-            return false;
-        }
-        Space();
-        return at_ == s_.size();
-    }
-
-  private:
-    void Space() {
-        while (at_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[at_]))) {
-            ++at_;
-        }
-    }
-    bool Eat(char c) {
-        Space();
-        if (at_ < s_.size() && s_[at_] == c) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-    bool Str(std::string& out) {
-        if (!Eat('"')) {
-            return false;
-        }
-        while (at_ < s_.size() && s_[at_] != '"') {
-            if (s_[at_] == '\\') {
-                ++at_;
-                if (at_ < s_.size() && s_[at_] == 'u') {
-                    out += char(std::strtol(s_.substr(at_ + 1, 4).c_str(), nullptr, 16));
-                    at_ += 4;
-                } else if (at_ < s_.size()) {
-                    out += s_[at_];
-                }
-            } else {
-                out += s_[at_];
-            }
-            ++at_;
-        }
-        return Eat('"');
-    }
-    bool Value(Json& out) {
-        Space();
-        if (at_ >= s_.size()) {
-            return false;
-        }
-        const char c = s_[at_];
-        if (c == '{') {
-            out.kind = Json::Object;
-            ++at_;
-            if (Eat('}')) {
-                return true;
-            }
-            do {
-                std::string key;
-                Json value;
-                if (!Str(key) || !Eat(':') || !Value(value)) {
-                    return false;
-                }
-                out.members[key] = std::move(value);
-            } while (Eat(','));
-            return Eat('}');
-        }
-        if (c == '[') {
-            out.kind = Json::Array;
-            ++at_;
-            if (Eat(']')) {
-                return true;
-            }
-            do {
-                Json value;
-                if (!Value(value)) {
-                    return false;
-                }
-                out.items.push_back(std::move(value));
-            } while (Eat(','));
-            return Eat(']');
-        }
-        if (c == '"') {
-            out.kind = Json::String;
-            return Str(out.text);
-        }
-        char* end = nullptr;
-        out.kind = Json::Number;
-        out.number = std::strtod(s_.c_str() + at_, &end);
-        if (end == s_.c_str() + at_) {
-            return false;
-        }
-        at_ = std::size_t(end - s_.c_str());
-        return true;
-    }
-
-    const std::string& s_;
-    std::size_t at_ = 0;
-};
-
-Json Scene(const std::string& args) {
-    const std::string command = std::string(NOXSKY_PATH) + " scene " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
-        out.append(buf, n);
-    }
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args;
-    Json json;
-    EXPECT_TRUE(Parser(out).Parse(json)) << out.substr(0, 300);
-    return json;
+// The scene for `args` (noxsky scene's arguments), parsed.
+json Scene(const std::string& args) {
+    const ProgramRun run = Noxsky(Words("scene " + args));
+    EXPECT_EQ(run.Status, 0) << args << ": " << run.Err;
+    const json scene = json::parse(run.Out, nullptr, false);
+    EXPECT_TRUE(scene.is_object()) << run.Out.substr(0, 300);
+    return scene;
 }
 
 constexpr const char* kInstant = "--date 2024-03-20 --time 22:00 ";
 
-void ExpectPoint(const Json& p) {
-    ASSERT_EQ(p.kind, Json::Array);
-    ASSERT_EQ(p.items.size(), 2u);
-    EXPECT_EQ(p[0].kind, Json::Number);
-    EXPECT_EQ(p[1].kind, Json::Number);
+void ExpectPoint(const json& p) {
+    ASSERT_TRUE(p.is_array());
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_TRUE(p[0].is_number_integer());
+    EXPECT_TRUE(p[1].is_number_integer());
 }
 
-void ExpectMarker(const Json& m) {
-    ASSERT_EQ(m.items.size(), 5u);
-    for (const Json& v : m.items) {
-        EXPECT_EQ(v.kind, Json::Number);
+void ExpectMarker(const json& m) {
+    ASSERT_EQ(m.size(), 5u);
+    for (const json& v : m) {
+        EXPECT_TRUE(v.is_number());
     }
-    EXPECT_TRUE(m[4].number == 0 || m[4].number == 1);
+    EXPECT_TRUE(m[4] == 0 || m[4] == 1);
 }
 
 TEST(NoxskySceneOverlays, KeysComeExactlyWithTheirLayers) {
     const char* keys[] = {"parallels", "meridians", "ecliptic", "labels",    "horizon",
                           "cardinals", "sun",       "moon",     "moonPhase", "planets"};
-    const Json none = Scene(kInstant);
+    const json none = Scene(kInstant);
     for (const char* key : keys) {
-        EXPECT_FALSE(none.Has(key)) << key;
+        EXPECT_FALSE(none.contains(key)) << key;
     }
-    const Json grid = Scene(std::string(kInstant) + "--layers grid");
-    const Json horizon = Scene(std::string(kInstant) + "--layers horizon");
-    const Json bodies = Scene(std::string(kInstant) + "--layers sunmoon,planets");
+    const json grid = Scene(std::string(kInstant) + "--layers grid");
+    const json horizon = Scene(std::string(kInstant) + "--layers horizon");
+    const json bodies = Scene(std::string(kInstant) + "--layers sunmoon,planets");
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(grid.Has(keys[i]), i < 4) << keys[i];
-        EXPECT_EQ(horizon.Has(keys[i]), i == 4 || i == 5) << keys[i];
-        EXPECT_EQ(bodies.Has(keys[i]), i >= 6) << keys[i];
+        EXPECT_EQ(grid.contains(keys[i]), i < 4) << keys[i];
+        EXPECT_EQ(horizon.contains(keys[i]), i == 4 || i == 5) << keys[i];
+        EXPECT_EQ(bodies.contains(keys[i]), i >= 6) << keys[i];
     }
 }
 
 TEST(NoxskySceneOverlays, TheStartUpViewWithAllLayers) {
-    const Json scene = Scene(std::string(kInstant) + "--layers all");
+    const json scene = Scene(std::string(kInstant) + "--layers all");
     // Seven circles of declination reach the view (75 down to -15 degrees), of 49 samples at
     // most; 25 hour circles of up to 6 samples.
-    const Json& parallels = scene["parallels"];
-    ASSERT_EQ(parallels.items.size(), 7u);
-    for (const Json& line : parallels.items) {
-        EXPECT_LE(line.items.size(), 49u);
-        for (const Json& p : line.items) {
+    const json& parallels = scene.at("parallels");
+    ASSERT_EQ(parallels.size(), 7u);
+    for (const json& line : parallels) {
+        EXPECT_LE(line.size(), 49u);
+        for (const json& p : line) {
             ExpectPoint(p);
         }
     }
-    EXPECT_EQ(parallels[0].items.size(), 49u); // 75 degrees, wholly in view
-    const Json& meridians = scene["meridians"];
-    ASSERT_EQ(meridians.items.size(), 25u);
-    for (const Json& line : meridians.items) {
-        EXPECT_GE(line.items.size(), 1u);
-        EXPECT_LE(line.items.size(), 6u);
+    EXPECT_EQ(parallels[0].size(), 49u); // 75 degrees, wholly in view
+    const json& meridians = scene.at("meridians");
+    ASSERT_EQ(meridians.size(), 25u);
+    for (const json& line : meridians) {
+        EXPECT_GE(line.size(), 1u);
+        EXPECT_LE(line.size(), 6u);
     }
-    EXPECT_LE(scene["ecliptic"].items.size(), 48u);
-    EXPECT_LE(scene["horizon"].items.size(), 48u);
-    EXPECT_GT(scene["horizon"].items.size(), 0u);
+    EXPECT_LE(scene.at("ecliptic").size(), 48u);
+    EXPECT_LE(scene.at("horizon").size(), 48u);
+    EXPECT_GT(scene.at("horizon").size(), 0u);
 
-    const Json& labels = scene["labels"];
-    ASSERT_EQ(labels.items.size(), 80u);
+    const json& labels = scene.at("labels");
+    ASSERT_EQ(labels.size(), 80u);
     int visible = 0;
-    for (const Json& label : labels.items) {
-        ASSERT_EQ(label.items.size(), 4u);
-        visible += label[3].number != 0;
-        if (label[3].number != 0) {
-            EXPECT_EQ(label[2].text.size(), label[2].text.back() == 'h' ? 4u : 5u); // ° is 2 bytes
+    for (const json& label : labels) {
+        ASSERT_EQ(label.size(), 4u);
+        visible += label[3] != 0;
+        if (label[3] != 0) {
+            const std::string text = label[2];
+            EXPECT_EQ(text.size(), text.back() == 'h' ? 4u : 5u); // ° is 2 bytes
         }
     }
     EXPECT_GT(visible, 0);
     // The hour label of 12h, +60 degrees (row 2, column 4) and its degree label.
-    EXPECT_EQ(labels[8 * 4 + 4][2].text, " 12h");
-    EXPECT_EQ(labels[8 * 4 + 4][3].number, 1);
-    EXPECT_EQ(labels[40 + 5 * 4 + 4][2].text, " 60\xC2\xB0");
+    EXPECT_EQ(labels[8 * 4 + 4][2], " 12h");
+    EXPECT_EQ(labels[8 * 4 + 4][3], 1);
+    EXPECT_EQ(labels[40 + 5 * 4 + 4][2], " 60\xC2\xB0");
 
-    const Json& cardinals = scene["cardinals"];
-    ASSERT_EQ(cardinals.items.size(), 4u);
-    for (const Json& c : cardinals.items) {
-        ASSERT_EQ(c.items.size(), 4u);
-        if (c[3].number != 0) {
-            EXPECT_EQ(c[2].text.size(), 1u);
+    const json& cardinals = scene.at("cardinals");
+    ASSERT_EQ(cardinals.size(), 4u);
+    for (const json& c : cardinals) {
+        ASSERT_EQ(c.size(), 4u);
+        if (c[3] != 0) {
+            EXPECT_EQ(c[2].get<std::string>().size(), 1u);
         }
     }
 
-    ExpectMarker(scene["sun"]);
-    ExpectMarker(scene["moon"]);
-    EXPECT_EQ(scene["moonPhase"].kind, Json::Number);
-    EXPECT_GT(scene["moonPhase"].number, 0.7); // four days before the full Moon of 2024-03-25
-    ASSERT_EQ(scene["planets"].items.size(), 7u);
-    for (const Json& planet : scene["planets"].items) {
+    ExpectMarker(scene.at("sun"));
+    ExpectMarker(scene.at("moon"));
+    ASSERT_TRUE(scene.at("moonPhase").is_number());
+    EXPECT_GT(scene["moonPhase"].get<double>(),
+              0.7); // four days before the full Moon of 2024-03-25
+    ASSERT_EQ(scene.at("planets").size(), 7u);
+    for (const json& planet : scene["planets"]) {
         ExpectMarker(planet);
     }
 }

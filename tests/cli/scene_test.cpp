@@ -3,79 +3,90 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "tests/support/noxsky.h"
 
 namespace {
 
-struct Outcome {
-    int Status = -1;
-    std::string Out;
-};
-
-// Runs noxsky with `args` (shell words), stdout captured and stderr dropped.
-Outcome Noxsky(const std::string& args) {
-    const std::string command = std::string(NOXSKY_PATH) + " " + args + " 2>/dev/null";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using nlohmann::ordered_json;
 
 constexpr const char* kFixedInstant = "--date 2000-01-01 --time 00:00";
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+// The scene for `args` (noxsky scene's arguments) and the fixed instant, parsed with its keys in
+// the order written.
+ordered_json Scene(const std::string& args) {
+    const ProgramRun run = Noxsky(Words("scene " + args + " " + kFixedInstant));
+    EXPECT_EQ(run.Status, 0) << args << ": " << run.Err;
+    EXPECT_TRUE(!run.Out.empty() && run.Out.back() == '\n');
+    const ordered_json scene = ordered_json::parse(run.Out, nullptr, false);
+    EXPECT_TRUE(scene.is_object()) << run.Out.substr(0, 300);
+    return scene;
+}
+
+bool HasItem(const ordered_json& list, const ordered_json& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
 
 TEST(NoxskyScene, PrintsTheStartViewAsJson) {
-    const Outcome run = Noxsky(std::string("scene ") + kFixedInstant);
-    ASSERT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out.rfind("{\"title\": \"Nox  A =13h  0m  D = 55\xC2\xB0  0'\", "
-                            "\"hthumb\": 165, \"vthumb\": -55, \"view\": {\"ra\": 3.40339",
-                            0),
-              0u)
-        << run.Out.substr(0, 200);
-    EXPECT_NE(run.Out.find("\"scale\": 554.2"), std::string::npos);
-    EXPECT_NE(run.Out.find("\"stars\": [["), std::string::npos);
-    EXPECT_EQ(run.Out.find("\"deepsky\""), std::string::npos);
-    EXPECT_EQ(run.Out.back(), '\n');
+    const ordered_json scene = Scene("");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : scene.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"title", "hthumb", "vthumb", "view", "stars"}));
+    EXPECT_EQ(scene.value("title", ""), "Nox  A =13h  0m  D = 55\xC2\xB0  0'");
+    EXPECT_EQ(scene.value("hthumb", 0), 165);
+    EXPECT_EQ(scene.value("vthumb", 0), -55);
+    const ordered_json& view = scene.at("view");
+    // The view as the map holds it, in single precision.
+    EXPECT_FLOAT_EQ(view.value("ra", 0.0), 195 * kDegree);
+    EXPECT_FLOAT_EQ(view.value("dec", 0.0), 55 * kDegree);
+    EXPECT_FLOAT_EQ(view.value("field", 0.0), 30 * kDegree);
+    EXPECT_NEAR(view.value("scale", 0.0), 554.256, 1e-3);
+    const ordered_json& stars = scene.at("stars");
+    ASSERT_FALSE(stars.empty());
+    for (const ordered_json& star : stars) {
+        ASSERT_EQ(star.size(), 5u);
+        EXPECT_TRUE(star[0].is_number_integer() && star[1].is_number_integer() &&
+                    star[2].is_number_integer() && star[3].is_string() &&
+                    star[4].is_number_integer())
+            << star;
+    }
 }
 
 TEST(NoxskyScene, ListsTheDeepSkyObjectsWhileTheirLayerIsOn) {
     // M 51 (near 13h 30m, +47 degrees) is in the start view.
-    const Outcome run = Noxsky(std::string("scene --layers messier ") + kFixedInstant);
-    ASSERT_EQ(run.Status, 0);
-    const auto at = run.Out.find("\"deepsky\": [[");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(run.Out.find(", 51, \"", at), std::string::npos);
+    const ordered_json scene = Scene("--layers messier");
+    ASSERT_TRUE(scene.contains("deepsky"));
+    const ordered_json& deepsky = scene["deepsky"];
+    EXPECT_TRUE(std::any_of(deepsky.begin(), deepsky.end(), [](const ordered_json& object) {
+        return object.size() == 4 && object[2] == 51 && object[3].is_string();
+    }));
 }
 
 TEST(NoxskyScene, CentresTheStarAtTheViewCentre) {
     // Sirius (record 1635) at 6h 45.2m, -16 deg 43 min: at the centre of a view on it.
-    const Outcome run = Noxsky(std::string("scene --view 101.2872,-16.7161,5 ") + kFixedInstant);
-    ASSERT_EQ(run.Status, 0);
-    EXPECT_NE(run.Out.find("[0, 0, 0, \"A\", 1635]"), std::string::npos) << run.Out.substr(0, 400);
-    EXPECT_NE(run.Out.find("\"title\": \"Nox  A = 6h 45m  D =-16\xC2\xB0 43'\""),
-              std::string::npos);
+    const ordered_json scene = Scene("--view 101.2872,-16.7161,5");
+    EXPECT_TRUE(HasItem(scene.at("stars"), {0, 0, 0, "A", 1635}));
+    EXPECT_EQ(scene.value("title", ""), "Nox  A = 6h 45m  D =-16\xC2\xB0 43'");
 }
 
 TEST(NoxskyRender, WritesTheClientAreaAsPng) {
     const std::string path =
         testing::TempDir() + "noxsky_render_test_" + std::to_string(getpid()) + ".png";
     std::remove(path.c_str());
-    const Outcome run =
-        Noxsky("render --size 320x200 --layers all --output " + path + " " + kFixedInstant);
-    ASSERT_EQ(run.Status, 0);
+    const ProgramRun run = Noxsky(Words(
+        "render --size 320x200 --layers all " + std::string(kFixedInstant), {"--output", path}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
     std::ifstream file(path, std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_GT(png.size(), 33u);
@@ -94,9 +105,10 @@ TEST(NoxskyRender, ThePictureIsWhatThePaintDrewAroundTheCentre) {
     const std::string path =
         testing::TempDir() + "noxsky_render_sirius_" + std::to_string(getpid()) + ".png";
     std::remove(path.c_str());
-    const Outcome run = Noxsky("render --size 64x48 --view 101.2872,-16.7161,5 --output " + path +
-                               " " + kFixedInstant);
-    ASSERT_EQ(run.Status, 0);
+    const ProgramRun run =
+        Noxsky(Words("render --size 64x48 --view 101.2872,-16.7161,5 " + std::string(kFixedInstant),
+                     {"--output", path}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
     const QImage image(QString::fromStdString(path));
     ASSERT_EQ(image.size(), QSize(64, 48));
     const QRgb white = qRgb(255, 255, 255);
@@ -108,12 +120,21 @@ TEST(NoxskyRender, ThePictureIsWhatThePaintDrewAroundTheCentre) {
 }
 
 TEST(NoxskyScene, RejectsBadOptionsWithStatusTwo) {
-    for (const char* args :
-         {"scene --view 1,2", "scene --view a,b,c", "scene --view 0,0,0", "scene --view 400,0,30",
-          "scene --view -20,0,30", "scene --layers stars", "scene --layers ''",
-          "scene --date 2023-02-30", "scene --time 24:00", "scene --size 10", "scene --frobnicate",
-          "scene --place 200,0", "scene --screen-width x", "render", "render --output"})
-        EXPECT_EQ(Noxsky(args).Status, 2) << args;
+    const std::vector<std::string> cases[] = {
+        Words("scene --view 1,2"),       Words("scene --view a,b,c"),
+        Words("scene --view 0,0,0"),     Words("scene --view 400,0,30"),
+        Words("scene --view -20,0,30"),  Words("scene --layers stars"),
+        {"scene", "--layers", ""},       Words("scene --date 2023-02-30"),
+        Words("scene --time 24:00"),     Words("scene --size 10"),
+        Words("scene --frobnicate"),     Words("scene --place 200,0"),
+        Words("scene --screen-width x"), Words("render"),
+        Words("render --output"),        {"render", "--output", ""}};
+    for (const std::vector<std::string>& args : cases) {
+        const ProgramRun run = Noxsky(args);
+        EXPECT_EQ(run.Status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.Err.rfind("noxsky " + args[0] + ": ", 0), 0u) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
 }
 
 } // namespace
