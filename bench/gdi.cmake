@@ -1,2 +1,2 @@
 add_executable(bench_gdi ${CMAKE_CURRENT_LIST_DIR}/gdi.cpp)
-target_link_libraries(bench_gdi PRIVATE nox_gdi benchmark::benchmark_main)
+target_link_libraries(bench_gdi PRIVATE nox_gdi nox_host benchmark::benchmark)

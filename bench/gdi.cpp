@@ -4,9 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/host/host.h"
 
 namespace {
 
@@ -103,3 +107,18 @@ void GridLines(benchmark::State& state) {
 BENCHMARK(GridLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The labels need the Qt rasterizer: the program's Qt application, offscreen.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+    std::string error;
+    if (!StartQtApplication(&argc, argv, &error)) {
+        std::fprintf(stderr, "cannot start the Qt application: %s\n", error.c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -29,7 +29,7 @@ struct Planetarium {
 
     Planetarium(int width, int height) {
         ResetWindowManagerForTesting();
-        SetDisplaySizeForTesting(width, height);
+        SetDisplaySize(width, height);
         App = std::make_unique<StarMapApp>("DADERO");
         App->InitApplication();
         App->InitInstance();

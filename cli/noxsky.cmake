@@ -5,3 +5,5 @@ add_library(nox_cli_options STATIC
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/option_values.cpp)
 target_link_libraries(noxsky PRIVATE nox_cli_options)
+target_link_libraries(nox_cli_options PRIVATE nox_warnings)
+noxtel_headers(nox_cli_options PUBLIC options.h option_values.h)

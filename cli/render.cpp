@@ -7,7 +7,7 @@
 #include "cli/scene_options.h"
 #include "cli/scene_session.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/user_testing.h"
+#include "platform/user/headless.h"
 #include "window/star_map_window.h"
 
 namespace {

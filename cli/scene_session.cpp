@@ -10,8 +10,8 @@
 
 #include "astro/angles.h"
 #include "platform/host/host.h"
+#include "platform/user/headless.h"
 #include "platform/user/user.h"
-#include "platform/user/user_testing.h"
 #include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
@@ -74,7 +74,7 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     if (!StartWindowHost(nullptr, nullptr, &error))
         return false;
     const int screenWidth = options.ScreenWidth.value_or(options.Width);
-    SetDisplaySizeForTesting(screenWidth, std::max(options.Height, 1));
+    SetDisplaySize(screenWidth, std::max(options.Height, 1));
 
     app_ = std::make_unique<SessionApp>(options.Width, options.Height);
     app_->InitApplication();

@@ -1,7 +1,7 @@
 #include "window/client_area.h"
 
+#include "platform/user/headless.h"
 #include "platform/user/user.h"
-#include "platform/user/user_testing.h"
 
 bool FitClientArea(HWND hwnd, int width, int height) {
     for (int attempt = 0; attempt < 3; ++attempt) {

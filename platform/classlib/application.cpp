@@ -1,13 +1,10 @@
 // The application type: start-up, the main window, the message loop with accelerators.
 #include "platform/classlib/application.h"
 
-#include <cstdio>
 #include <string>
 
-#include "platform/host/host.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/user_testing.h"
-#include "platform/user/window_host.h"
+#include "platform/user/headless.h"
 
 namespace {
 Application* current = nullptr;
@@ -34,13 +31,6 @@ Application::~Application() {
 }
 
 int Application::Run() {
-    if (!GetWindowHost()) {
-        std::string error;
-        if (!StartWindowHost(nullptr, nullptr, &error)) {
-            std::fprintf(stderr, "%s: %s\n", Name.c_str(), error.c_str());
-            return 1;
-        }
-    }
     InitApplication();
     if (Status == 0)
         InitInstance();

@@ -15,10 +15,10 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Starts the window host (a clear message and a non-zero answer when no display can be
-    // reached), runs InitApplication, InitInstance and the message loop, and answers the exit
-    // code: the code given to PostQuitMessage, or a creation status when the main window
-    // could not be created.
+    // Runs InitApplication, InitInstance and the message loop, and answers the exit code: the
+    // code given to PostQuitMessage, or a creation status when the main window could not be
+    // created. The program's start has put a window host under the window manager before, if
+    // the windows are to be seen (platform/host's StartWindowHost).
     int Run();
 
     // ---- Virtual operations ----

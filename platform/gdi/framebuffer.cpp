@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/host/raster.h"
+#include "platform/gdi/rasterizer.h"
 
 void Framebuffer::resize(int width, int height, std::uint32_t fill) {
     width_ = std::max(width, 0);
@@ -15,6 +15,14 @@ void Framebuffer::fill(std::uint32_t value) {
 
 bool SaveFramebufferPng(const Framebuffer& framebuffer, const std::string& path,
                         std::string* error) {
-    return raster::WritePng(framebuffer.data(), framebuffer.width(), framebuffer.height(), path,
+    raster::Rasterizer* engine = raster::GetRasterizer();
+    if (!engine) {
+        if (error)
+            *error = "cannot write " + path +
+                     ": no PNG writer is installed (the program starts "
+                     "one with its Qt application)";
+        return false;
+    }
+    return engine->WritePng(framebuffer.data(), framebuffer.width(), framebuffer.height(), path,
                             error);
 }

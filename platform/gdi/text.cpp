@@ -6,7 +6,7 @@
 //     weight and slant asked for;
 //   - fixed pitch ("Courier", "Terminal", ...): DejaVu Sans Mono (fonts-dejavu-core);
 //   - everything else, the stock system and variable fonts among them: DejaVu Sans.
-// Glyphs are rasterized by Qt (platform/host/raster.h) without antialiasing.
+// Glyphs come from the installed rasterizer (platform/gdi/rasterizer.h), without antialiasing.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,7 +17,7 @@
 
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi_internal.h"
-#include "platform/host/raster.h"
+#include "platform/gdi/rasterizer.h"
 
 using namespace gdi_detail;
 
@@ -88,6 +88,12 @@ void ReportOnce(const std::string& message) {
 int Realize(Font& font) {
     if (font.raster)
         return font.raster;
+    raster::Rasterizer* engine = raster::GetRasterizer();
+    if (!engine) {
+        ReportOnce("cannot draw text: no glyph rasterizer is installed (the program starts one "
+                   "with its Qt application)");
+        return 0;
+    }
     const LOGFONT& lf = font.log;
     Choice c = Match(lf);
     raster::FontRequest request;
@@ -100,12 +106,12 @@ int Realize(Font& font) {
     request.pixelSize = h < 0 ? -h : raster::PixelSizeForCellHeight(c.file, h);
     std::string error;
     if (lf.lfWidth > 0) {
-        int natural = raster::OpenFont(request, &error);
-        int average = natural ? raster::Metrics(natural).averageWidth : 0;
+        int natural = engine->OpenFont(request, &error);
+        int average = natural ? engine->Metrics(natural).averageWidth : 0;
         if (average > 0)
             request.stretch = std::max(1, lf.lfWidth * 100 / average);
     }
-    int handle = raster::OpenFont(request, &error);
+    int handle = engine->OpenFont(request, &error);
     if (!handle) {
         ReportOnce(error);
         return 0;
@@ -115,8 +121,13 @@ int Realize(Font& font) {
     font.symbol = c.symbol;
     // A symbol font either carries the Symbol encoding in its own character map (byte 'a' is
     // its alpha, as in Standard Symbols PS) or is a Unicode font with the Greek letters.
-    font.symbolByBytes = c.symbol && !raster::HasGlyph(handle, 0x03B1);
+    font.symbolByBytes = c.symbol && !engine->HasGlyph(handle, 0x03B1);
     return handle;
+}
+
+// The rasterizer of a realized font (there is one once Realize answered a handle).
+raster::Rasterizer& Engine() {
+    return *raster::GetRasterizer();
 }
 
 Font* CurrentFont(DeviceContext& dc) {
@@ -138,7 +149,7 @@ std::u32string Decode(const Font& font, int raster, const char* text, int length
         }
         char32_t alternate = 0;
         char32_t code = SymbolToUnicode(b, &alternate);
-        if (alternate && !raster::HasGlyph(raster, code) && raster::HasGlyph(raster, alternate))
+        if (alternate && !Engine().HasGlyph(raster, code) && Engine().HasGlyph(raster, alternate))
             code = alternate;
         out += code;
     }
@@ -155,7 +166,7 @@ const raster::TextMask& MaskOf(int font, const std::u32string& text) {
     if (cache.size() >= 4096)
         cache.clear();
     auto mask =
-        std::make_unique<raster::TextMask>(raster::RenderText(font, text.data(), text.size()));
+        std::make_unique<raster::TextMask>(Engine().RenderText(font, text.data(), text.size()));
     return *cache.emplace(key, std::move(mask)).first->second;
 }
 
@@ -200,7 +211,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     int r = Realize(*font);
     if (!r)
         return FALSE;
-    raster::FontMetrics m = raster::Metrics(r);
+    raster::FontMetrics m = Engine().Metrics(r);
     *tm = TEXTMETRIC{};
     tm->tmAscent = m.ascent;
     tm->tmDescent = m.descent;
@@ -235,8 +246,8 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int length, SIZE* size) {
     if (!r)
         return FALSE;
     std::u32string u = Decode(*font, r, text, std::max(length, 0));
-    int w = raster::TextWidth(r, u.data(), u.size());
-    raster::FontMetrics m = raster::Metrics(r);
+    int w = Engine().TextWidth(r, u.data(), u.size());
+    raster::FontMetrics m = Engine().Metrics(r);
     // The extent is in logical units.
     POINT l0 = ToLogical(dc->state, 0, 0), l1 = ToLogical(dc->state, w, m.ascent + m.descent);
     size->cx = std::abs(l1.x - l0.x);
@@ -268,7 +279,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
     POINT d = ToDevice(s, at.x, at.y);
     std::u32string u = Decode(*font, r, text, length);
     const raster::TextMask& mask = MaskOf(r, u);
-    raster::FontMetrics m = raster::Metrics(r);
+    raster::FontMetrics m = Engine().Metrics(r);
     int w = mask.advance;
     int left = d.x;
     switch (s.textAlign & TA_CENTER) {

@@ -1,14 +1,20 @@
-// The window host: shows the platform windows as Qt widgets and turns Qt's input into their
-// messages. The only code that includes Qt lives behind this header.
+// Starting the program on Qt. The only code that includes Qt lives behind this header: the
+// program's one Qt application, the glyph rasterizer of the drawing layer and the window host of
+// the window manager. Whoever starts the program (noxtel's main, noxsky's scene and render, the
+// test mains) calls one of these first; nothing below makes a Qt application of its own.
 #pragma once
 
 #include <string>
 
-// Starts Qt (once) and puts the host under the window manager. Answers false with a clear
-// message in `error` when no display can be reached (no DISPLAY / WAYLAND_DISPLAY and no
-// QT_QPA_PLATFORM such as "offscreen"); nothing is started then. `argc`/`argv` may be null.
-// An existing QApplication is used as it is; a plain Qt application (the one the drawing layer
-// opens when text is drawn before the host starts) is replaced by a QApplication, as long as it
-// shows no window and runs no event loop.
+// Makes the program's one QApplication (once; an existing QApplication is used as it is) and
+// installs the Qt glyph rasterizer and PNG writer into the drawing layer. Answers false with a
+// clear message in `error` when no display can be reached (no DISPLAY / WAYLAND_DISPLAY and no
+// QT_QPA_PLATFORM such as "offscreen", or a display that refuses us); nothing is made then. A Qt
+// application without widgets made by someone else is refused, not replaced. `argc`/`argv` may
+// be null.
+bool StartQtApplication(int* argc, char** argv, std::string* error);
+
+// StartQtApplication, then puts the window host under the window manager (once), so that its
+// windows show on the display and take Qt's input.
 bool StartWindowHost(int* argc, char** argv, std::string* error);
 bool WindowHostRunning();

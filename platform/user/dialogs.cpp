@@ -33,12 +33,12 @@ static int DefaultAnswer(UINT type) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     State& s = S();
-    MessageBoxRequest request;
+    State::MessageBoxCall request;
     request.owner = owner;
     request.text = text ? text : "";
     request.caption = caption ? caption : "Error";
     request.type = type;
-    s.messageBoxRequests.push_back(request);
+    s.messageBoxCalls.push_back(request);
     if (s.messageBoxAnswer)
         return s.messageBoxAnswer(request);
     if (!s.host) {
@@ -95,20 +95,4 @@ BOOL MessageBeep(UINT type) {
     if (S().host)
         S().host->Beep(type);
     return TRUE;
-}
-
-void SetMessageBoxAnswerForTesting(std::function<int(const MessageBoxRequest&)> answer) {
-    S().messageBoxAnswer = std::move(answer);
-}
-
-std::vector<MessageBoxRequest> TakeMessageBoxRequestsForTesting() {
-    auto v = std::move(S().messageBoxRequests);
-    S().messageBoxRequests.clear();
-    return v;
-}
-
-std::vector<UINT> TakeBeepsForTesting() {
-    auto v = std::move(S().beeps);
-    S().beeps.clear();
-    return v;
 }

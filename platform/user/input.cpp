@@ -24,7 +24,7 @@ static int ModifiersIn(const short* keys) {
            (DownIn(keys, VK_MENU) ? 4 : 0);
 }
 
-static void SetDown(int vk, bool down) {
+void SetKeyDown(int vk, bool down) {
     short& k = S().keyState[vk & 0xFF];
     if (down && !(k & 0x8000))
         k ^= 1; // the toggle flips on each press
@@ -123,11 +123,6 @@ short GetKeyState(int vk) {
     return S().syncKeyState[vk & 0xFF];
 }
 
-void SetKeyStateForTesting(int vk, bool down) {
-    SetDown(vk, down);
-    S().syncKeyState[vk & 0xFF] = S().keyState[vk & 0xFF];
-}
-
 HWND SetCapture(HWND hwnd) {
     State& s = S();
     HWND previous = s.capture;
@@ -186,17 +181,17 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 void HostModifiers(bool shift, bool control, bool alt) {
-    SetDown(VK_SHIFT, shift);
-    SetDown(VK_CONTROL, control);
-    SetDown(VK_MENU, alt);
+    SetKeyDown(VK_SHIFT, shift);
+    SetKeyDown(VK_CONTROL, control);
+    SetKeyDown(VK_MENU, alt);
 }
 
 void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags) {
     State& s = S();
     s.cursorPos = screen;
-    SetDown(VK_LBUTTON, keyFlags & MK_LBUTTON);
-    SetDown(VK_RBUTTON, keyFlags & MK_RBUTTON);
-    SetDown(VK_MBUTTON, keyFlags & MK_MBUTTON);
+    SetKeyDown(VK_LBUTTON, keyFlags & MK_LBUTTON);
+    SetKeyDown(VK_RBUTTON, keyFlags & MK_RBUTTON);
+    SetKeyDown(VK_MBUTTON, keyFlags & MK_MBUTTON);
     HWND target = s.capture ? s.capture : hwnd;
     WindowRecord* w = Find(target);
     if (!w)
@@ -263,7 +258,7 @@ void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
     vk &= 0xFF;
     bool wasDown = Down(vk);
     (void)autoRepeat; // a repeat is one more key-down with the previous-state bit set
-    SetDown(vk, down);
+    SetKeyDown(vk, down);
     if (character >= 0 && down)
         s.keyCharacter[vk | (ModifiersIn(s.keyState) << 8)] = character;
     HWND target = s.focus ? s.focus : (s.active ? s.active : TopLevelOf(hwnd));

@@ -13,7 +13,7 @@ WindowHost* GetWindowHost() {
     return S().host;
 }
 
-void SetDisplaySizeForTesting(int width, int height) {
+void SetDisplaySize(int width, int height) {
     if (width <= 0 || height <= 0)
         width = height = 0; // back to what the host (or the default) says
     S().displayWidth = width;

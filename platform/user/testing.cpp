@@ -1,59 +1,11 @@
-// Test seams: reading what a window shows, and starting over.
+// The test seams: message-box answers, recorded beeps, key states, and starting over.
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 
+#include "platform/user/user_testing.h"
 #include "platform/user/wm_state.h"
 
-namespace wm {
-
-// The window's pixels with its visible children drawn over them, recursively.
-static Framebuffer Compose(const WindowRecord& w) {
-    Framebuffer out = w.pixels;
-    for (HWND c : w.children) {
-        const WindowRecord* k = Find(c);
-        if (!k || !(k->style & WS_VISIBLE))
-            continue;
-        Framebuffer kid = Compose(*k);
-        int ox = w.clientX + k->rect.left, oy = w.clientY + k->rect.top;
-        // Children are clipped to the parent's client area.
-        int cx0 = w.clientX, cy0 = w.clientY;
-        int cx1 = w.clientX + std::max(0, w.clientWidth());
-        int cy1 = w.clientY + std::max(0, w.clientHeight());
-        for (int y = 0; y < kid.height(); ++y) {
-            int ty = oy + y;
-            if (ty < cy0 || ty >= cy1 || ty >= out.height())
-                continue;
-            for (int x = 0; x < kid.width(); ++x) {
-                int tx = ox + x;
-                if (tx >= cx0 && tx < cx1 && tx < out.width())
-                    out.setPixel(tx, ty, kid.pixel(x, y));
-            }
-        }
-    }
-    return out;
-}
-
-} // namespace wm
-
 using namespace wm;
-
-const Framebuffer* GetWindowFramebuffer(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    return w ? &w->pixels : nullptr;
-}
-
-Framebuffer CaptureClientArea(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    if (!w)
-        return Framebuffer();
-    Framebuffer all = Compose(*w);
-    int cw = std::max(0, w->clientWidth()), ch = std::max(0, w->clientHeight());
-    Framebuffer out(cw, ch);
-    for (int y = 0; y < ch && w->clientY + y < all.height(); ++y)
-        std::memcpy(out.row(y), all.row(w->clientY + y) + w->clientX,
-                    std::size_t(std::min(cw, all.width() - w->clientX)) * 4);
-    return out;
-}
 
 void ResetWindowManagerForTesting() {
     State& s = S();
@@ -79,8 +31,37 @@ void ResetWindowManagerForTesting() {
         s.host->CursorChanged(nullptr);
     s.cursor = nullptr;
     s.messageBoxAnswer = nullptr;
-    s.messageBoxRequests.clear();
+    s.messageBoxCalls.clear();
     s.messageBoxAnswers.clear();
     s.beeps.clear();
     s.defaultPlacements = 0;
+}
+
+void SetMessageBoxAnswerForTesting(std::function<int(const MessageBoxRequest&)> answer) {
+    if (!answer) {
+        S().messageBoxAnswer = nullptr;
+        return;
+    }
+    S().messageBoxAnswer = [answer = std::move(answer)](const State::MessageBoxCall& call) {
+        return answer(MessageBoxRequest{call.owner, call.text, call.caption, call.type});
+    };
+}
+
+std::vector<MessageBoxRequest> TakeMessageBoxRequestsForTesting() {
+    std::vector<MessageBoxRequest> requests;
+    for (const State::MessageBoxCall& call : S().messageBoxCalls)
+        requests.push_back(MessageBoxRequest{call.owner, call.text, call.caption, call.type});
+    S().messageBoxCalls.clear();
+    return requests;
+}
+
+std::vector<UINT> TakeBeepsForTesting() {
+    auto v = std::move(S().beeps);
+    S().beeps.clear();
+    return v;
+}
+
+void SetKeyStateForTesting(int vk, bool down) {
+    SetKeyDown(vk, down);
+    S().syncKeyState[vk & 0xFF] = S().keyState[vk & 0xFF];
 }

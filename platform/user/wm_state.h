@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/gdi/framebuffer.h"
+#include "platform/user/headless.h"
 #include "platform/user/user.h"
-#include "platform/user/user_testing.h"
 #include "platform/user/window_host.h"
 
 namespace wm {
@@ -151,8 +151,16 @@ struct State {
     int displayHeight = 0;
     int defaultPlacements = 0;
 
-    std::function<int(const MessageBoxRequest&)> messageBoxAnswer;
-    std::vector<MessageBoxRequest> messageBoxRequests;
+    // A message box as the program asked for it, recorded for the test seam; the seam's answer
+    // replaces the box when set.
+    struct MessageBoxCall {
+        HWND owner = nullptr;
+        std::string text; // Windows character set
+        std::string caption;
+        UINT type = 0;
+    };
+    std::function<int(const MessageBoxCall&)> messageBoxAnswer;
+    std::vector<MessageBoxCall> messageBoxCalls;
     std::map<int, int> messageBoxAnswers; // token -> answer, once the host reports it
     int nextMessageBoxToken = 1;
     std::vector<UINT> beeps;
@@ -167,6 +175,8 @@ inline WORD WordOf(HWND h) {
     return WORD(reinterpret_cast<std::uintptr_t>(h));
 }
 HostMetrics Metrics();
+// Sets the key's state as if it went down or up (GetAsyncKeyState answers it at once).
+void SetKeyDown(int vk, bool down);
 DWORD Now();
 inline MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT pt) {
     MSG m;

@@ -1,10 +1,11 @@
-# Pixel-exact drawing. Text goes through Qt offscreen; the rasterizer starts it.
+# Pixel-exact drawing. Text goes through the Qt rasterizer offscreen, which the test main starts.
 add_executable(test_gdi
+  ${CMAKE_CURRENT_LIST_DIR}/qt_application_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_drawing_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_bitmap_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gdi_object_test.cpp)
-target_link_libraries(test_gdi PRIVATE nox_gdi nox_qtraster GTest::gtest_main)
+target_link_libraries(test_gdi PRIVATE nox_gdi nox_host GTest::gtest)
 noxtel_embed_resources(TARGET test_gdi MANIFEST ${CMAKE_CURRENT_LIST_DIR}/data/test.manifest
                        DEPENDS test_platform_generated_resource)
 gtest_discover_tests(test_gdi PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
-#include "platform/host/raster.h"
+#include "platform/gdi/rasterizer.h"
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -127,10 +127,12 @@ TEST(Text, TheSymbolFontDrawsLatinLettersAsGreek) {
     request.file = "/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf";
     request.pixelSize = raster::PixelSizeForCellHeight(request.file, tm.tmHeight);
     std::string error;
-    int font = raster::OpenFont(request, &error);
+    raster::Rasterizer* engine = raster::GetRasterizer();
+    ASSERT_NE(engine, nullptr);
+    int font = engine->OpenFont(request, &error);
     ASSERT_NE(font, 0) << error;
     const char32_t alpha[] = {U'a'};
-    raster::TextMask mask = raster::RenderText(font, alpha, 1);
+    raster::TextMask mask = engine->RenderText(font, alpha, 1);
     Pixels expected;
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x)

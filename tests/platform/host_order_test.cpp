@@ -1,13 +1,16 @@
-// Text drawn before the window host starts: the drawing layer opens a plain Qt application for
-// its fonts, and the host must still start on a widget application, with the same glyphs.
+// The order of starting: the program's one Qt application comes first. Before it, the drawing
+// layer has no rasterizer and says so instead of drawing; after it, text draws, and the window
+// host starts on that same application, whose fonts keep drawing the same pixels.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdlib>
+
+#include "platform/gdi/rasterizer.h"
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
-#include "platform/host/raster.h"
 #include "tests/platform/gdi_test_support.h"
 #include "tests/platform/wm_recorder.h"
 
@@ -17,36 +20,48 @@ const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 raster::TextMask Vega(int font) {
     const char32_t text[] = U"Vega";
-    return raster::RenderText(font, text, 4);
+    return raster::GetRasterizer()->RenderText(font, text, 4);
 }
 
-TEST(HostStartOrder, TextDrawnFirstKeepsItsGlyphsAndTheHostStillStarts) {
+bool DrawsVega() {
     Canvas c(60, 20);
     SelectObject(c.dc, GetStockObject(ANSI_VAR_FONT));
     SetTextColor(c.dc, RGB(255, 255, 255));
     SetBkMode(c.dc, TRANSPARENT);
-    TextOut(c.dc, 2, 2, "Vega", 4);
-    ASSERT_FALSE(c.Where(RGB(255, 255, 255)).empty());
-    ASSERT_NE(QCoreApplication::instance(), nullptr); // the drawing layer's own
-    ASSERT_EQ(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    bool drawn = TextOut(c.dc, 2, 2, "Vega", 4);
+    return drawn && !c.Where(RGB(255, 255, 255)).empty();
+}
+
+TEST(HostStartOrder, TextWaitsForTheApplicationAndTheHostStartsOnTheSameOne) {
+    // Nothing of Qt before the program's start makes its application.
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ASSERT_EQ(raster::GetRasterizer(), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DrawsVega());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no glyph rasterizer is installed"), std::string::npos) << said;
+    EXPECT_EQ(QCoreApplication::instance(), nullptr); // the drawing layer made none
+
     std::string error;
+    ASSERT_TRUE(StartQtApplication(nullptr, nullptr, &error)) << error;
+    QCoreApplication* application = QCoreApplication::instance();
+    ASSERT_NE(qobject_cast<QApplication*>(application), nullptr);
+    ASSERT_NE(raster::GetRasterizer(), nullptr);
+    EXPECT_TRUE(DrawsVega());
     raster::FontRequest request;
     request.file = kSans;
     request.pixelSize = 13;
-    int before = raster::OpenFont(request, &error);
+    int before = raster::GetRasterizer()->OpenFont(request, &error);
     ASSERT_NE(before, 0) << error;
     raster::TextMask first = Vega(before);
 
     ASSERT_TRUE(StartWindowHost(nullptr, nullptr, &error)) << error;
     EXPECT_TRUE(WindowHostRunning());
-    EXPECT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    EXPECT_EQ(QCoreApplication::instance(), application); // not replaced
 
-    // A font opened before the change draws as it did; one opened after it finds its file.
     raster::TextMask again = Vega(before);
     EXPECT_EQ(again.width, first.width);
     EXPECT_EQ(again.coverage, first.coverage);
-    request.pixelSize = 17;
-    EXPECT_NE(raster::OpenFont(request, &error), 0) << error;
 
     Recorder::Register("AFTERTEXT");
     HWND h = CreateWindow("AFTERTEXT", "Shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150,

@@ -1,9 +1,11 @@
-// Starting without a display: a clear error instead of Qt's abort.
+// Starting without a display: a clear error instead of Qt's abort, and nothing of Qt made.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/classlib/application.h"
+#include <QCoreApplication>
+
+#include "platform/gdi/rasterizer.h"
 #include "platform/host/host.h"
 
 namespace {
@@ -34,13 +36,13 @@ TEST(HostStart, NoDisplayGivesAClearErrorAndNoHost) {
     }
 }
 
-TEST(HostStart, AnApplicationWithoutADisplayEndsWithExitCodeOne) {
+TEST(HostStart, NoQtApplicationIsLeftWhenTheDisplayIsMissing) {
     Environment(nullptr, nullptr);
-    Application app("NODISPLAY");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(app.Run(), 1);
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("NODISPLAY: no display"), std::string::npos) << said;
+    std::string error;
+    EXPECT_FALSE(StartQtApplication(nullptr, nullptr, &error));
+    EXPECT_NE(error.find("DISPLAY is not set"), std::string::npos) << error;
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(raster::GetRasterizer(), nullptr);
 }
 
 } // namespace

@@ -254,13 +254,13 @@ TEST_F(WindowResources, MessageBoxesCanBeAnsweredAndAreRecorded) {
 }
 
 TEST_F(WindowResources, TheDisplaySizeCanBeSetForBothQueries) {
-    SetDisplaySizeForTesting(1024, 768);
+    SetDisplaySize(1024, 768);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
     HWND h = CreateWindow("PLAIN", "d", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     HDC dc = GetDC(h);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1024);
-    SetDisplaySizeForTesting(0, 0);
+    SetDisplaySize(0, 0);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 640);
     ReleaseDC(h, dc);

@@ -21,7 +21,7 @@ class MainWindowTest : public testing::Test {
 
     void SetUp() override {
         ResetWindowManagerForTesting();
-        SetDisplaySizeForTesting(kScreenWidth, 480);
+        SetDisplaySize(kScreenWidth, 480);
         app_ = std::make_unique<StarMapApp>("DADERO");
         app_->InitApplication();
         app_->InitInstance();

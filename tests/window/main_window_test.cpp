@@ -65,7 +65,7 @@ TEST(MainWindowLife, DeletesEveryDrawingObjectItMade) {
     // Painting every layer leaves the window's own pens and fonts selected into its own device
     // context; destruction must still delete them all.
     ResetWindowManagerForTesting();
-    SetDisplaySizeForTesting(640, 480);
+    SetDisplaySize(640, 480);
     const std::size_t before = CountGdiObjectsForTesting();
     {
         auto app = std::make_unique<StarMapApp>("DADERO");

@@ -6,7 +6,8 @@ add_executable(test_window
   ${CMAKE_CURRENT_LIST_DIR}/paint_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_input_test.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
-target_link_libraries(test_window PRIVATE nox_window GTest::gtest Qt6::Test Qt6::Widgets)
+target_link_libraries(test_window PRIVATE nox_window nox_paint nox_host nox_host_testing
+                                          nox_user_testing GTest::gtest Qt6::Test Qt6::Widgets)
 noxtel_embed_program_resources(test_window)
 noxtel_embed_resources(TARGET test_window MANIFEST ${CMAKE_CURRENT_LIST_DIR}/fixtures.manifest)
 gtest_discover_tests(test_window NO_PRETTY_VALUES PROPERTIES ENVIRONMENT

@@ -1,12 +1,13 @@
-// Qt's font engine behind the drawing layer's text: fonts are loaded from the exact files the
-// drawing layer names (no guessing by family), glyphs are drawn without antialiasing.
-#include "platform/host/raster.h"
+// Qt's font engine and PNG writer behind the drawing layer's Rasterizer: fonts are loaded from
+// the exact files the drawing layer names (no guessing by family), glyphs are drawn without
+// antialiasing. It needs the Qt application, which StartQtApplication makes before it installs
+// this rasterizer.
+#include "platform/gdi/rasterizer.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -14,20 +15,14 @@
 #include <map>
 #include <memory>
 
-namespace raster {
+#include "platform/host/host_internal.h"
+
+namespace host {
 namespace {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 3;
-    static char arg0[] = "noxtel";
-    static char arg1[] = "-platform";
-    static char arg2[] = "offscreen";
-    static char* argv[] = {arg0, arg1, arg2, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
+using raster::FontMetrics;
+using raster::FontRequest;
+using raster::TextMask;
 
 struct OpenedFont {
     QFont font;
@@ -38,7 +33,6 @@ struct Fonts {
     std::map<std::string, QString> families; // file -> family
     std::vector<std::unique_ptr<OpenedFont>> opened;
     std::map<std::tuple<std::string, int, int, bool, bool, bool, bool>, int> byKey;
-    std::map<std::pair<std::string, int>, int> pixelSizes;
 };
 
 Fonts& TheFonts() {
@@ -66,10 +60,25 @@ QString ToQString(const char32_t* text, std::size_t length) {
     return QString::fromUcs4(text, qsizetype(length));
 }
 
+class Qt6Rasterizer final : public raster::Rasterizer {
+  public:
+    int OpenFont(const FontRequest& request, std::string* error) override;
+    FontMetrics Metrics(int font) override;
+    bool HasGlyph(int font, char32_t codePoint) override;
+    int TextWidth(int font, const char32_t* text, std::size_t length) override;
+    TextMask RenderText(int font, const char32_t* text, std::size_t length) override;
+    bool WritePng(const std::uint32_t* pixels, int width, int height, const std::string& path,
+                  std::string* error) override;
+};
+
 } // namespace
 
-int OpenFont(const FontRequest& request, std::string* error) {
-    EnsureApplication();
+raster::Rasterizer& QtRasterizer() {
+    static Qt6Rasterizer rasterizer;
+    return rasterizer;
+}
+
+int Qt6Rasterizer::OpenFont(const FontRequest& request, std::string* error) {
     Fonts& f = TheFonts();
     auto key = std::make_tuple(request.file, request.pixelSize, request.stretch, request.bold,
                                request.italic, request.underline, request.strikeOut);
@@ -107,50 +116,28 @@ int OpenFont(const FontRequest& request, std::string* error) {
     return handle;
 }
 
-int PixelSizeForCellHeight(const std::string& file, int cellHeight) {
-    Fonts& f = TheFonts();
-    auto key = std::make_pair(file, cellHeight);
-    if (auto it = f.pixelSizes.find(key); it != f.pixelSizes.end())
-        return it->second;
-    // The largest em size whose ascent + descent still fits the cell.
-    int best = std::max(1, cellHeight * 3 / 4);
-    for (int px = std::max(1, cellHeight / 2); px <= cellHeight; ++px) {
-        FontRequest request;
-        request.file = file;
-        request.pixelSize = px;
-        int h = OpenFont(request, nullptr);
-        if (!h)
-            break;
-        FontMetrics m = Metrics(h);
-        if (m.ascent + m.descent <= cellHeight)
-            best = px;
-    }
-    f.pixelSizes.emplace(key, best);
-    return best;
-}
-
-FontMetrics Metrics(int font) {
+FontMetrics Qt6Rasterizer::Metrics(int font) {
     Fonts& f = TheFonts();
     if (font < 1 || font > int(f.opened.size()))
         return {};
     return f.opened[font - 1]->metrics;
 }
 
-bool HasGlyph(int font, char32_t codePoint) {
+bool Qt6Rasterizer::HasGlyph(int font, char32_t codePoint) {
     Fonts& f = TheFonts();
     if (font < 1 || font > int(f.opened.size()))
         return false;
     return QFontMetrics(f.opened[font - 1]->font).inFontUcs4(uint(codePoint));
 }
 
-int TextWidth(int font, const char32_t* text, std::size_t length) {
+int Qt6Rasterizer::TextWidth(int font, const char32_t* text, std::size_t length) {
     Fonts& f = TheFonts();
     if (font < 1 || font > int(f.opened.size()) || length == 0)
         return 0;
     return QFontMetrics(f.opened[font - 1]->font).horizontalAdvance(ToQString(text, length));
 }
 
-TextMask RenderText(int font, const char32_t* text, std::size_t length) {
+TextMask Qt6Rasterizer::RenderText(int font, const char32_t* text, std::size_t length) {
     TextMask mask;
     Fonts& f = TheFonts();
     if (font < 1 || font > int(f.opened.size()) || length == 0)
@@ -184,8 +171,8 @@ TextMask RenderText(int font, const char32_t* text, std::size_t length) {
     return mask;
 }
 
-bool WritePng(const std::uint32_t* pixels, int width, int height, const std::string& path,
-              std::string* error) {
+bool Qt6Rasterizer::WritePng(const std::uint32_t* pixels, int width, int height,
+                             const std::string& path, std::string* error) {
     if (width <= 0 || height <= 0) {
         if (error)
             *error = "cannot write an empty picture to " + path;
@@ -201,4 +188,4 @@ bool WritePng(const std::uint32_t* pixels, int width, int height, const std::str
     return true;
 }
 
-} // namespace raster
+} // namespace host

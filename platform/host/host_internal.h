@@ -1,0 +1,253 @@
+// What the pieces of the Qt window host share: the widgets that show a platform window, the key
+// and mouse translation they use, and the running host's measures. Private to platform/host.
+#pragma once
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QImage>
+#include <QMargins>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QPointer>
+#include <QScrollBar>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/rasterizer.h"
+#include "platform/user/window_host.h"
+
+class QKeyEvent;
+
+namespace host {
+
+// ---- Text and coordinates (widgets.cpp) ----
+// Text in the Windows character set as Qt shows it.
+QString FromWindowsText(const std::string& text);
+POINT ToPOINT(const QPoint& p);
+// Where a window's client area starts inside the widget that shows it.
+QPoint ClientOffset(HWND hwnd);
+// A cursor or icon picture: its pixels where it is opaque, transparent elsewhere.
+QImage PictureImage(const Framebuffer& pixels, const std::vector<unsigned char>& opaque);
+
+// ---- Keys and mouse buttons (keys.cpp) ----
+WPARAM KeyFlags(Qt::MouseButtons buttons);
+// Tells the window manager which of Shift, Ctrl and Alt are down.
+void ReportModifiers(Qt::KeyboardModifiers modifiers);
+// A widget's key events go to the window manager; true when one was used. Tab belongs to the
+// window too, not to Qt's focus chain, so it is taken before QWidget::event sees it.
+bool KeyEventForWindow(HWND hwnd, QEvent* e);
+
+// ---- The running window host (window_host.cpp) ----
+int ScrollExtent();
+int MenuHeight();
+// What the platform puts around a decorated window, as last measured.
+QMargins AssumedFrameMargins();
+// The last cursor position the widgets saw, in screen pixels.
+void NoteCursor(QPoint global);
+// Gives the keyboard focus to the widget of `hwnd`.
+void GiveFocus(HWND hwnd);
+// Makes the one window host (once; the Qt application must exist).
+WindowHost* StartQtWindowHost();
+WindowHost* QtWindowHost();
+
+// ---- Glyphs and PNG files with Qt (rasterizer.cpp) ----
+raster::Rasterizer& QtRasterizer();
+
+// Shows a window's pixels and hands its mouse and keys to the window manager.
+class ClientWidget : public QWidget {
+  public:
+    ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    HWND hwnd() const { return hwnd_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, Press); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, Release); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, Double); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, Move); }
+    bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
+    bool focusNextPrevChild(bool) override { return false; }
+    void focusInEvent(QFocusEvent* e) override;
+
+  private:
+    enum Kind { Press, Release, Double, Move };
+    void Mouse(QMouseEvent* e, Kind kind);
+    HWND hwnd_;
+};
+
+class WindowScrollBar : public QScrollBar {
+  public:
+    WindowScrollBar(HWND hwnd, int bar, QWidget* parent)
+        : QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, parent), hwnd_(hwnd),
+          bar_(bar) {
+        setTracking(false);
+        setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(true);
+        setSingleStep(1);
+        setPageStep(1);
+        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+            WPARAM code;
+            switch (action) {
+            case SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            default:
+                code = WPARAM(-1);
+            }
+            if (code != WPARAM(-1))
+                HostScroll(hwnd_, bar_, code, StoredPos());
+            // The bar never moves by itself: the window sets the thumb.
+            if (IsWindow(hwnd_))
+                setSliderPosition(StoredPos());
+        });
+        connect(this, &QAbstractSlider::sliderMoved, this,
+                [this](int pos) { HostScroll(hwnd_, bar_, SB_THUMBTRACK, pos); });
+        connect(this, &QAbstractSlider::sliderReleased, this,
+                [this] { HostScroll(hwnd_, bar_, SB_THUMBPOSITION, sliderPosition()); });
+    }
+    int StoredPos() const {
+        int pos = 0;
+        HostScrollState(hwnd_, bar_, nullptr, nullptr, &pos, nullptr);
+        return pos;
+    }
+    void Sync() {
+        int lo, hi, pos;
+        bool shown;
+        HostScrollState(hwnd_, bar_, &lo, &hi, &pos, &shown);
+        QSignalBlocker block(this);
+        setRange(std::min(lo, hi), std::max(lo, hi));
+        if (!isSliderDown())
+            setValue(pos);
+        setSliderPosition(isSliderDown() ? sliderPosition() : pos);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        pressed_ = true;
+        QScrollBar::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QScrollBar::mouseReleaseEvent(e);
+        if (pressed_ && e->button() == Qt::LeftButton) {
+            pressed_ = false;
+            // Nothing in Qt marks the end of a click or drag on the bar.
+            HostScroll(hwnd_, bar_, SB_ENDSCROLL, 0);
+            if (IsWindow(hwnd_))
+                Sync();
+        }
+    }
+
+  private:
+    HWND hwnd_;
+    int bar_;
+    bool pressed_ = false;
+};
+
+// A top-level window: decoration from the desktop, menu bar, client and scroll bars.
+class FrameWidget : public QWidget {
+  public:
+    FrameWidget(HWND hwnd, QWidget* owner, Qt::WindowFlags flags)
+        : QWidget(owner, flags), hwnd_(hwnd) {
+        client = new ClientWidget(hwnd, this);
+        vbar = new WindowScrollBar(hwnd, SB_VERT, this);
+        hbar = new WindowScrollBar(hwnd, SB_HORZ, this);
+        corner = new QWidget(this);
+        corner->setAutoFillBackground(true);
+        for (QWidget* w : {static_cast<QWidget*>(vbar), static_cast<QWidget*>(hbar), corner})
+            w->installEventFilter(this);
+        setFocusProxy(client);
+    }
+    HWND hwnd() const { return hwnd_; }
+    // Whether the frame was shown and has not had the focus since (within a moment of showing).
+    bool TakeJustShown() { return std::exchange(justShown_, false); }
+    void Relayout();
+    // Places the menu bar, client, scroll bars and their corner for a client area of cw x ch.
+    void PlaceParts(int cw, int ch, int menuH);
+    QMargins Margins() const;
+    void RebuildMenu();
+    void SyncMenu();
+
+    ClientWidget* client;
+    WindowScrollBar* vbar;
+    WindowScrollBar* hbar;
+    QWidget* corner;
+    QMenuBar* menuBar = nullptr;
+    QMenuBar* rightBar = nullptr;
+    bool applying = false;
+    std::string menuSignature;
+    struct ActionRef {
+        QPointer<QAction> action;
+        HMENU menu;
+        int position;
+    };
+    std::vector<ActionRef> actions;
+
+  protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        justShown_ = true;
+        QTimer::singleShot(500, this, [this] { justShown_ = false; });
+    }
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        HostCloseRequested(hwnd_);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (!applying)
+            ReportPlacement();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (!applying)
+            ReportPlacement();
+    }
+    bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
+    bool focusNextPrevChild(bool) override { return false; }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove && IsWindow(hwnd_)) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            int hit = o == vbar                         ? HTVSCROLL
+                      : o == hbar                       ? HTHSCROLL
+                      : (o == menuBar || o == rightBar) ? HTMENU
+                                                        : HTBORDER;
+            ReportModifiers(m->modifiers());
+            HostNonClientMouseMove(hwnd_, hit, ToPOINT(m->globalPosition().toPoint()));
+        }
+        return QWidget::eventFilter(o, e);
+    }
+
+  private:
+    void ReportPlacement();
+    HWND hwnd_;
+    bool justShown_ = false;
+};
+
+} // namespace host

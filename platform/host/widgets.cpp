@@ -1,0 +1,168 @@
+// The widgets that show a platform window: the client widget (the framebuffer on screen, mouse
+// and keys in), the frame of a top-level window laid out by hand to the window manager's metrics,
+// and the helpers they share.
+#include <QPainter>
+#include <QWindow>
+
+#include <cstddef>
+
+#include "platform/gdi/charsets.h"
+#include "platform/host/host_internal.h"
+
+namespace host {
+
+QString FromWindowsText(const std::string& text) {
+    QString out;
+    out.reserve(int(text.size()));
+    for (unsigned char c : text)
+        out.append(QChar(char16_t(WindowsToUnicode(c))));
+    return out;
+}
+
+POINT ToPOINT(const QPoint& p) {
+    return POINT{p.x(), p.y()};
+}
+
+QPoint ClientOffset(HWND hwnd) {
+    if (!(HostWindowStyle(hwnd) & WS_CHILD))
+        return QPoint(0, 0);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    POINT c{0, 0};
+    ClientToScreen(hwnd, &c);
+    return QPoint(c.x - r.left, c.y - r.top);
+}
+
+QImage PictureImage(const Framebuffer& pixels, const std::vector<unsigned char>& opaque) {
+    QImage image(pixels.width(), pixels.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            bool on = opaque[std::size_t(y * pixels.width() + x)] != 0;
+            image.setPixel(x, y, on ? (0xFF000000u | pixels.pixel(x, y)) : 0u);
+        }
+    return image;
+}
+
+void ClientWidget::paintEvent(QPaintEvent*) {
+    const Framebuffer* fb = HostWindowPixels(hwnd_);
+    if (!fb || fb->width() == 0 || fb->height() == 0)
+        return;
+    QImage image(reinterpret_cast<const uchar*>(fb->data()), fb->width(), fb->height(),
+                 fb->width() * 4, QImage::Format_RGB32);
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+}
+
+void ClientWidget::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    // Qt (or the desktop) activates a window when it shows; the window manager has decided
+    // by then which window has the keyboard (a program often gives it back to the owner of a
+    // popup it just made), and that choice stands.
+    auto* frame = dynamic_cast<FrameWidget*>(window());
+    if (frame && frame->TakeJustShown() && IsWindow(GetFocus()) &&
+        GetActiveWindow() != frame->hwnd()) {
+        GiveFocus(GetFocus());
+        return;
+    }
+    HostFocusIn(hwnd_);
+}
+
+void ClientWidget::Mouse(QMouseEvent* e, Kind kind) {
+    if (!IsWindow(hwnd_))
+        return;
+    ReportModifiers(e->modifiers());
+    QPoint off = ClientOffset(hwnd_);
+    POINT p{int(e->position().x()) - off.x(), int(e->position().y()) - off.y()};
+    ClientToScreen(hwnd_, &p);
+    NoteCursor(QPoint(p.x, p.y));
+    UINT message = WM_MOUSEMOVE;
+    if (kind != Move) {
+        Qt::MouseButton b = e->button();
+        UINT base = b == Qt::LeftButton     ? WM_LBUTTONDOWN
+                    : b == Qt::RightButton  ? WM_RBUTTONDOWN
+                    : b == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                            : 0;
+        if (base == 0)
+            return;
+        message = kind == Press ? base : kind == Release ? base + 1 : base + 2;
+    }
+    HostMouse(hwnd_, message, p, KeyFlags(e->buttons()));
+}
+
+void FrameWidget::Relayout() {
+    if (!IsWindow(hwnd_))
+        return;
+    RECT r, c;
+    GetWindowRect(hwnd_, &r);
+    GetClientRect(hwnd_, &c);
+    DWORD style = HostWindowStyle(hwnd_);
+    bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
+    int ext = ScrollExtent();
+    int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
+    int cw = c.right, ch = c.bottom;
+    applying = true;
+    PlaceParts(cw, ch, menuH);
+    if (menuBar)
+        menuBar->setVisible(menuH > 0);
+    vbar->setVisible(v);
+    hbar->setVisible(h);
+    corner->setVisible(v && h);
+    vbar->Sync();
+    hbar->Sync();
+    QMargins m = Margins();
+    QRect want(r.left + m.left(), r.top + m.top(), cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
+    if (geometry() != want) {
+        // Without a sizing border the user cannot resize the window; the program still can.
+        if (!(style & WS_THICKFRAME))
+            setFixedSize(want.size());
+        setGeometry(want);
+    }
+    applying = false;
+    // Where the platform's frame is not what the window manager assumed, it learns the truth.
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    if (QPoint(origin.x, origin.y) != geometry().topLeft() + QPoint(0, menuH))
+        ReportPlacement();
+}
+
+QMargins FrameWidget::Margins() const {
+    DWORD style = HostWindowStyle(hwnd_);
+    bool decorated = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
+    if (!decorated)
+        return QMargins();
+    if (QWindow* w = windowHandle())
+        return w->frameMargins();
+    return AssumedFrameMargins();
+}
+
+void FrameWidget::ReportPlacement() {
+    if (!IsWindow(hwnd_))
+        return;
+    DWORD style = HostWindowStyle(hwnd_);
+    bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
+    int ext = ScrollExtent();
+    int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
+    QRect g = geometry(), fg = g.marginsAdded(Margins());
+    int cw = std::max(0, g.width() - (v ? ext : 0));
+    int ch = std::max(0, g.height() - menuH - (h ? ext : 0));
+    RECT window{fg.left(), fg.top(), fg.left() + fg.width(), fg.top() + fg.height()};
+    RECT clientRect{g.left(), g.top() + menuH, g.left() + cw, g.top() + menuH + ch};
+    HostWindowPlaced(hwnd_, window, clientRect);
+    // Lay the parts out for the new size without asking Qt to move the frame again.
+    applying = true;
+    PlaceParts(cw, ch, menuH);
+    applying = false;
+}
+
+void FrameWidget::PlaceParts(int cw, int ch, int menuH) {
+    int ext = ScrollExtent();
+    bool v = HostWindowStyle(hwnd_) & WS_VSCROLL;
+    if (menuBar)
+        menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
+    client->setGeometry(0, menuH, cw, ch);
+    vbar->setGeometry(cw, menuH, ext, ch);
+    hbar->setGeometry(0, menuH + ch, cw, ext);
+    corner->setGeometry(cw, menuH + ch, ext, ext);
+}
+
+} // namespace host

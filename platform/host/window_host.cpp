@@ -1,0 +1,447 @@
+// The window host on Qt 6 Widgets: the WindowHost the window manager talks to. Each platform
+// window is one QWidget: a top-level window is a frame widget with the desktop's decoration, a
+// QMenuBar, its client widget and QScrollBars laid out by hand so that they match the window
+// manager's metrics exactly; a child window is a plain widget inside its parent's client widget.
+// Here live the windows' widgets by handle, cursors and icons, message boxes, beeps and waiting
+// for Qt's events.
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include <unordered_map>
+
+#include "platform/host/host_internal.h"
+#include "platform/host/host_testing.h"
+
+namespace host {
+namespace {
+
+class QtHost final : public WindowHost {
+  public:
+    QtHost() {
+        wake_.setSingleShot(true);
+        QObject::connect(&wake_, &QTimer::timeout, [] {});
+        QStyle* style = QApplication::style();
+        scrollExtent_ = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+        QMenuBar probe;
+        probe.setNativeMenuBar(false);
+        probe.addMenu("&File");
+        menuHeight_ = probe.sizeHint().height();
+        offscreen_ = QGuiApplication::platformName() == "offscreen";
+        // What the platform puts around a decorated window. A desktop's window manager tells
+        // only once a window is mapped; MeasureFrame learns it then.
+        QWidget frameProbe;
+        frameProbe.winId();
+        frame_ = frameProbe.windowHandle() ? frameProbe.windowHandle()->frameMargins() : QMargins();
+    }
+
+    HostMetrics Metrics() override {
+        HostMetrics m;
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            m.screenWidth = s->geometry().width();
+            m.screenHeight = s->geometry().height();
+        }
+        m.frameLeft = frame_.left();
+        m.frameTop = frame_.top();
+        m.frameRight = frame_.right();
+        m.frameBottom = frame_.bottom();
+        m.menuHeight = menuHeight_;
+        m.scrollExtent = scrollExtent_;
+        m.doubleClickWidth = m.doubleClickHeight = 4;
+        return m;
+    }
+
+    void WindowCreated(HWND hwnd) override {
+        DWORD style = HostWindowStyle(hwnd);
+        Entry e;
+        if (style & WS_CHILD) {
+            QWidget* parent = ClientOf(GetParent(hwnd));
+            if (!parent)
+                return;
+            e.client = new ClientWidget(hwnd, parent);
+            e.client->hide();
+        } else {
+            FrameWidget* ownerFrame = FrameOf(GetWindow(hwnd, GW_OWNER));
+            Qt::WindowFlags flags = Qt::Window;
+            if (ownerFrame)
+                flags = Qt::Tool;
+            if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME)) {
+                flags |= Qt::FramelessWindowHint;
+            } else {
+                // The title bar's buttons are those the style asks for.
+                flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (style & WS_SYSMENU)
+                    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                if (!ownerFrame && (style & WS_MINIMIZEBOX))
+                    flags |= Qt::WindowMinimizeButtonHint;
+                if (!ownerFrame && (style & WS_MAXIMIZEBOX))
+                    flags |= Qt::WindowMaximizeButtonHint;
+            }
+            e.frame = new FrameWidget(hwnd, ownerFrame, flags);
+            e.client = e.frame->client;
+            e.frame->setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
+        entries_[hwnd] = e;
+        ApplyClassLook(hwnd);
+        if (e.frame) {
+            TextChanged(hwnd);
+            e.frame->RebuildMenu();
+        }
+        GeometryChanged(hwnd);
+    }
+
+    void WindowDestroyed(HWND hwnd) override {
+        auto it = entries_.find(hwnd);
+        if (it == entries_.end())
+            return;
+        QWidget* w = it->second.frame ? static_cast<QWidget*>(it->second.frame) : it->second.client;
+        entries_.erase(it);
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    }
+
+    void GeometryChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        if (e->frame) {
+            e->frame->Relayout();
+        } else {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            HWND parent = GetParent(hwnd);
+            POINT p{r.left, r.top};
+            ScreenToClient(parent, &p);
+            QPoint off = ClientOffset(parent);
+            e->client->setGeometry(p.x + off.x(), p.y + off.y(), r.right - r.left,
+                                   r.bottom - r.top);
+        }
+        PixelsChanged(hwnd);
+    }
+
+    void VisibilityChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        bool show = HostWindowStyle(hwnd) & WS_VISIBLE;
+        QWidget* w = e->frame ? static_cast<QWidget*>(e->frame) : e->client;
+        w->setVisible(show);
+        if (show && e->frame && !offscreen_)
+            MeasureFrame(e->frame);
+    }
+
+    void EnabledChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        bool enabled = !(HostWindowStyle(hwnd) & WS_DISABLED);
+        e->client->setEnabled(enabled);
+        // Qt takes the focus from a disabled widget; it comes back with the window's.
+        if (enabled && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
+            FocusChanged(GetFocus());
+    }
+
+    void TextChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e || !e->frame)
+            return;
+        char buffer[512];
+        int n = GetWindowText(hwnd, buffer, sizeof buffer);
+        e->frame->setWindowTitle(FromWindowsText(std::string(buffer, std::size_t(n))));
+    }
+
+    void MenuChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (e && e->frame)
+            e->frame->SyncMenu();
+    }
+
+    void ScrollBarChanged(HWND hwnd, int bar) override {
+        Entry* e = Get(hwnd);
+        if (!e || !e->frame)
+            return;
+        (bar == SB_HORZ ? e->frame->hbar : e->frame->vbar)->Sync();
+    }
+
+    void FocusChanged(HWND hwnd) override {
+        Entry* e = Get(hwnd);
+        if (!e)
+            return;
+        e->client->setFocus(Qt::OtherFocusReason);
+        if (!e->client->window()->isActiveWindow() && e->client->window()->isVisible())
+            e->client->window()->activateWindow();
+    }
+
+    void CaptureChanged(HWND hwnd) override {
+        // The offscreen platform cannot grab; routing to the capture window happens in the
+        // window manager either way.
+        if (offscreen_)
+            return;
+        if (grabbed_)
+            grabbed_->releaseMouse();
+        grabbed_ = nullptr;
+        if (Entry* e = Get(hwnd)) {
+            grabbed_ = e->client;
+            grabbed_->grabMouse();
+        }
+    }
+
+    void CursorChanged(HCURSOR cursor) override {
+        if (overridden_) {
+            QGuiApplication::restoreOverrideCursor();
+            overridden_ = false;
+        }
+        if (!cursor || IsClassCursor(cursor))
+            return;
+        QGuiApplication::setOverrideCursor(CursorFor(cursor));
+        overridden_ = true;
+    }
+
+    void PixelsChanged(HWND hwnd) override {
+        if (Entry* e = Get(hwnd))
+            e->client->update();
+    }
+
+    void Wait(int timeoutMs) override {
+        if (timeoutMs == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return;
+        }
+        if (timeoutMs > 0)
+            wake_.start(timeoutMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        wake_.stop();
+    }
+
+    void OpenMessageBox(int token, HWND owner, const std::string& text, const std::string& caption,
+                        UINT type) override {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        switch (type & MB_ICONMASK) {
+        case MB_ICONHAND:
+            icon = QMessageBox::Critical;
+            break;
+        case MB_ICONQUESTION:
+            icon = QMessageBox::Question;
+            break;
+        case MB_ICONEXCLAMATION:
+            icon = QMessageBox::Warning;
+            break;
+        case MB_ICONASTERISK:
+            icon = QMessageBox::Information;
+            break;
+        }
+        struct Button {
+            QMessageBox::StandardButton qt;
+            int id;
+        };
+        std::vector<Button> buttons;
+        switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{QMessageBox::Abort, IDABORT},
+                       {QMessageBox::Retry, IDRETRY},
+                       {QMessageBox::Ignore, IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{QMessageBox::Yes, IDYES},
+                       {QMessageBox::No, IDNO},
+                       {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, IDOK}};
+        }
+        QMessageBox::StandardButtons set;
+        for (auto& b : buttons)
+            set |= b.qt;
+        QString body = FromWindowsText(text);
+        body.replace("\r\n", "\n"); // the platform's line break
+        auto* box = new QMessageBox(icon, FromWindowsText(caption), body, set, FrameOf(owner));
+        std::size_t def = std::size_t((type & 0x0F00) >> 8);
+        if (def < buttons.size())
+            box->setDefaultButton(buttons[def].qt);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, token](int) {
+            int answer = buttons.size() == 1 ? buttons[0].id : IDCANCEL;
+            QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
+            for (auto& b : buttons)
+                if (b.qt == clicked)
+                    answer = b.id;
+            HostMessageBoxDone(token, answer);
+        });
+        box->show();
+    }
+
+    void Beep(UINT) override { QApplication::beep(); }
+
+    POINT CursorPos() override { return lastCursor_; }
+    void NoteCursor(QPoint global) { lastCursor_ = ToPOINT(global); }
+
+    void MeasureFrame(FrameWidget* f) {
+        // The desktop adds its decoration once the window is mapped.
+        QTimer::singleShot(50, f, [this, f] {
+            QRect fg = f->frameGeometry(), g = f->geometry();
+            QMargins m(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
+                       fg.bottom() - g.bottom());
+            frame_ = m;
+            f->Relayout();
+        });
+    }
+
+    struct Entry {
+        FrameWidget* frame = nullptr;
+        ClientWidget* client = nullptr;
+    };
+    Entry* Get(HWND hwnd) {
+        auto it = entries_.find(hwnd);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+    FrameWidget* FrameOf(HWND hwnd) {
+        Entry* e = Get(hwnd);
+        return e ? e->frame : nullptr;
+    }
+    ClientWidget* ClientOf(HWND hwnd) {
+        Entry* e = Get(hwnd);
+        return e ? e->client : nullptr;
+    }
+    int menuHeight() const { return menuHeight_; }
+    int scrollExtent() const { return scrollExtent_; }
+    QMargins frame() const { return frame_; }
+
+  private:
+    bool IsClassCursor(HCURSOR c) {
+        int system = 0;
+        HostCursorPicture(c, nullptr, nullptr, nullptr, nullptr, &system);
+        if (system == 32512)
+            return true;
+        for (auto& [h, e] : entries_)
+            if (HostClassCursor(h) == c)
+                return true;
+        return false;
+    }
+
+    static QCursor CursorFor(HCURSOR c) {
+        const Framebuffer* pixels = nullptr;
+        const std::vector<unsigned char>* opaque = nullptr;
+        int hx = 0, hy = 0, system = 0;
+        if (HostCursorPicture(c, &pixels, &opaque, &hx, &hy, &system))
+            return QCursor(QPixmap::fromImage(PictureImage(*pixels, *opaque)), hx, hy);
+        switch (system) {
+        case 32513:
+            return QCursor(Qt::IBeamCursor);
+        case 32514:
+            return QCursor(Qt::WaitCursor);
+        case 32515:
+            return QCursor(Qt::CrossCursor);
+        case 32516:
+            return QCursor(Qt::UpArrowCursor);
+        }
+        return QCursor(Qt::ArrowCursor);
+    }
+
+    static QIcon IconFor(HICON icon) {
+        const Framebuffer* pixels = nullptr;
+        const std::vector<unsigned char>* opaque = nullptr;
+        int hx, hy, system;
+        if (!HostCursorPicture(reinterpret_cast<HCURSOR>(icon), &pixels, &opaque, &hx, &hy,
+                               &system))
+            return QIcon();
+        return QIcon(QPixmap::fromImage(PictureImage(*pixels, *opaque)));
+    }
+
+    void ApplyClassLook(HWND hwnd) {
+        Entry* e = Get(hwnd);
+        if (HCURSOR c = HostClassCursor(hwnd))
+            e->client->setCursor(CursorFor(c));
+        if (e->frame)
+            if (HICON i = HostClassIcon(hwnd); i)
+                e->frame->setWindowIcon(IconFor(i));
+    }
+
+    std::unordered_map<HWND, Entry> entries_;
+    QTimer wake_;
+    int scrollExtent_ = 16;
+    int menuHeight_ = 20;
+    bool offscreen_ = true;
+    QMargins frame_;
+    QPointer<QWidget> grabbed_;
+    bool overridden_ = false;
+    POINT lastCursor_;
+};
+
+QtHost*& HostPointer() {
+    static QtHost* host = nullptr;
+    return host;
+}
+
+} // namespace
+
+int ScrollExtent() {
+    return HostPointer() ? HostPointer()->scrollExtent() : 16;
+}
+int MenuHeight() {
+    return HostPointer() ? HostPointer()->menuHeight() : 20;
+}
+QMargins AssumedFrameMargins() {
+    return HostPointer() ? HostPointer()->frame() : QMargins();
+}
+void NoteCursor(QPoint global) {
+    if (HostPointer())
+        HostPointer()->NoteCursor(global);
+}
+void GiveFocus(HWND hwnd) {
+    if (HostPointer())
+        HostPointer()->FocusChanged(hwnd);
+}
+
+WindowHost* StartQtWindowHost() {
+    if (!HostPointer())
+        HostPointer() = new QtHost();
+    return HostPointer();
+}
+WindowHost* QtWindowHost() {
+    return HostPointer();
+}
+
+} // namespace host
+
+using host::FrameWidget;
+using host::HostPointer;
+
+QWidget* HostClientWidget(HWND hwnd) {
+    return HostPointer() ? HostPointer()->ClientOf(hwnd) : nullptr;
+}
+QWidget* HostFrameWidget(HWND hwnd) {
+    return HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
+}
+QScrollBar* HostScrollBar(HWND hwnd, int bar) {
+    FrameWidget* f = HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
+    if (!f)
+        return nullptr;
+    DWORD style = HostWindowStyle(hwnd);
+    if (bar == SB_HORZ && (style & WS_HSCROLL))
+        return f->hbar;
+    if (bar == SB_VERT && (style & WS_VSCROLL))
+        return f->vbar;
+    return nullptr;
+}
+QMenuBar* HostMenuBar(HWND hwnd) {
+    FrameWidget* f = HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
+    return f ? f->menuBar : nullptr;
+}

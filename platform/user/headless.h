@@ -1,0 +1,29 @@
+// Running the window manager without a person at the screen, as noxsky's scene and render do:
+// the display size the program sees, running the queue without waiting, and reading what a
+// window painted. These are part of the window manager's interface for programs; the seams that
+// only tests use (message-box answers, recorded beeps, key states, starting over) are in
+// user_testing.h.
+#pragma once
+
+#include <functional>
+
+#include "platform/gdi/framebuffer.h"
+#include "platform/user/user.h"
+
+// The display's size as GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) and
+// GetDeviceCaps(HORZRES / VERTRES) report it, until the next call; 0 x 0 goes back to the
+// host's real screen (640 x 480 without a host).
+void SetDisplaySize(int width, int height);
+
+// Dispatches every queued message, paint and due timer, without waiting; answers how many were
+// dispatched. WM_QUIT stops it and stays queued.
+int DispatchPendingMessages();
+// What DispatchPendingMessages asks first about each message (true: the message was used, e.g.
+// as an accelerator). The class library's application sets it to its own message filter.
+void SetPendingMessageFilter(std::function<bool(MSG&)> filter);
+
+// The pixels of a window's client area (its own framebuffer; child windows are not in it).
+const Framebuffer* GetWindowFramebuffer(HWND hwnd);
+// The client area as shown: the window's pixels with its visible child windows (their frames
+// included) drawn over them.
+Framebuffer CaptureClientArea(HWND hwnd);

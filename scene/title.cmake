@@ -1,1 +1,0 @@
-target_sources(nox_scene PRIVATE ${CMAKE_CURRENT_LIST_DIR}/title.cpp)

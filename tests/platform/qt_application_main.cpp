@@ -1,0 +1,29 @@
+// The main of test programs that draw text or write PNG files without windows: GoogleTest first
+// (listing the tests needs no display), then the program's Qt application with its rasterizer,
+// on the offscreen platform unless the environment chose one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/host/host.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        static char dir[] = "/tmp/noxtel-test-XXXXXX";
+        if (mkdtemp(dir))
+            setenv("XDG_RUNTIME_DIR", dir, 1);
+    }
+    std::string error;
+    if (!StartQtApplication(&argc, argv, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
