@@ -34,19 +34,29 @@ ParseResult ParseOptions(const OptionTable& table, const std::vector<std::string
             operandsOnly = table.OperandsEndOptions;
             continue;
         }
-        if (word == "--help" || word == "-h")
+        // "--name=value" gives the value in the same word.
+        const std::size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+        const std::string name = word.substr(0, equals);
+        if (name == "--help" || name == "-h") {
+            if (equals != std::string::npos)
+                return Refuse(UsageError::Kind::BadValue, name, name + " takes no value");
             return {ParseResult::Status::Help, {}};
-        const Option* option = FindOption(table, word);
+        }
+        const Option* option = FindOption(table, name);
         if (option == nullptr)
-            return Refuse(UsageError::Kind::UnknownOption, word, "unknown option '" + word + "'");
+            return Refuse(UsageError::Kind::UnknownOption, name, "unknown option '" + name + "'");
         std::string value;
-        if (option->TakesValue()) {
+        if (equals != std::string::npos) {
+            if (!option->TakesValue())
+                return Refuse(UsageError::Kind::BadValue, name, name + " takes no value");
+            value = word.substr(equals + 1);
+        } else if (option->TakesValue()) {
             if (i + 1 >= words.size())
-                return Refuse(UsageError::Kind::MissingValue, word, word + " needs a value");
+                return Refuse(UsageError::Kind::MissingValue, name, name + " needs a value");
             value = words[++i];
         }
         if (OptionRefusal refusal = option->Take(value))
-            return Refuse(UsageError::Kind::BadValue, word, std::move(*refusal));
+            return Refuse(UsageError::Kind::BadValue, name, std::move(*refusal));
     }
     return {};
 }

@@ -71,8 +71,9 @@ struct ParseResult {
 };
 
 // Reads `words` (those after the command's name) in order. "--help" and "-h" are options of
-// every command and stop the reading; an option that takes a value takes the next word, whatever
-// it is ("--place -70.4,-24.6"); the first word refused stops the reading.
+// every command and stop the reading; an option that takes a value takes the rest of its word
+// after '=' ("--place=-70.4,-24.6") or else the next word, whatever it is ("--place -70.4,-24.6");
+// a flag given a value is refused; the first word refused stops the reading.
 ParseResult ParseOptions(const OptionTable& table, const std::vector<std::string>& words);
 
 // The help entries of the table's options in table order, one "  LABEL  HELP" a line with the

@@ -19,11 +19,22 @@ for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    install=(apt-get install -y -q "${missing[@]}")
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=(env DEBIAN_FRONTEND=noninteractive)
+    elif command -v sudo >/dev/null; then
+        # sudo resets the environment; the front end is passed through env so that no debconf
+        # question can stop the install.
+        as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+    else
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Install them as root, then run this script again:" >&2
+        echo "    apt-get update && DEBIAN_FRONTEND=noninteractive ${install[*]}" >&2
+        exit 1
+    fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" "${install[@]}"
 fi
 
 build=${NOXTEL_BUILD_DIR:-build}
@@ -32,7 +43,11 @@ cmake --build "$build" -j"$(nproc)"
 
 if [ "$mode" = test ]; then
     export QT_QPA_PLATFORM=offscreen QT_QPA_OFFSCREEN_NO_GLX=1
-    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        XDG_RUNTIME_DIR=$(mktemp -d)
+        trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+        export XDG_RUNTIME_DIR
+    fi
     chmod 700 "$XDG_RUNTIME_DIR"
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
 elif [ -x "$build/window/noxtel" ]; then

@@ -125,6 +125,23 @@ TEST(OptionTable, TakesValuesFlagsAndOperandsInOrder) {
     EXPECT_EQ(c.place->LatitudeDegrees, -24.6);
 }
 
+TEST(OptionTable, AValueCanFollowTheNameAfterAnEqualsSign) {
+    Command c;
+    const ParseResult r = c.Parse({"--place=-70.4,-24.6", "--value=a=b", "--value=", "--flag"});
+    EXPECT_EQ(r.What, ParseResult::Status::Run);
+    ASSERT_TRUE(c.place);
+    EXPECT_EQ(c.place->LongitudeDegrees, -70.4);
+    EXPECT_EQ(c.place->LatitudeDegrees, -24.6);
+    EXPECT_EQ(c.value, ""); // the last one given wins; an empty value is a value
+    Command d;
+    EXPECT_EQ(d.Parse({"--value=a=b"}).What, ParseResult::Status::Run);
+    EXPECT_EQ(d.value, "a=b"); // only the first '=' separates
+    // '=' inside an operand or a single-dash word is no option syntax.
+    Command e;
+    EXPECT_EQ(e.Parse({"x=1"}).What, ParseResult::Status::Run);
+    EXPECT_EQ(e.operands, (std::vector<std::string>{"x=1"}));
+}
+
 TEST(OptionTable, TheFirstRefusedWordStopsTheReading) {
     using Kind = UsageError::Kind;
     struct Case {
@@ -143,6 +160,11 @@ TEST(OptionTable, TheFirstRefusedWordStopsTheReading) {
          "--place: the longitude must lie within -180..180 and the latitude within -90..90 "
          "degrees"},
         {{"--place", "1"}, Kind::BadValue, "--place", "--place wants LON_DEG,LAT_DEG, got '1'"},
+        {{"--place=1"}, Kind::BadValue, "--place", "--place wants LON_DEG,LAT_DEG, got '1'"},
+        {{"--flag=yes"}, Kind::BadValue, "--flag", "--flag takes no value"},
+        {{"--help=1"}, Kind::BadValue, "--help", "--help takes no value"},
+        {{"--nope=1"}, Kind::UnknownOption, "--nope", "unknown option '--nope'"},
+        {{"--value=bad"}, Kind::BadValue, "--value", "--value refuses 'bad'"},
     };
     for (const Case& c : cases) {
         Command command;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/host/host.h"
@@ -13,15 +14,18 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        static char dir[] = "/tmp/noxtel-test-XXXXXX";
-        if (mkdtemp(dir))
-            setenv("XDG_RUNTIME_DIR", dir, 1);
-    }
+    // A private runtime folder when none is set, removed again when the tests end.
+    static char dir[] = "/tmp/noxtel-test-XXXXXX";
+    const bool ownRuntimeDir = !std::getenv("XDG_RUNTIME_DIR") && mkdtemp(dir);
+    if (ownRuntimeDir)
+        setenv("XDG_RUNTIME_DIR", dir, 1);
     std::string error;
     if (!StartWindowHost(&argc, argv, &error)) {
         fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (ownRuntimeDir)
+        std::filesystem::remove_all(dir);
+    return result;
 }
