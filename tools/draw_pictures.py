@@ -249,3 +249,265 @@ for y in range(32):
         if cu[y][x]==' ' and any(0<=x+dx<32 and 0<=y+dy<32 and cu[y+dy][x+dx]=='W' for dx in (-1,0,1) for dy in (-1,0,1)):
             out[y][x]='.'
 write_xpm('SCOPE', out, hot=(C,C), flip=False, comment='The telescope cursor: a reticle with its hot spot at the centre')
+
+# --- The toolbar's button pictures, 20 x 20 on the light gray of the button face, and the
+# 8 x 8 pattern that grays a disabled button. The bar draws into a plain top-down device
+# context, so these are stored as they are seen.
+def tool(name, what, rows):
+    assert len(rows)==20 and all(len(r)==20 for r in rows), name
+    write_xpm(name, [list(r) for r in rows], flip=False, comment='Toolbar button: '+what)
+
+def tool_drawn(name, what, fn):
+    g=grid(20,20,'s'); fn(g)
+    write_xpm(name, g, flip=False, comment='Toolbar button: '+what)
+
+def ring(g, cx, cy, r0, r1, c):
+    for y in range(20):
+        for x in range(20):
+            d=math.hypot(x-cx,y-cy)
+            if r0<=d<=r1: g[y][x]=c
+
+tool('TOOL_HELP', 'help index: a question mark on a page', [
+ "ssssssssssssssssssss",
+ "ssss............ssss",
+ "ssss.WWWWWWWWWW.ssss",
+ "ssss.WWWnnnnWWW.ssss",
+ "ssss.WWnnWWnnWW.ssss",
+ "ssss.WnnWWWWnnW.ssss",
+ "ssss.WWWWWWWnnW.ssss",
+ "ssss.WWWWWWnnWW.ssss",
+ "ssss.WWWWWnnWWW.ssss",
+ "ssss.WWWWnnWWWW.ssss",
+ "ssss.WWWWnnWWWW.ssss",
+ "ssss.WWWWnnWWWW.ssss",
+ "ssss.WWWWWWWWWW.ssss",
+ "ssss.WWWWnnWWWW.ssss",
+ "ssss.WWWWnnWWWW.ssss",
+ "ssss.WWWWWWWWWW.ssss",
+ "ssss.WWWWWWWWWW.dsss",
+ "ssss............dsss",
+ "sssssddddddddddddsss",
+ "ssssssssssssssssssss",])
+
+def layers(g):
+    # three sheets seen aslant, the top one whole, the two below showing their front edges
+    def sheet(top, face, edge):
+        for i in range(9):
+            y=top+i
+            half=2*i if i<=4 else 2*(8-i)
+            for x in range(9-half, 11+half):
+                if 0<=x<20: g[y][x]=face
+            if 0<=9-half<20: g[y][9-half]='.'
+            if 0<=10+half<20: g[y][10+half]='.'
+        g[top][9]=g[top][10]='.'; g[top+8][9]=g[top+8][10]='.'
+        for i in range(5,8):           # the darker front edges
+            y=top+i; half=2*(8-i)
+            for x in (9-half+1, 10+half-1):
+                if 0<=x<20: g[y][x]=edge
+    sheet(9,'G','g'); sheet(5,'C','t'); sheet(1,'Y','o')
+tool_drawn('TOOL_LAYERS', 'the shown layers: three sheets stacked', layers)
+
+def cursor(g):
+    ring(g,8,8,5.3,6.2,'n')
+    for i in range(0,17):
+        if not 5<=abs(i-8)<=6 and abs(i-8)>=2: g[8][i]='n'; g[i][8]='n'
+    arrow=["W.",
+           "WW.",
+           "WWW.",
+           "WWWW.",
+           "WWWWW.",
+           "WWWWWW.",
+           "WWWW...",
+           "W.WW.",
+           "..WW.",
+           "   WW.",
+           "   ..",]
+    for j,row in enumerate(arrow):
+        for i,c in enumerate(row):
+            x=9+i; y=9+j
+            if c!=' ' and x<20 and y<20: g[y][x]=c
+    for j in range(len(arrow)):         # the arrow's black outline on its left
+        if 9+j<20 and arrow[j][0]!=' ': g[9+j][8]='.'
+    g[8][9]='.'
+tool_drawn('TOOL_CURSOR', 'cursor position: the mouse arrow on a reticle', cursor)
+
+tool('TOOL_DATE', 'date: a calendar leaf', [
+ "ssssssssssssssssssss",
+ "ssss.ssssssssss.ssss",
+ "ss..d..........d..ss",
+ "ss.RRdRRRRRRRRdRR.ss",
+ "ss.RRRRRRRRRRRRRR.ss",
+ "ss.RRRRRRRRRRRRRR.ss",
+ "ss................ss",
+ "ss.WWWWWWWWWWWWWW.ss",
+ "ss.W.W.W.W.W.W.WW.ss",
+ "ss.WWWWWWWWWWWWWW.ss",
+ "ss.W.W.W.W.W.W.WW.ss",
+ "ss.WWWWWWWWWWWWWW.ss",
+ "ss.W.W.W.RRRW.WWW.ss",
+ "ss.WWWWWWRWRWWWWW.ss",
+ "ss.W.W.W.RRRW.WWW.ss",
+ "ss.WWWWWWWWWWWWWW.ss",
+ "ss.W.W.W.W.WWWWWW.ss",
+ "ss.WWWWWWWWWWWWWW.ds",
+ "ss................ds",
+ "sssddddddddddddddddd",])
+
+def clock(g):
+    disc(g,9.5,9.5,9.0,'.'); disc(g,9.5,9.5,7.9,'W')
+    for k in range(12):
+        a=k*math.pi/6
+        x=round(9.5+6.6*math.cos(a)); y=round(9.5+6.6*math.sin(a))
+        g[y][x]='n' if k%3==0 else 'd'
+    for i in range(0,5):           # the hour hand on the ten
+        g[9-i//2][9-i]='.'
+        g[10-(i+1)//2][9-i]='.'
+    for i in range(0,7):           # the minute hand on the twelve
+        g[9-i][9]='.'; g[9-i][10]='.'
+    for i in range(1,7):           # the red seconds hand toward four
+        g[10+i//2][10+i]='R'
+    g[9][9]=g[9][10]=g[10][9]=g[10][10]='r'
+tool_drawn('TOOL_TIME', 'time: a clock face', clock)
+
+def magnifier(sign):
+    def fn(g):
+        ring(g,8,8,5.6,6.9,'.')
+        disc(g,8,8,5.6,'C'); g[4][6]=g[4][7]=g[5][5]=g[6][4]=g[5][6]='W'
+        for i in range(6):          # the handle
+            for (dx,dy) in [(0,0),(1,0),(0,1),(1,1)]:
+                x=13+i+dx; y=13+i+dy
+                if x<20 and y<20: g[y][x]='r' if i>0 else '.'
+        for x in range(5,12): g[8][x]='.'
+        if sign=='+':
+            for y in range(5,12): g[y][8]='.'
+    return fn
+tool_drawn('TOOL_ZOOMOUT', 'zoom out: a magnifying glass with a minus', magnifier('-'))
+tool_drawn('TOOL_ZOOMIN', 'zoom in: a magnifying glass with a plus', magnifier('+'))
+
+def sphere(g):
+    disc(g,9.5,9.5,9.0,'.'); disc(g,9.5,9.5,8.0,'n')
+    for y in range(20):            # the equator and a meridian of the celestial sphere
+        for x in range(20):
+            dx=x-9.5; dy=y-9.5
+            if dx*dx+dy*dy<=8.0**2:
+                if abs(dy*1.0-dx*0.35)<0.55: g[y][x]='t'
+                if abs((dx/3.6)**2+(dy/8.0)**2-1)<0.14: g[y][x]='t'
+    for (x,y) in [(4,5),(13,4),(6,13),(15,12),(11,16)]: g[y][x]='W'
+    for (dx,dy) in [(0,0),(-1,0),(1,0),(0,-1),(0,1)]: g[9+dy][11+dx]='Y'
+    for (dx,dy) in [(-2,0),(2,0),(0,-2),(0,2)]: g[9+dy][11+dx]='R'
+tool_drawn('TOOL_DIRECTION', 'direction: the celestial sphere with its equator and a meridian, a star aimed at', sphere)
+
+tool('TOOL_HORIZONTAL', 'horizontal direction: an arrow raised over the horizon', [
+ "ssssssssssssssssssss",
+ "ss................ss",
+ "ss.nnnnnnnnnnWnnn.ss",
+ "ss.nnWnnnnnRRRRnn.ss",
+ "ss.nnnnnnnnnRRRnn.ss",
+ "ss.nnnnnnnnRRnRnn.ss",
+ "ss.nnnnnnnRRnnnnn.ss",
+ "ss.nnnnWnRRnnnnnn.ss",
+ "ss.nnnnnRRnnnnWnn.ss",
+ "ss.nnnnRRnnnnnnnn.ss",
+ "ss.nnnRRnnnnnnnnn.ss",
+ "ss.nnnRRYYYYYnnnn.ss",
+ "ss.nnnnnnnnYYnnnn.ss",
+ "ss.GGGGGGGGGGGGGG.ss",
+ "ss.gGgggGgggggGgg.ss",
+ "ss.gggggggggGgggg.ss",
+ "ss.ggGgggggggggGg.ss",
+ "ss.gggggggGgggggg.ss",
+ "ss................ss",
+ "ssssssssssssssssssss",])
+
+def globe(g):
+    disc(g,9.5,10.5,8.6,'.'); disc(g,9.5,10.5,7.6,'B')
+    land=["....................",
+          "....................",
+          "....................",
+          "....................",
+          "......GG............",
+          ".....GGGGG....GG....",
+          "....GGGGGG...GGGG...",
+          "....GGGGG...GGGGGG..",
+          ".....GGGG...GGGGGG..",
+          "......GGG....GGGG...",
+          ".......GG.....GG....",
+          ".......GGG..........",
+          "........GGG.....G...",
+          "........GG.....GGG..",
+          ".........G.....GG...",
+          "....................",
+          "....................",
+          "....................",
+          "....................",
+          "...................."]
+    for y in range(20):
+        for x in range(20):
+            if land[y][x]=='G' and g[y][x]=='B': g[y][x]='g' if (x+y)%5==0 else 'G'
+    # the pin of the observer's place
+    disc(g,12.0,3.5,2.3,'R'); g[3][11]='W'
+    for y in range(5,10): g[y][12]='.'
+tool_drawn('TOOL_LOCATION', "location: the Earth with a pin on the observer's place", globe)
+
+def auto(g):
+    ring(g,9.5,9.5,6.9,8.4,'g')
+    for y in range(20):            # an opening in the loop at the top right for the arrow head
+        for x in range(20):
+            if g[y][x]=='g' and x>=10 and y<=8 and x-10 > 8-y-4: g[y][x]='s'
+    for (x,y) in [(12,0),(12,1),(13,1),(12,2),(13,2),(14,2),(12,3),(13,3),(14,3),(15,3),
+                  (12,4),(13,4),(14,4),(12,5),(13,5),(12,6)]:
+        g[y][x]='g'
+    for y in range(6,14):          # the play triangle
+        half=(y-6) if y<=9 else (13-y)
+        for x in range(7,8+2*half):
+            g[y][x]='G'
+        g[y][7]='g'
+tool_drawn('TOOL_AUTO', 'automatic animation: a play sign in a looping arrow', auto)
+
+tool('TOOL_INTERVAL', 'animation interval: an hourglass', [
+ "ssssssssssssssssssss",
+ "sss..............sss",
+ "sss.oooooooooooo.sss",
+ "sss..............sss",
+ "sssss.WWWWWWWWd.ssss",
+ "sssss.WYYYYYYWd.ssss",
+ "ssssss.WYYYYWd.sssss",
+ "sssssss.WYYWd.ssssss",
+ "ssssssss.WYd.sssssss",
+ "sssssssss.Y.ssssssss",
+ "sssssssss.Y.ssssssss",
+ "ssssssss.WYd.sssssss",
+ "sssssss.WWYWd.ssssss",
+ "ssssss.WWWYWWd.sssss",
+ "sssss.WWWYYYWWd.ssss",
+ "sssss.WYYYYYYYd.ssss",
+ "sss..............sss",
+ "sss.oooooooooooo.sss",
+ "sss..............sss",
+ "ssssssssssssssssssss",])
+
+tool('TOOL_EXIT', 'exit: an arrow leaving through an open door', [
+ "ssssssssssssssssssss",
+ "s...........ssssssss",
+ "s.dddddddd..ssssssss",
+ "s.d.oooooo..ssssssss",
+ "s.d.oooooo..ssssssss",
+ "s.d.oooooo..ssssssss",
+ "s.d.oooooo..ssssRsss",
+ "s.d.oooooo..ssssRRss",
+ "s.d.ooo.oo..RRRRRRRs",
+ "s.d.ooooo.RRRRRRRRRR",
+ "s.d.oooooo..RRRRRRRs",
+ "s.d.oooooo..ssssRRss",
+ "s.d.oooooo..ssssRsss",
+ "s.d.oooooo..ssssssss",
+ "s.d.oooooo..ssssssss",
+ "s.d.oooooo..ssssssss",
+ "s.dd.ooooo..ssssssss",
+ "s.ddd.oooo..ssssssss",
+ "s...........ssssssss",
+ "ssssssssssssssssssss",])
+
+gray=[['W' if (x+y)%2==0 else 'd' for x in range(8)] for y in range(8)]
+write_xpm('GRAYING', gray, flip=False,
+          comment='The pattern that grays a disabled toolbar button: white and gray, white at the top left')
