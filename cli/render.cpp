@@ -17,18 +17,25 @@ int RunRender(int argc, char** argv) {
     SceneSession session;
     const std::optional<int> status =
         StartSceneCommand("render",
-                          "usage: noxsky render --output FILE.png [STATE OPTIONS]\n"
-                          "Writes the client area that the main window painted.\n",
+                          "usage: noxsky render --output FILE.png [--window] [STATE OPTIONS]\n"
+                          "Writes the map that the main window painted into its client area;\n"
+                          "with --window, the client area as the window shows it, the button\n"
+                          "bar over the top of the map.\n",
                           argc, argv, true, options, session);
     if (status)
         return *status;
     std::string error;
-    const Framebuffer* pixels = GetWindowFramebuffer(session.Window().HWindow);
-    if (pixels == nullptr) {
+    const HWND window = session.Window().HWindow;
+    const Framebuffer* map = GetWindowFramebuffer(window);
+    if (map == nullptr) {
         std::fprintf(stderr, "noxsky render: the window has no pixels\n");
         return 1;
     }
-    if (!SaveFramebufferPng(*pixels, options.Output, &error)) {
+    // The map alone is the chart: the whole client area as the map painted it, also where the
+    // button bar covers it in the window.
+    const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
+    const Framebuffer& pixels = options.WholeWindow ? shown : *map;
+    if (!SaveFramebufferPng(pixels, options.Output, &error)) {
         std::fprintf(stderr, "noxsky render: %s\n", error.c_str());
         return 1;
     }

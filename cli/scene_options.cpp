@@ -95,9 +95,13 @@ OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
     };
     // The date and the time share one entry of the help.
     table.Options[2].HelpLabel = "--date YYYY-MM-DD --time HH:MM";
-    if (allowOutput)
+    if (allowOutput) {
         table.Options.push_back(
             {"--output", "FILE.png", "", [&o](const std::string& v) { return SetOutput(v, o); }});
+        table.Options.push_back(FlagOption("--window", o.WholeWindow,
+                                           "the client area as the window shows it, the\n"
+                                           "button bar included (default: the map alone)"));
+    }
     return table;
 }
 

@@ -24,12 +24,14 @@ struct SceneOptions {
     int Height = 480;
     // The display width for the scale; unset means the client width.
     std::optional<int> ScreenWidth;
-    // `render` only.
+    // `render` only: the file, and whether it gets the whole client area as the window shows it
+    // (the button bar over the top of the map) rather than the map alone.
     std::string Output;
+    bool WholeWindow = false;
 };
 
 // The table of the state options, each setting its part of `options`; `allowOutput` admits
-// --output FILE. Each handler refuses a malformed value or one out of range with a one-line
+// --output FILE and --window. Each handler refuses a malformed value or one out of range with a one-line
 // reason. The table holds `options` by reference.
 OptionTable SceneOptionTable(SceneOptions& options, bool allowOutput);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "toolbar/drawing_objects.h"
 #include "window/star_map_app.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
+    // The button bar's pens and brushes live from here to the program's end.
+    StartToolBarModule();
     StarMapApp app("DADERO");
     return app.Run();
 }

@@ -9,10 +9,13 @@
 #include "scene/catalogue.h"
 #include "scene/layers.h"
 #include "scene/title.h"
+#include "toolbar/toolbar.h"
 #include "window/paint_overlays.h"
 
 StarMapWindow::StarMapWindow(Window* parent, const char* title) : Window(parent, title) {
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN;
+    // Without its layout the bar's creation fails, and with it the window's.
+    mainToolBar_ = new ToolBar(this, "ZIVIRA", PlacementTop);
     instance_ = GetProgramInstance();
 
     starsResource_ = LoadStarsResource(instance_);
@@ -179,6 +182,22 @@ const MessageTable& StarMapWindow::Messages() const {
                                  OnMessage(WM_LBUTTONDBLCLK, &StarMapWindow::WMLButtonDblClk),
                                  OnCommand(CM_ZOOMOUT, &StarMapWindow::CMZoomOut),
                                  OnCommand(CM_ZOOMIN, &StarMapWindow::CMZoomIn),
+                                 OnMessage(WM_SIZE, &StarMapWindow::WMSize),
                              });
     return table;
+}
+
+void StarMapWindow::WMSize(Message& msg) {
+    NotifyToolbarSize();
+    DefWndProc(msg);
+}
+
+void StarMapWindow::NotifyToolbarSize() {
+    if (mainToolBar_ == nullptr || mainToolBar_->HWindow == nullptr)
+        return;
+    // The bar takes the top of the client area; the map keeps its origin at the centre of the
+    // whole client area and lies under the bar there.
+    RECT client;
+    GetClientRect(HWindow, &client);
+    SendMessage(mainToolBar_->HWindow, WM_TOOLBARLAYOUT, 1, reinterpret_cast<LPARAM>(&client));
 }

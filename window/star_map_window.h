@@ -18,6 +18,8 @@
 #include "scene/rebuild.h"
 #include "window/paint_overlays.h"
 
+class ToolBar;
+
 // The command identifiers shared by the menu, the accelerators and the toolbar.
 enum : WORD {
     CM_HELPINDEX = 103,
@@ -82,6 +84,13 @@ class StarMapWindow : public Window {
     void CMZoomOut(Message& msg);
     void CMZoomIn(Message& msg);
 
+    // A change of size: the button bar is laid out along the top again.
+    void WMSize(Message& msg);
+    // Sends the button bar the client rectangle to lay itself out in.
+    void NotifyToolbarSize();
+    // The button bar along the top of the client area (a child window, deleted with this one).
+    ToolBar* MainToolBar() const { return mainToolBar_; }
+
     // The scene the window shows: noxsky writes it out, the tests and benches look into it.
     // The view state is changed from outside too (noxsky's options, the tests); the handlers
     // and dialogs are members and use the fields.
@@ -130,6 +139,7 @@ class StarMapWindow : public Window {
     BodyMarkers markers_; // Sun, Moon, MoonPhase and the planets; all invisible at first
     bool rightButtonHeld_ = false;
     bool cursorShown_ = false;
+    ToolBar* mainToolBar_ = nullptr; // a child window: the class library deletes it
 };
 
 // Sets the pixels of a star's dot at logical (x, y): colour by spectral letter, size by class.

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "tests/window/main_window_fixture.h"
+#include "toolbar/drawing_objects.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ TEST(MainWindowLife, DeletesEveryDrawingObjectItMade) {
     // context; destruction must still delete them all.
     ResetWindowManagerForTesting();
     SetDisplaySize(640, 480);
+    // The button bar's shared pens and brushes are made at the program's start and live to its
+    // end, outside any window's life.
+    StartToolBarModule();
     const std::size_t before = CountGdiObjectsForTesting();
     {
         auto app = std::make_unique<StarMapApp>("DADERO");
