@@ -120,14 +120,11 @@ void ToolButton::MouseMove(POINT p) {
 }
 
 bool ToolButton::MouseUp(HWND parentWindow, POINT p) {
-    if (HitTest(p)) {
-        // A grayed button is never drawn pressed and issues nothing: its command is not
-        // available.
-        const bool issue = Enabled;
-        Release();
-        if (issue)
-            PostMessage(parentWindow, WM_COMMAND, CommandId, 0);
-    }
+    // A release outside that no move reported first still leaves the button raised.
+    Release();
+    // A grayed button is never drawn pressed and issues nothing: its command is not available.
+    if (HitTest(p) && Enabled)
+        PostMessage(parentWindow, WM_COMMAND, CommandId, 0);
     EndTracking();
     return true;
 }
