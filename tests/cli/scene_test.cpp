@@ -119,6 +119,32 @@ TEST(NoxskyRender, ThePictureIsWhatThePaintDrewAroundTheCentre) {
         EXPECT_EQ(image.pixel(32 + dx, 24 + dy) & 0xFFFFFF, 0u) << "offset " << dx << ", " << dy;
 }
 
+TEST(NoxskyRender, WithWindowTheButtonBarLiesOverTheTopOfTheSameMap) {
+    // The map alone is the chart; --window is the client area as the window shows it: the bar's
+    // 31 rows (white top row, black bottom border on row 30) over the very same map.
+    const std::string stem =
+        testing::TempDir() + "noxsky_render_window_" + std::to_string(getpid());
+    const std::string mapPath = stem + "_map.png", windowPath = stem + "_window.png";
+    const std::string state = "render --size 320x200 --layers all " + std::string(kFixedInstant);
+    ASSERT_EQ(Noxsky(Words(state, {"--output", mapPath})).Status, 0);
+    const ProgramRun run = Noxsky(Words(state, {"--window", "--output", windowPath}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QImage map(QString::fromStdString(mapPath)), shown(QString::fromStdString(windowPath));
+    ASSERT_EQ(shown.size(), QSize(320, 200));
+    ASSERT_EQ(map.size(), shown.size());
+    for (int y = 31; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(shown.pixel(x, y), map.pixel(x, y)) << x << ", " << y;
+    for (int x : {0, 160, 319}) {
+        EXPECT_EQ(shown.pixel(x, 0) & 0xFFFFFF, 0xFFFFFFu) << x;
+        EXPECT_EQ(shown.pixel(x, 30) & 0xFFFFFF, 0u) << x;
+    }
+    EXPECT_EQ(shown.pixel(1, 15) & 0xFFFFFF, 0xC0C0C0u); // the face left of the first button
+    EXPECT_EQ(shown.pixel(2, 15) & 0xFFFFFF, 0u);        // its frame
+    std::remove(mapPath.c_str());
+    std::remove(windowPath.c_str());
+}
+
 TEST(NoxskyScene, RejectsBadOptionsWithStatusTwo) {
     const std::vector<std::string> cases[] = {
         Words("scene --view 1,2"),       Words("scene --view a,b,c"),

@@ -4,6 +4,7 @@ add_executable(test_window
   ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paint_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toolbar_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_input_test.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 target_link_libraries(test_window PRIVATE nox_window nox_paint nox_host nox_host_testing
