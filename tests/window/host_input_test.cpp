@@ -1,6 +1,6 @@
 // Real input through the window host and the application's message loop: Backspace and Tab give
 // the character codes 8 and 9, which fire the horizontal-direction and interval commands through
-// the accelerators; keys pan and zoom; a double click recentres.
+// the accelerators; keys pan and zoom; a double click recentres; the bar's buttons zoom and exit.
 #include <gtest/gtest.h>
 
 #include <QtGui/QWindow>
@@ -84,6 +84,31 @@ TEST_F(HostInputTest, DoubleClickRecentresOnThePointUnderTheMouse) {
     EXPECT_FLOAT_EQ(st.CentreRA, wanted->RA);
     EXPECT_FLOAT_EQ(st.CentreDec, wanted->Dec);
     EXPECT_GT(st.CentreRA, float(195.0 * 3.14159265358979 / 180.0));
+}
+
+TEST_F(HostInputTest, AClickOnTheZoomInButtonZoomsAsKeypadPlus) {
+    // The bar's client origin is the main window's: its zoom-in button spans x 178..202.
+    QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(190, 14));
+    RunLoop();
+    EXPECT_NEAR(window_->State().Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(HostInputTest, AClickOnTheExitButtonEndsTheLoopWithStatusZero) {
+    QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(346 + 12, 14));
+    // The application's loop, as far as the quit that closing the main window posts.
+    MSG msg;
+    bool quit = false;
+    while (!quit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        quit = msg.message == WM_QUIT;
+        if (!quit && !app_->ProcessAppMsg(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(msg.wParam, 0u); // the program's exit status
+    EXPECT_FALSE(IsWindow(hwnd_));
 }
 
 TEST_F(HostInputTest, HelpPopupStandsAtTheRightEndOfTheMenuBar) {
