@@ -397,25 +397,25 @@ def sphere(g):
     for (dx,dy) in [(-2,0),(2,0),(0,-2),(0,2)]: g[9+dy][11+dx]='R'
 tool_drawn('TOOL_DIRECTION', 'direction: the celestial sphere with its equator and a meridian, a star aimed at', sphere)
 
-tool('TOOL_HORIZONTAL', 'horizontal direction: an arrow raised over the horizon', [
+tool('TOOL_HORIZONTAL', 'horizontal direction: an arrow raised over the horizon, with the arc of its altitude', [
  "ssssssssssssssssssss",
  "ss................ss",
- "ss.nnnnnnnnnnWnnn.ss",
- "ss.nnWnnnnnRRRRnn.ss",
- "ss.nnnnnnnnnRRRnn.ss",
- "ss.nnnnnnnnRRnRnn.ss",
- "ss.nnnnnnnRRnnnnn.ss",
- "ss.nnnnWnRRnnnnnn.ss",
- "ss.nnnnnRRnnnnWnn.ss",
- "ss.nnnnRRnnnnnnnn.ss",
- "ss.nnnRRnnnnnnnnn.ss",
- "ss.nnnRRYYYYYnnnn.ss",
- "ss.nnnnnnnnYYnnnn.ss",
- "ss.GGGGGGGGGGGGGG.ss",
- "ss.gGgggGgggggGgg.ss",
- "ss.gggggggggGgggg.ss",
- "ss.ggGgggggggggGg.ss",
+ "ss.nnnnnnnnnnnnnn.ss",
+ "ss.nnWnnnnnnRRRRn.ss",
+ "ss.nnnnnnnnnnRRRn.ss",
+ "ss.nnnnnnnnnRRnRn.ss",
+ "ss.nnnnnnnnRRnnnn.ss",
+ "ss.nnnWnnnRRnnnWn.ss",
+ "ss.nnnnnnRRnnnnnn.ss",
+ "ss.nnnnnRRYYnnnnn.ss",
+ "ss.nnnnRRnnnYnnnn.ss",
+ "ss.nnnRRnnnnnYnnn.ss",
+ "ss.nnRRnnnnnnYnnn.ss",
+ "ss.GGWGGGGGGGYGGG.ss",
+ "ss.gggggggggggggg.ss",
+ "ss.ggGgggggggGggg.ss",
  "ss.gggggggGgggggg.ss",
+ "ss.gGggggggggggGg.ss",
  "ss................ss",
  "ssssssssssssssssssss",])
 
