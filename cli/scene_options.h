@@ -31,8 +31,8 @@ struct SceneOptions {
 };
 
 // The table of the state options, each setting its part of `options`; `allowOutput` admits
-// --output FILE and --window. Each handler refuses a malformed value or one out of range with a one-line
-// reason. The table holds `options` by reference.
+// --output FILE and --window. Each handler refuses a malformed value or one out of range with a
+// one-line reason. The table holds `options` by reference.
 OptionTable SceneOptionTable(SceneOptions& options, bool allowOutput);
 
 // What the table cannot check word by word, once every word is read: --output is required when
