@@ -237,6 +237,10 @@ void ToolBar::WMToolBarLayout(Message& msg) {
 
 void ToolBar::WMLButtonDown(Message& msg) {
     const POINT p{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)};
+    // A press whose release never came (the capture was taken away meanwhile) ends as a release
+    // outside every tool: raised, its device contexts given back, no command.
+    if (capturedTool_)
+        capturedTool_->MouseUp(nullptr, POINT{-32768, -32768});
     capturedTool_ = static_cast<Tool*>(
         tools_.FirstThat([p](Object* item) { return static_cast<Tool*>(item)->HitTest(p); }));
     if (capturedTool_)

@@ -107,6 +107,21 @@ TEST_F(ToolBarMouse, AGrayedButtonIsNeverPressedAndIssuesNothing) {
     EXPECT_EQ(Commands(), (std::vector<CommandRecorder::Command>{{107, 0}}));
 }
 
+TEST_F(ToolBarMouse, APressWhoseReleaseWasLostEndsBeforeTheNextOne) {
+    // Another window takes the capture in the middle of a press: the bar never sees the release.
+    ToolButton& time = Button(kTime);
+    Mouse(WM_LBUTTONDOWN, 130, 12);
+    SetCapture(parent_->HWindow);
+    ReleaseCapture();
+    Mouse(WM_LBUTTONDOWN, 110, 12); // on the date button
+    EXPECT_FALSE(time.Tracking);
+    EXPECT_FALSE(time.Pressed);
+    EXPECT_EQ(time.TrackWindowDC, nullptr);
+    EXPECT_EQ(bar_->CapturedTool(), &Button(kDate));
+    Mouse(WM_LBUTTONUP, 110, 12);
+    EXPECT_EQ(Commands(), (std::vector<CommandRecorder::Command>{{106, 0}}));
+}
+
 TEST_F(ToolBarMouse, ABarDestroyedWhileTrackingGivesTheCaptureBack) {
     Mouse(WM_LBUTTONDOWN, 130, 12);
     ASSERT_EQ(GetCapture(), bar_->HWindow);
