@@ -1,5 +1,7 @@
 #include "astro/calendar.h"
 
+#include <cmath>
+
 #include "astro/angles.h"
 
 double DayNumber(std::uint16_t year, std::uint8_t month, float day) {
@@ -53,4 +55,22 @@ double LocalSiderealTime(double clockTime, double longitude, std::uint16_t year,
     double universalTime = static_cast<double>(static_cast<long double>(clockTime) - longitude);
     return static_cast<double>(
         longitude + static_cast<long double>(SiderealTime(universalTime, year, month, day)));
+}
+
+void DateOfDayNumber(double dayNumber, std::uint16_t& year, std::uint8_t& month, double& day) {
+    // The Julian day from noon, then the Gregorian calendar without a switch to the Julian one,
+    // as DayNumber counts.
+    const long double jd = static_cast<long double>(dayNumber) + 2400001.0L; // JD + 0.5
+    const long double z = std::floor(jd);
+    const long double fraction = jd - z;
+    const long double alpha = std::floor((z - 1867216.25L) / 36524.25L);
+    const long double a = z + 1 + alpha - std::floor(alpha / 4);
+    const long double b = a + 1524;
+    const long double c = std::floor((b - 122.1L) / 365.25L);
+    const long double d = std::floor(365.25L * c);
+    const long double e = std::floor((b - d) / 30.6001L);
+    day = static_cast<double>(b - d - std::floor(30.6001L * e) + fraction);
+    const int m = e < 14 ? int(e) - 1 : int(e) - 13;
+    month = static_cast<std::uint8_t>(m);
+    year = static_cast<std::uint16_t>(m > 2 ? int(c) - 4716 : int(c) - 4715);
 }

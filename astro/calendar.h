@@ -20,3 +20,7 @@ double SiderealTime(double universalTime, std::uint16_t year, std::uint8_t month
 // longitude in hours; not reduced to 0..24.
 double LocalSiderealTime(double clockTime, double longitude, std::uint16_t year, std::uint8_t month,
                          float day);
+
+// The calendar date of a modified Julian date, the inverse of DayNumber (Gregorian rule for
+// every date): `day` carries the time of day as its fraction. Years 1..9999.
+void DateOfDayNumber(double dayNumber, std::uint16_t& year, std::uint8_t& month, double& day);

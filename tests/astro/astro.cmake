@@ -2,6 +2,7 @@ add_executable(astro_tests
   ${CMAKE_CURRENT_LIST_DIR}/angles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/coordinates_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/events_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sun_moon_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/planets_test.cpp
 )

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 TEST(DayNumber, CountsDaysFromEighteenFiftyEightNovemberSeventeen) {
@@ -82,6 +84,35 @@ TEST(LocalSiderealTime, TakesTheClockAsLocalMeanTimeWithoutCarryingTheDate) {
     EXPECT_DOUBLE_EQ(LocalSiderealTime(3, lon, 2024, 1, 15), lon + SiderealTime(-6, 2024, 1, 15));
     // Not reduced to 0..24.
     EXPECT_GT(LocalSiderealTime(12, 11, 2024, 6, 1), 24);
+}
+
+TEST(DateOfDayNumber, TurnsDayNumberBackIntoItsDate) {
+    // Every first, fifteenth and last day of a month over ten millennia, at three times of day.
+    int checked = 0;
+    for (int year = 1; year <= 9999; year += 7) {
+        for (int month = 1; month <= 12; ++month) {
+            for (float day : {1.0f, 15.25f, 28.75f}) {
+                const double n = DayNumber(std::uint16_t(year), std::uint8_t(month), day);
+                std::uint16_t y = 0;
+                std::uint8_t m = 0;
+                double d = 0;
+                DateOfDayNumber(n, y, m, d);
+                ASSERT_EQ(y, year) << n;
+                ASSERT_EQ(m, month) << n;
+                ASSERT_NEAR(d, day, 1e-6) << n;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 1429 * 36);
+    // The last day of February: a Gregorian leap year and a century that is none.
+    std::uint16_t y = 0;
+    std::uint8_t m = 0;
+    double d = 0;
+    DateOfDayNumber(DayNumber(2000, 3, 1) - 1, y, m, d);
+    EXPECT_EQ(std::tuple(int(y), int(m), d), std::tuple(2000, 2, 29.0));
+    DateOfDayNumber(DayNumber(1900, 3, 1) - 1, y, m, d);
+    EXPECT_EQ(std::tuple(int(y), int(m), d), std::tuple(1900, 2, 28.0));
 }
 
 } // namespace

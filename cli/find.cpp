@@ -1,0 +1,206 @@
+// noxsky find QUERY [STATE]: finds a star, a deep-sky object, a planet, the Sun or the Moon by
+// what a user types, prints its position, with a place its altitude and azimuth, and with a view
+// whether and where it stands in that view.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/coordinates.h"
+#include "cli/angle_text.h"
+#include "cli/command.h"
+#include "cli/observer.h"
+#include "cli/options.h"
+#include "cli/scene_options.h"
+#include "cli/sky_objects.h"
+#include "scene/map_state.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: noxsky find QUERY [--place LON_DEG,LAT_DEG] [--date "
+                               "YYYY-MM-DD] [--time HH:MM] [--utc]\n"
+                               "                         [--view RA_DEG,DEC_DEG,FIELD_DEG] "
+                               "[--size WxH] [--screen-width N] [--tsv]\n";
+
+constexpr const char* kHelp =
+    "Finds an object by name: a star by its name with or without its Greek letter (\"Sirius\",\n"
+    "\"alpha CMa\", \"α C Ma\", \"a C Ma\") or its record number (\"#1635\"), a deep-sky object\n"
+    "(\"M 31\", \"m31\", \"NGC 224\", \"Andromeda\"), a planet, the Sun or the Moon. It prints "
+    "the\n"
+    "catalogue position (J2000, not precessed, as the map draws it); with --place the altitude\n"
+    "and the azimuth (degrees from north through east) at --date and --time (default: the\n"
+    "system clock, read as local mean time at the place unless --utc); with --view whether and\n"
+    "at which pixel of a --size picture it stands in that view (the picture noxsky render draws).\n"
+    "A query that names nothing prints the three nearest names and exits with status 1.\n";
+
+struct Options {
+    std::string query;
+    SceneOptions scene;
+    bool viewGiven = false;
+    bool utc = false;
+    bool tsv = false;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "noxsky find: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+const char* KindName(SkyObject::Kind kind) {
+    switch (kind) {
+    case SkyObject::Kind::Star:
+        return "star";
+    case SkyObject::Kind::DeepSky:
+        return "deep-sky";
+    case SkyObject::Kind::Planet:
+        return "planet";
+    case SkyObject::Kind::Sun:
+        return "sun";
+    case SkyObject::Kind::Moon:
+        return "moon";
+    }
+    return "";
+}
+
+// The system clock's date and time, when the command line gives none.
+void FillFromClock(std::optional<CalendarDate>& date, std::optional<ClockTime>& time) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (!date)
+        date = CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    if (!time)
+        time = ClockTime{local.tm_hour, local.tm_min};
+}
+
+int Find(int argc, char** argv) {
+    Options o;
+    OptionTable table = SceneOptionTable(o.scene, false);
+    // Layers have no meaning here; the view is remembered as given.
+    std::erase_if(table.Options, [](const Option& option) { return option.Name == "--layers"; });
+    for (Option& option : table.Options) {
+        if (option.Name == "--view") {
+            option.Take = [take = option.Take, &o](const std::string& value) {
+                OptionRefusal refusal = take(value);
+                o.viewGiven = !refusal;
+                return refusal;
+            };
+        }
+    }
+    table.Options.push_back(FlagOption("--utc", o.utc));
+    table.Options.push_back(FlagOption("--tsv", o.tsv));
+    table.TakeOperand = [&o](const std::string& word) -> OptionRefusal {
+        if (!o.query.empty())
+            return "give one QUERY (quote a name with blanks: \"alpha Lyr\")";
+        o.query = word;
+        return std::nullopt;
+    };
+    const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
+    if (parsed.What == ParseResult::Status::Help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (parsed.What == ParseResult::Status::Refused)
+        return Fail(parsed.Error.Message);
+    if (o.query.empty())
+        return Fail("say which object (QUERY)");
+
+    const std::optional<SkyObject> object = FindSkyObject(o.query);
+    if (!object) {
+        std::fprintf(stderr, "noxsky find: nothing is named '%s'", o.query.c_str());
+        const std::vector<std::string> near = NearestSkyNames(o.query, 3);
+        for (std::size_t i = 0; i < near.size(); ++i)
+            std::fprintf(stderr, "%s\"%s\"", i == 0 ? "; the nearest names: " : ", ",
+                         near[i].c_str());
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+
+    SceneOptions& s = o.scene;
+    FillFromClock(s.Date, s.Time);
+    const double clock = s.Time->Hour + s.Time->Minute / 60.0;
+    const double longitude = s.Place ? s.Place->LongitudeDegrees : 30.5;
+    const double instant = InstantOf(*s.Date, clock, longitude, o.utc);
+    double ra = 0, dec = 0;
+    SkyObjectPosition(*object, instant, ra, dec);
+    ra = NormalizeRadians(ra);
+
+    std::optional<double> altitude, azimuth;
+    if (s.Place) {
+        double az = 0, alt = 0;
+        EquatorialToHorizontal(ra, dec, DegToRad(s.Place->LatitudeDegrees),
+                               LocalSiderealHours(instant, longitude), az, alt);
+        altitude = RadToDeg(alt);
+        azimuth = std::fmod(RadToDeg(az) + 540.0, 360.0);
+    }
+    std::optional<PixelPoint> pixel;
+    bool inView = false;
+    if (o.viewGiven) {
+        MapState view;
+        view.SetView(float(DegToRad(s.RaDegrees)), float(DegToRad(s.DecDegrees)),
+                     float(DegToRad(s.FieldDegrees)), s.ScreenWidth.value_or(s.Width));
+        if (const std::optional<PixelPoint> p =
+                view.ProjectToScreen(SkyPosition{float(ra), float(dec)})) {
+            // The map's origin is the client area's centre, with y upward.
+            const int x = (s.Width >> 1) + p->X;
+            const int y = (s.Height >> 1) - p->Y;
+            pixel = PixelPoint{std::int16_t(x), std::int16_t(y)};
+            inView = x >= 0 && x < s.Width && y >= 0 && y < s.Height;
+        }
+    }
+
+    if (o.tsv) {
+        std::printf("name\tkind\tnumber\tra_h\tdec_deg");
+        if (altitude)
+            std::printf("\taltitude_deg\tazimuth_deg");
+        if (o.viewGiven)
+            std::printf("\tin_view\tx_px\ty_px");
+        std::printf("\n%s\t%s\t%d\t%.6f\t%.5f", object->Name.c_str(), KindName(object->What),
+                    object->Number, RadToDeg(ra) / 15.0, RadToDeg(dec));
+        if (altitude)
+            std::printf("\t%.3f\t%.3f", *altitude, *azimuth);
+        if (o.viewGiven) {
+            if (inView)
+                std::printf("\t1\t%d\t%d", pixel->X, pixel->Y);
+            else
+                std::printf("\t0\t-\t-");
+        }
+        std::printf("\n");
+        return 0;
+    }
+
+    std::printf("%s", object->Name.c_str());
+    if (object->What == SkyObject::Kind::Star || object->What == SkyObject::Kind::DeepSky)
+        std::printf(" (%s %d, %s)", KindName(object->What), object->Number, object->Detail.c_str());
+    std::printf("\n  right ascension %s, declination %s (%s)\n", HoursText(ra).c_str(),
+                DegreesText(RadToDeg(dec)).c_str(),
+                object->What == SkyObject::Kind::Star || object->What == SkyObject::Kind::DeepSky
+                    ? "J2000, as the map draws it"
+                    : "at that instant");
+    if (altitude) {
+        std::printf("  altitude %s, azimuth %s from north through east\n",
+                    DegreesText(*altitude).c_str(), UnsignedDegreesText(*azimuth, 1).c_str());
+        std::printf("  at %04d-%02d-%02d %02d:%02d %s, %s, %s\n", s.Date->Year, s.Date->Month,
+                    s.Date->Day, s.Time->Hour, s.Time->Minute,
+                    o.utc ? "universal time" : "local mean time",
+                    UnsignedDegreesText(s.Place->LongitudeDegrees, 1, "EW").c_str(),
+                    UnsignedDegreesText(s.Place->LatitudeDegrees, 1, "NS").c_str());
+    }
+    if (o.viewGiven) {
+        if (inView)
+            std::printf("  in the view at pixel %d, %d of %dx%d\n", pixel->X, pixel->Y, s.Width,
+                        s.Height);
+        else
+            std::printf("  not in the view\n");
+    }
+    return 0;
+}
+
+} // namespace
+
+const CommandRegistration kFindCommand("find", "find an object by name; where it is in the sky",
+                                       Find);

@@ -1,0 +1,264 @@
+// noxsky riseset QUERY --date D --place LON,LAT [--utc] [--tsv]: when an object rises, passes the
+// meridian and sets on a date at a place, found from the program's own positions by sampling the
+// day every ten minutes and bisecting each crossing to half a second; for the Sun also the three
+// twilights.
+//
+// The horizon is the standard one: an altitude of -0° 34′ for the refraction at the horizon, less
+// the semi-diameter for the Sun (16′) and, for the Moon, raised by its parallax less the
+// refraction and its semi-diameter (0.7275 of a mean parallax of 57′, less 34′).
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/coordinates.h"
+#include "astro/events.h"
+#include "cli/command.h"
+#include "cli/observer.h"
+#include "cli/options.h"
+#include "cli/sky_objects.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: noxsky riseset QUERY --date YYYY-MM-DD --place LON_DEG,LAT_DEG [--utc] [--tsv]\n";
+
+constexpr const char* kHelp =
+    "Rising, transit and setting of a star, deep-sky object, planet, the Sun or the Moon on a\n"
+    "date at a place; for the Sun also the civil, nautical and astronomical twilight.\n"
+    "QUERY names the object as noxsky find does (\"Vega\", \"alpha Lyr\", \"M 31\", \"Mars\").\n"
+    "  --date YYYY-MM-DD          the day: local mean time at the place, or with --utc the\n"
+    "                             universal-time day\n"
+    "  --place LON_DEG,LAT_DEG    observer, degrees east (-180..180) and north (-90..90)\n"
+    "  --utc                      the day and the times in universal time\n"
+    "  --tsv                      tab-separated rows under a header line\n"
+    "Times are local mean time at the place (the clock the window's sky turns by) unless --utc\n"
+    "is given; azimuths are degrees from north through east. The horizon is -0 deg 34' for the\n"
+    "refraction, less the Sun's semi-diameter, and for the Moon raised by its parallax.\n";
+
+constexpr double kStep = 10.0 / 1440.0;    // ten minutes, in days
+constexpr double kTolerance = 0.5 / 86400; // half a second
+
+struct Options {
+    std::string query;
+    std::optional<CalendarDate> date;
+    std::optional<ObserverPlace> place;
+    bool utc = false;
+    bool tsv = false;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "noxsky riseset: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+// The horizon's altitude in degrees for the object's kind.
+double HorizonAltitude(const SkyObject& object) {
+    switch (object.What) {
+    case SkyObject::Kind::Sun:
+        return -(34.0 + 16.0) / 60.0;
+    case SkyObject::Kind::Moon:
+        return 0.7275 * (57.0 / 60.0) - 34.0 / 60.0;
+    default:
+        return -34.0 / 60.0;
+    }
+}
+
+struct Sky {
+    SkyObject object;
+    double latitude; // radians
+    double longitudeDegrees;
+
+    // Azimuth (from the south toward the west) and altitude in radians at an instant.
+    void Horizontal(double t, double& azimuth, double& altitude) const {
+        double ra = 0, dec = 0;
+        SkyObjectPosition(object, t, ra, dec);
+        EquatorialToHorizontal(ra, dec, latitude, LocalSiderealHours(t, longitudeDegrees), azimuth,
+                               altitude);
+    }
+    double AltitudeDegrees(double t) const {
+        double az = 0, alt = 0;
+        Horizontal(t, az, alt);
+        return RadToDeg(alt);
+    }
+    double AzimuthFromNorth(double t) const {
+        double az = 0, alt = 0;
+        Horizontal(t, az, alt);
+        return std::fmod(RadToDeg(az) + 540.0, 360.0);
+    }
+    // The hour angle in hours, -12..12: it passes 0 upward at the upper transit.
+    double HourAngle(double t) const {
+        double ra = 0, dec = 0;
+        SkyObjectPosition(object, t, ra, dec);
+        double h = LocalSiderealHours(t, longitudeDegrees) - RadToDeg(ra) / 15.0;
+        h = std::fmod(h, 24.0);
+        if (h < -12)
+            h += 24;
+        if (h >= 12)
+            h -= 24;
+        return h;
+    }
+};
+
+std::string ClockText(double hours) {
+    long seconds = std::lround(hours * 3600.0);
+    if (seconds >= 86400)
+        seconds -= 86400;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return buf;
+}
+
+struct Row {
+    std::string event;          // rise, transit, set, civil_dawn, ...
+    std::optional<double> time; // instant
+    double altitude = 0;        // degrees
+    double azimuth = 0;         // degrees from north through east
+    std::string note;           // why there is no time
+};
+
+// Where the altitude passes `horizon` on the day: the first upward and the first downward
+// crossing; a day with none is above or below the whole time.
+void Crossings(const Sky& sky, double start, double horizon, const char* up, const char* down,
+               const char* alwaysAbove, const char* alwaysBelow, std::vector<Row>& rows) {
+    const std::vector<Crossing> crossings =
+        FindCrossings([&](double t) { return sky.AltitudeDegrees(t) - horizon; }, start, start + 1,
+                      kStep, kTolerance);
+    Row rise{up, std::nullopt, horizon, 0, ""};
+    Row set{down, std::nullopt, horizon, 0, ""};
+    for (const Crossing& c : crossings) {
+        Row& row = c.Rising ? rise : set;
+        if (!row.time) {
+            row.time = c.Time;
+            row.azimuth = sky.AzimuthFromNorth(c.Time);
+        }
+    }
+    if (crossings.empty()) {
+        const bool above = sky.AltitudeDegrees(start) >= horizon;
+        rise.note = set.note = above ? alwaysAbove : alwaysBelow;
+    } else {
+        if (!rise.time)
+            rise.note = "none on this day";
+        if (!set.time)
+            set.note = "none on this day";
+    }
+    rows.push_back(rise);
+    rows.push_back(set);
+}
+
+int RiseSet(int argc, char** argv) {
+    Options o;
+    OptionTable table;
+    table.Options = {DateOption(o.date), PlaceOption(o.place), FlagOption("--utc", o.utc),
+                     FlagOption("--tsv", o.tsv)};
+    table.TakeOperand = [&o](const std::string& word) -> OptionRefusal {
+        if (!o.query.empty())
+            return "give one QUERY (quote a name with blanks: \"alpha Lyr\")";
+        o.query = word;
+        return std::nullopt;
+    };
+    const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
+    if (parsed.What == ParseResult::Status::Help) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (parsed.What == ParseResult::Status::Refused)
+        return Fail(parsed.Error.Message);
+    if (o.query.empty())
+        return Fail("say which object (QUERY)");
+    if (!o.date)
+        return Fail("--date is required");
+    if (!o.place)
+        return Fail("--place is required");
+
+    const std::optional<SkyObject> object = FindSkyObject(o.query);
+    if (!object) {
+        std::fprintf(stderr, "noxsky riseset: nothing is named '%s'", o.query.c_str());
+        const std::vector<std::string> near = NearestSkyNames(o.query, 3);
+        for (std::size_t i = 0; i < near.size(); ++i)
+            std::fprintf(stderr, "%s\"%s\"", i == 0 ? "; the nearest names: " : ", ",
+                         near[i].c_str());
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+
+    const Sky sky{*object, DegToRad(o.place->LatitudeDegrees), o.place->LongitudeDegrees};
+    const double start = InstantOf(*o.date, 0.0, o.place->LongitudeDegrees, o.utc);
+    const double horizon = HorizonAltitude(*object);
+
+    std::vector<Row> rows;
+    Crossings(sky, start, horizon, "rise", "set", "circumpolar", "never rises", rows);
+    Row transit{"transit", std::nullopt, 0, 180, ""};
+    for (const Crossing& c : FindCrossings([&](double t) { return sky.HourAngle(t); }, start,
+                                           start + 1, kStep, kTolerance)) {
+        // The hour angle also jumps from +12 to -12 at the lower transit: only the upward
+        // passage through 0 is the upper one.
+        if (c.Rising && std::fabs(sky.HourAngle(c.Time)) < 1.0) {
+            transit.time = c.Time;
+            transit.altitude = sky.AltitudeDegrees(c.Time);
+            transit.azimuth = sky.AzimuthFromNorth(c.Time);
+            break;
+        }
+    }
+    if (!transit.time)
+        transit.note = "none on this day";
+    rows.insert(rows.begin() + 1, transit);
+    if (object->What == SkyObject::Kind::Sun) {
+        struct Twilight {
+            const char* dawn;
+            const char* dusk;
+            double altitude;
+        };
+        for (const Twilight& t : {Twilight{"civil_dawn", "civil_dusk", -6.0},
+                                  Twilight{"nautical_dawn", "nautical_dusk", -12.0},
+                                  Twilight{"astronomical_dawn", "astronomical_dusk", -18.0}})
+            Crossings(sky, start, t.altitude, t.dawn, t.dusk, "the Sun stays above",
+                      "the Sun stays below", rows);
+    }
+
+    const char* zone = o.utc ? "universal time" : "local mean time";
+    if (o.tsv) {
+        std::printf("event\ttime_%s\taltitude_deg\tazimuth_deg\tnote\n", o.utc ? "ut" : "lmt");
+        for (const Row& r : rows) {
+            if (r.time) {
+                std::printf("%s\t%s\t%.3f\t%.3f\t%s\n", r.event.c_str(),
+                            ClockText(ClockHoursOf(*r.time, sky.longitudeDegrees, o.utc)).c_str(),
+                            r.altitude, r.azimuth, r.note.c_str());
+            } else {
+                std::printf("%s\t-\t-\t-\t%s\n", r.event.c_str(), r.note.c_str());
+            }
+        }
+        return 0;
+    }
+    std::printf("%s on %04d-%02d-%02d at %.3f\u00B0 %c, %.3f\u00B0 %c (%s)\n", object->Name.c_str(),
+                o.date->Year, o.date->Month, o.date->Day, std::fabs(o.place->LongitudeDegrees),
+                o.place->LongitudeDegrees < 0 ? 'W' : 'E', std::fabs(o.place->LatitudeDegrees),
+                o.place->LatitudeDegrees < 0 ? 'S' : 'N', zone);
+    for (const Row& r : rows) {
+        std::string label = r.event;
+        for (char& c : label)
+            if (c == '_')
+                c = ' ';
+        if (!r.time) {
+            std::printf("  %-18s  -         %s\n", label.c_str(), r.note.c_str());
+        } else if (r.event == "transit") {
+            std::printf("  %-18s  %s  altitude %+.1f\u00B0\n", label.c_str(),
+                        ClockText(ClockHoursOf(*r.time, sky.longitudeDegrees, o.utc)).c_str(),
+                        r.altitude);
+        } else {
+            std::printf("  %-18s  %s  azimuth %.1f\u00B0\n", label.c_str(),
+                        ClockText(ClockHoursOf(*r.time, sky.longitudeDegrees, o.utc)).c_str(),
+                        r.azimuth);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+const CommandRegistration
+    kRiseSetCommand("riseset", "rising, transit and setting of an object on a date", RiseSet);

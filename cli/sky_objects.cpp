@@ -1,0 +1,287 @@
+#include "cli/sky_objects.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "astro/calendar.h"
+#include "astro/planets.h"
+#include "astro/sun_moon.h"
+#include "scene/catalogue.h"
+#include "scene/markers.h"
+
+namespace {
+
+// The Greek letters in the order of the Latin letters the Symbol font draws them with, with
+// their names and their UTF-8 forms.
+struct GreekLetter {
+    char Latin;
+    const char* Name;
+    const char* Utf8;
+};
+constexpr GreekLetter kGreek[] = {
+    {'a', "alpha", "α"},   {'b', "beta", "β"},  {'g', "gamma", "γ"},   {'d', "delta", "δ"},
+    {'e', "epsilon", "ε"}, {'z', "zeta", "ζ"},  {'h', "eta", "η"},     {'q', "theta", "θ"},
+    {'i', "iota", "ι"},    {'k', "kappa", "κ"}, {'l', "lambda", "λ"},  {'m', "mu", "μ"},
+    {'n', "nu", "ν"},      {'x', "xi", "ξ"},    {'o', "omicron", "ο"}, {'p', "pi", "π"},
+    {'r', "rho", "ρ"},     {'s', "sigma", "σ"}, {'t', "tau", "τ"},     {'u', "upsilon", "υ"},
+    {'f', "phi", "φ"},     {'c', "chi", "χ"},   {'y', "psi", "ψ"},     {'w', "omega", "ω"},
+};
+
+// One name of an object in matching form: lower case letters and digits only, a Greek letter as
+// its Symbol-font Latin letter.
+std::string Folded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool greek = false;
+        for (const GreekLetter& g : kGreek) {
+            const std::size_t n = std::char_traits<char>::length(g.Utf8);
+            if (text.compare(i, n, g.Utf8) == 0) {
+                out += g.Latin;
+                i += n;
+                greek = true;
+                break;
+            }
+        }
+        if (greek)
+            continue;
+        const unsigned char c = static_cast<unsigned char>(text[i++]);
+        if (std::isalnum(c))
+            out += static_cast<char>(std::tolower(c));
+    }
+    return out;
+}
+
+// A query in matching form: a Greek letter's name as its first word becomes the letter.
+std::string FoldedQuery(const std::string& query) {
+    std::string text = query;
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start != std::string::npos) {
+        for (const GreekLetter& g : kGreek) {
+            const std::size_t n = std::char_traits<char>::length(g.Name);
+            if (text.size() >= start + n &&
+                std::equal(g.Name, g.Name + n, text.begin() + start,
+                           [](char a, char b) {
+                               return a == std::tolower(static_cast<unsigned char>(b));
+                           }) &&
+                (text.size() == start + n ||
+                 !std::isalpha(static_cast<unsigned char>(text[start + n])))) {
+                text.replace(start, n, std::string(1, g.Latin));
+                break;
+            }
+        }
+    }
+    return Folded(text);
+}
+
+// A stored star name ("@a C Ma, Sirius": '@' before the letter that the Symbol font draws) as a
+// user reads it, and its parts: the Bayer designation and the proper name.
+std::string ShownStarName(const std::string& stored) {
+    std::string out;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '@' && i + 1 < stored.size()) {
+            const char latin = stored[++i];
+            const auto g = std::find_if(std::begin(kGreek), std::end(kGreek),
+                                        [latin](const GreekLetter& l) { return l.Latin == latin; });
+            out += g != std::end(kGreek) ? g->Utf8 : std::string(1, latin);
+        } else {
+            out += stored[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> NameParts(const std::string& shown, char separator) {
+    std::vector<std::string> parts{shown};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= shown.size(); ++i) {
+        if (i == shown.size() || shown[i] == separator) {
+            if (i > start)
+                parts.push_back(shown.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// A deep-sky name (" M 31 NGC 224 Andromeda") split into its designations ("M 31", "NGC 224")
+// and its common name ("Andromeda").
+std::vector<std::string> DeepSkyParts(const std::string& name) {
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t start = name.find_first_not_of(' ', i);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(name.find(' ', start), name.size());
+        words.push_back(name.substr(start, end - start));
+        i = end;
+    }
+    std::vector<std::string> parts{name};
+    std::string common;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool catalogue = words[i] == "M" || words[i] == "NGC" || words[i] == "IC";
+        if (catalogue && i + 1 < words.size() &&
+            std::isdigit(static_cast<unsigned char>(words[i + 1][0]))) {
+            parts.push_back(words[i] + " " + words[i + 1]);
+            ++i;
+        } else {
+            common += (common.empty() ? "" : " ") + words[i];
+        }
+    }
+    if (!common.empty())
+        parts.push_back(common);
+    return parts;
+}
+
+struct Entry {
+    SkyObject Object;
+    std::vector<std::string> Keys; // folded names
+};
+
+std::vector<Entry> AllObjects() {
+    std::vector<Entry> all;
+    auto add = [&all](SkyObject object, const std::vector<std::string>& names) {
+        Entry e{std::move(object), {}};
+        for (const std::string& n : names) {
+            std::string key = Folded(n);
+            if (!key.empty())
+                e.Keys.push_back(std::move(key));
+        }
+        all.push_back(std::move(e));
+    };
+    add({SkyObject::Kind::Sun, 0, "Sun", 0, 0, ""}, {"Sun"});
+    add({SkyObject::Kind::Moon, 0, "Moon", 0, 0, ""}, {"Moon"});
+    // The planets by their English names, and by the names the map's popup gives them.
+    static constexpr const char* kEnglish[kPlanetCount + 1] = {
+        "", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
+    for (int p = 1; p <= kPlanetCount; ++p)
+        add({SkyObject::Kind::Planet, p, kEnglish[p], 0, 0, ""}, {kEnglish[p], PlanetNames[p]});
+
+    if (HGLOBAL stars = LoadStarsResource(nullptr)) {
+        {
+            const CatalogueLock lock(stars);
+            for (int n = 1; n <= StarCount; ++n) {
+                char buffer[StarNameBufferSize];
+                const int length = LoadStarName(nullptr, n, buffer);
+                const StarRecord r = lock.Star(n);
+                const std::string shown = length > 0 ? ShownStarName(std::string(buffer, length))
+                                                     : "star " + std::to_string(n);
+                std::vector<std::string> names = NameParts(shown, ',');
+                names.push_back("#" + std::to_string(n));
+                add({SkyObject::Kind::Star, n, shown, r.Position.RA, r.Position.Dec,
+                     "class " + std::to_string(r.Class) + ", spectral letter " +
+                         std::string(1, r.Spectral)},
+                    names);
+            }
+        }
+        FreeResource(stars);
+    }
+    if (HGLOBAL deepSky = LoadMessierResource(nullptr)) {
+        {
+            const CatalogueLock lock(deepSky);
+            for (int n = 1; n <= DeepSkyCount; ++n) {
+                const DeepSkyRecord r = lock.DeepSky(n);
+                std::string name(r.NameText());
+                const std::size_t first = name.find_first_not_of(' ');
+                name = first == std::string::npos ? "deep-sky object " + std::to_string(n)
+                                                  : name.substr(first);
+                add({SkyObject::Kind::DeepSky, n, name, r.Position.RA, r.Position.Dec,
+                     std::string("kind ") + r.Kind},
+                    DeepSkyParts(name));
+            }
+        }
+        FreeResource(deepSky);
+    }
+    return all;
+}
+
+const std::vector<Entry>& Objects() {
+    static const std::vector<Entry> objects = AllObjects();
+    return objects;
+}
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+std::optional<SkyObject> FindSkyObject(const std::string& query) {
+    const std::string key = FoldedQuery(query);
+    if (key.empty())
+        return std::nullopt;
+    // "#1635" names a star, "#M 31"-like forms are names; a bare record number names nothing.
+    const bool number = query.find('#') != std::string::npos;
+    for (const Entry& e : Objects()) {
+        for (const std::string& k : e.Keys) {
+            const bool isNumberKey = k.find_first_not_of("0123456789") == std::string::npos;
+            if (k == key && isNumberKey == number)
+                return e.Object;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> NearestSkyNames(const std::string& query, int count) {
+    const std::string key = FoldedQuery(query);
+    std::vector<std::pair<std::size_t, const Entry*>> ranked;
+    for (const Entry& e : Objects()) {
+        std::size_t best = std::string::npos;
+        for (const std::string& k : e.Keys)
+            if (k.find_first_not_of("0123456789") != std::string::npos)
+                best = std::min(best, EditDistance(key, k));
+        if (best != std::string::npos && e.Object.Name.rfind("star ", 0) != 0)
+            ranked.emplace_back(best, &e);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (const auto& [distance, entry] : ranked) {
+        if (int(names.size()) == count)
+            break;
+        names.push_back(entry->Object.Name);
+    }
+    return names;
+}
+
+void SkyObjectPosition(const SkyObject& object, double dayNumber, double& rightAscension,
+                       double& declination) {
+    std::uint16_t year = 0;
+    std::uint8_t month = 0;
+    double day = 0;
+    DateOfDayNumber(dayNumber, year, month, day);
+    float ra = 0, dec = 0, phase = 0;
+    switch (object.What) {
+    case SkyObject::Kind::Sun:
+        SunPosition(year, month, static_cast<float>(day), ra, dec);
+        rightAscension = ra;
+        declination = dec;
+        return;
+    case SkyObject::Kind::Moon:
+        MoonPosition(year, month, static_cast<float>(day), ra, dec, phase);
+        rightAscension = ra;
+        declination = dec;
+        return;
+    case SkyObject::Kind::Planet:
+        PlanetPosition(object.Number, year, month, static_cast<float>(day), rightAscension,
+                       declination);
+        return;
+    default:
+        rightAscension = object.RightAscension;
+        declination = object.Declination;
+    }
+}

@@ -1,0 +1,37 @@
+// The objects a user can name on the command line: the stars and deep-sky objects of the built-in
+// catalogues, the seven planets, the Sun and the Moon. Names are matched as people type them:
+// without regard to case, blanks or punctuation, with a Greek letter written as the letter itself
+// (α), its name (alpha) or the Latin letter the program's Symbol font draws it with (a), and with
+// a star or deep-sky object also by its record number ("#1635").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SkyObject {
+    enum class Kind { Star, DeepSky, Planet, Sun, Moon };
+    Kind What = Kind::Star;
+    int Number = 0;   // the record number of a star or deep-sky object, 1..7 for a planet
+    std::string Name; // as shown to a user: UTF-8, the Greek letter as itself ("α C Ma, Sirius")
+    // The catalogue position (J2000, radians) of a star or deep-sky object; the bodies move and
+    // have theirs from BodyPosition.
+    double RightAscension = 0;
+    double Declination = 0;
+    // A star's brightness class or a deep-sky object's kind letter, for the listing.
+    std::string Detail;
+};
+
+// The object the query names, or nothing. Exact matches of a whole name or of one of its parts
+// ("Sirius", "alpha CMa" and "a C Ma" all name record 1635) win over nothing else; the first
+// object in the order Sun, Moon, planets, stars, deep-sky objects is taken.
+std::optional<SkyObject> FindSkyObject(const std::string& query);
+
+// The `count` names nearest to the query, for a query that names nothing.
+std::vector<std::string> NearestSkyNames(const std::string& query, int count);
+
+// The right ascension and declination (radians) of a body at an instant (modified Julian date,
+// universal time), computed as the map's markers compute them; a star or deep-sky object answers
+// its catalogue position.
+void SkyObjectPosition(const SkyObject& object, double dayNumber, double& rightAscension,
+                       double& declination);
