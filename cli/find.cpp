@@ -92,12 +92,7 @@ int Find(int argc, char** argv) {
     }
     table.Options.push_back(FlagOption("--utc", o.utc));
     table.Options.push_back(FlagOption("--tsv", o.tsv));
-    table.TakeOperand = [&o](const std::string& word) -> OptionRefusal {
-        if (!o.query.empty())
-            return "give one QUERY (quote a name with blanks: \"alpha Lyr\")";
-        o.query = word;
-        return std::nullopt;
-    };
+    table.TakeOperand = TakeQuery(o.query);
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
     if (parsed.What == ParseResult::Status::Help) {
         std::fputs(kUsage, stdout);
@@ -109,16 +104,9 @@ int Find(int argc, char** argv) {
     if (o.query.empty())
         return Fail("say which object (QUERY)");
 
-    const std::optional<SkyObject> object = FindSkyObject(o.query);
-    if (!object) {
-        std::fprintf(stderr, "noxsky find: nothing is named '%s'", o.query.c_str());
-        const std::vector<std::string> near = NearestSkyNames(o.query, 3);
-        for (std::size_t i = 0; i < near.size(); ++i)
-            std::fprintf(stderr, "%s\"%s\"", i == 0 ? "; the nearest names: " : ", ",
-                         near[i].c_str());
-        std::fprintf(stderr, "\n");
+    const std::optional<SkyObject> object = FindSkyObjectOrSuggest(o.query, "find");
+    if (!object)
         return 1;
-    }
 
     SceneOptions& s = o.scene;
     FillFromClock(s.Date, s.Time);

@@ -154,12 +154,7 @@ int RiseSet(int argc, char** argv) {
     OptionTable table;
     table.Options = {DateOption(o.date), PlaceOption(o.place), FlagOption("--utc", o.utc),
                      FlagOption("--tsv", o.tsv)};
-    table.TakeOperand = [&o](const std::string& word) -> OptionRefusal {
-        if (!o.query.empty())
-            return "give one QUERY (quote a name with blanks: \"alpha Lyr\")";
-        o.query = word;
-        return std::nullopt;
-    };
+    table.TakeOperand = TakeQuery(o.query);
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
     if (parsed.What == ParseResult::Status::Help) {
         std::fputs(kUsage, stdout);
@@ -175,16 +170,9 @@ int RiseSet(int argc, char** argv) {
     if (!o.place)
         return Fail("--place is required");
 
-    const std::optional<SkyObject> object = FindSkyObject(o.query);
-    if (!object) {
-        std::fprintf(stderr, "noxsky riseset: nothing is named '%s'", o.query.c_str());
-        const std::vector<std::string> near = NearestSkyNames(o.query, 3);
-        for (std::size_t i = 0; i < near.size(); ++i)
-            std::fprintf(stderr, "%s\"%s\"", i == 0 ? "; the nearest names: " : ", ",
-                         near[i].c_str());
-        std::fprintf(stderr, "\n");
+    const std::optional<SkyObject> object = FindSkyObjectOrSuggest(o.query, "riseset");
+    if (!object)
         return 1;
-    }
 
     const Sky sky{*object, DegToRad(o.place->LatitudeDegrees), o.place->LongitudeDegrees};
     const double start = InstantOf(*o.date, 0.0, o.place->LongitudeDegrees, o.utc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -284,4 +285,26 @@ void SkyObjectPosition(const SkyObject& object, double dayNumber, double& rightA
         rightAscension = object.RightAscension;
         declination = object.Declination;
     }
+}
+
+std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command) {
+    std::optional<SkyObject> object = FindSkyObject(query);
+    if (!object) {
+        std::fprintf(stderr, "noxsky %s: nothing is named '%s'", command, query.c_str());
+        const std::vector<std::string> near = NearestSkyNames(query, 3);
+        for (std::size_t i = 0; i < near.size(); ++i)
+            std::fprintf(stderr, "%s\"%s\"", i == 0 ? "; the nearest names: " : ", ",
+                         near[i].c_str());
+        std::fprintf(stderr, "\n");
+    }
+    return object;
+}
+
+std::function<std::optional<std::string>(const std::string&)> TakeQuery(std::string& query) {
+    return [&query](const std::string& word) -> std::optional<std::string> {
+        if (!query.empty())
+            return "give one QUERY (quote a name with blanks: \"alpha Lyr\")";
+        query = word;
+        return std::nullopt;
+    };
 }

@@ -5,6 +5,7 @@
 // a star or deep-sky object also by its record number ("#1635").
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ std::optional<SkyObject> FindSkyObject(const std::string& query);
 
 // The `count` names nearest to the query, for a query that names nothing.
 std::vector<std::string> NearestSkyNames(const std::string& query, int count);
+
+// FindSkyObject for a command: when nothing is named, says so on standard error with the three
+// nearest names ("noxsky COMMAND: nothing is named ...").
+std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command);
+
+// The operand handler of a command that takes one QUERY word into `query`.
+std::function<std::optional<std::string>(const std::string&)> TakeQuery(std::string& query);
 
 // The right ascension and declination (radians) of a body at an instant (modified Julian date,
 // universal time), computed as the map's markers compute them; a star or deep-sky object answers
