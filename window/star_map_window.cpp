@@ -4,6 +4,7 @@
 
 #include "astro/angles.h"
 #include "platform/gdi/gdi.h"
+#include "platform/help/help.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "scene/catalogue.h"
@@ -169,6 +170,11 @@ void StarMapWindow::ApplyLayerToggles(const LayerToggles& wanted) {
     }
 }
 
+void StarMapWindow::CMHelpIndex(Message&) {
+    // A missing or damaged help file is said in a message box; the map goes on either way.
+    WinHelp(HWindow, "noxtel.hlp", HELP_INDEX, 0);
+}
+
 void StarMapWindow::Paint(HDC dc, BOOL, PAINTSTRUCT&) {
     PaintMap(dc);
 }
@@ -183,6 +189,7 @@ const MessageTable& StarMapWindow::Messages() const {
                                  OnCommand(CM_ZOOMOUT, &StarMapWindow::CMZoomOut),
                                  OnCommand(CM_ZOOMIN, &StarMapWindow::CMZoomIn),
                                  OnMessage(WM_SIZE, &StarMapWindow::WMSize),
+                                 OnCommand(CM_HELPINDEX, &StarMapWindow::CMHelpIndex),
                              });
     return table;
 }

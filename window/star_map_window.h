@@ -83,6 +83,8 @@ class StarMapWindow : public Window {
     void WMLButtonDblClk(Message& msg);
     void CMZoomOut(Message& msg);
     void CMZoomIn(Message& msg);
+    // Help index (F1): the index of noxtel.hlp in the help viewer, beside the map.
+    void CMHelpIndex(Message& msg);
 
     // A change of size: the button bar is laid out along the top again.
     void WMSize(Message& msg);

@@ -69,7 +69,10 @@ void Application::MessageLoop() {
 }
 
 BOOL Application::ProcessAppMsg(MSG& msg) {
-    if (HAccTable && MainWindow && MainWindow->HWindow)
+    // Only keys meant for the main window or one of its child windows: another top-level
+    // window of the program (the help viewer, say) keeps its own keys.
+    if (HAccTable && MainWindow && MainWindow->HWindow &&
+        (msg.hwnd == MainWindow->HWindow || IsChild(MainWindow->HWindow, msg.hwnd)))
         return TranslateAccelerator(MainWindow->HWindow, HAccTable, &msg) ? TRUE : FALSE;
     return FALSE;
 }

@@ -28,7 +28,8 @@ class Application {
     // The main-window factory: sets MainWindow (default: a plain window titled with the name).
     virtual void InitMainWindow();
     virtual void MessageLoop();
-    // Translates the application's accelerators for the main window; TRUE when `msg` was used.
+    // Translates the application's accelerators for the main window, for messages to it or to
+    // its child windows; TRUE when `msg` was used.
     virtual BOOL ProcessAppMsg(MSG& msg);
     virtual BOOL CanClose();
     // Shows a message box for a bad creation status.
