@@ -22,7 +22,7 @@ constexpr char kMagic[8] = {'N', 'O', 'X', 'H', 'E', 'L', 'P', '\x1A'};
 constexpr std::uint16_t kVersion = 1;
 constexpr std::size_t kLimit16 = 0xFFFF;
 
-enum class RunKind : char { Plain = 'T', Strong = 'S', Link = 'L' };
+enum class RunKind : char { Plain = 'T', Strong = 'S', Link = 'L', Code = 'C' };
 enum class BlockKind : char { Paragraph = 'P', Bullet = 'B', Heading = 'H' };
 
 struct Run {
@@ -183,8 +183,13 @@ std::vector<Run> Compiler::Inline(const Pending& p) {
     std::vector<Run> runs;
     bool strong = false;
     std::size_t strongAt = 0;
+    // Runs of blanks in plain and strong text become one; the viewer breaks lines at blanks.
     auto add = [&](RunKind kind, char c) {
-        if (runs.empty() || runs.back().kind != kind || kind == RunKind::Link)
+        bool afterBlank =
+            runs.empty() || runs.back().text.empty() || runs.back().text.back() == ' ';
+        if (c == ' ' && afterBlank)
+            return;
+        if (runs.empty() || runs.back().kind != kind)
             runs.push_back(Run{kind, {}, {}, 0});
         runs.back().text.push_back(c);
     };
@@ -197,6 +202,18 @@ std::vector<Run> Compiler::Inline(const Pending& p) {
                 continue;
             }
             add(plain, t[++i]);
+        } else if (t[i] == '`') {
+            // Code: kept as written, blanks and all, and never broken across lines.
+            std::size_t end = t.find('`', i + 1);
+            if (end == std::string::npos || LineAt(p, end) != LineAt(p, i)) {
+                Error(LineAt(p, i), "a '`' without its closing '`' on the same line");
+                return runs;
+            }
+            if (end == i + 1)
+                Error(LineAt(p, i), "an empty '``'");
+            else
+                runs.push_back(Run{RunKind::Code, t.substr(i + 1, end - i - 1), {}, 0});
+            i = end;
         } else if (t.compare(i, 2, "**") == 0) {
             strong = !strong;
             strongAt = i;
@@ -213,7 +230,10 @@ std::vector<Run> Compiler::Inline(const Pending& p) {
                 Error(LineAt(p, i),
                       "the link [[" + inside + "]] names no topic (write [[text|id]])");
             } else {
-                std::string text = Trim(inside.substr(0, bar));
+                std::string text;
+                for (char c : Trim(inside.substr(0, bar)))
+                    if (c != ' ' || text.back() != ' ')
+                        text.push_back(c);
                 std::string id = Trim(inside.substr(bar + 1));
                 if (text.empty())
                     Error(LineAt(p, i), "the link to '" + id + "' has no text");
@@ -262,14 +282,7 @@ void Compiler::Append(BlockKind kind, const std::string& text, int line, bool st
         pending_.text.push_back(' ');
     }
     pending_.lines.emplace_back(pending_.text.size(), line);
-    // Runs of blanks become one; the viewer breaks lines at blanks.
-    for (char c : text) {
-        if (c == ' ' && (pending_.text.empty() || pending_.text.back() == ' '))
-            continue;
-        pending_.text.push_back(c);
-    }
-    while (!pending_.text.empty() && pending_.text.back() == ' ')
-        pending_.text.pop_back();
+    pending_.text += text;
 }
 
 void Compiler::Directive(const std::string& line, int number) {

@@ -152,7 +152,7 @@ std::optional<HelpFile> ParseHelpFile(const std::string& bytes, std::string* err
                 unsigned target = 0;
                 if (!r.Byte(&runKind) || !r.Word(&target) || !r.String(&run.text) ||
                     (runKind != HelpRun::Plain && runKind != HelpRun::Strong &&
-                     runKind != HelpRun::Link) ||
+                     runKind != HelpRun::Link && runKind != HelpRun::Code) ||
                     (runKind == HelpRun::Link && target >= topicCount)) {
                     *error = bad;
                     return std::nullopt;

@@ -1,6 +1,6 @@
 // A compiled help file (its layout: resources/help/README.md): topics made of paragraphs,
-// bullets and headings whose text is plain, strong or a link to another topic, and a keyword
-// index. Texts are bytes in the Windows character set.
+// bullets and headings whose text is plain, strong, code or a link to another topic, and a
+// keyword index. Texts are bytes in the Windows character set.
 #pragma once
 
 #include <optional>
@@ -8,7 +8,8 @@
 #include <vector>
 
 struct HelpRun {
-    enum Kind : char { Plain = 'T', Strong = 'S', Link = 'L' };
+    // Code is shown as written, in a fixed-pitch font, blanks kept and never broken.
+    enum Kind : char { Plain = 'T', Strong = 'S', Link = 'L', Code = 'C' };
     Kind kind = Plain;
     std::string text;
     int target = -1; // a link's topic (index into HelpFile::topics)

@@ -38,7 +38,7 @@ constexpr COLORREF kTitleColour = RGB(0, 0, 128);
 
 constexpr int kKeywordPage = -1; // the topic number of the generated keyword page
 
-enum Style { Body, Strong, LinkText, Title, Heading, StyleCount };
+enum Style { Body, Strong, LinkText, Code, Title, Heading, StyleCount };
 
 enum Button { Back, Index, Keywords, ButtonCount };
 struct ButtonLook {
@@ -135,10 +135,11 @@ Viewer* ViewerOf(HWND hwnd) {
     return nullptr;
 }
 
-HFONT MakeFont(int pixels, int weight, bool underline) {
+HFONT MakeFont(int pixels, int weight, bool underline, bool fixed = false) {
     return CreateFont(-pixels, 0, 0, 0, weight, 0, underline ? 1 : 0, 0, ANSI_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      VARIABLE_PITCH | FF_SWISS, "Arial");
+                      fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS,
+                      fixed ? "Courier New" : "Arial");
 }
 
 // A rectangle of alternate dots, the mark of the keyboard focus.
@@ -164,6 +165,7 @@ Viewer::Viewer(HWND owner_, HelpFile file, std::string path_, int topic, bool qu
     fonts_[Body].reset(MakeFont(13, FW_NORMAL, false));
     fonts_[Strong].reset(MakeFont(13, FW_BOLD, false));
     fonts_[LinkText].reset(MakeFont(13, FW_NORMAL, true));
+    fonts_[Code].reset(MakeFont(13, FW_NORMAL, false, true));
     fonts_[Title].reset(MakeFont(19, FW_BOLD, false));
     fonts_[Heading].reset(MakeFont(15, FW_BOLD, false));
     buttonFont_.reset(MakeFont(12, FW_NORMAL, false));
@@ -209,7 +211,7 @@ void Viewer::Flow(HDC dc, const std::vector<HelpRun>& runs, Style base, int left
         // The blanks that end a line take no room and carry no underline.
         if (pieces_.size() > lineStart) {
             Piece& last = pieces_.back();
-            while (!last.text.empty() && last.text.back() == ' ')
+            while (last.style != Code && !last.text.empty() && last.text.back() == ' ')
                 last.text.pop_back();
             SelectObject(dc, Font(last.style));
             SIZE size;
@@ -222,6 +224,7 @@ void Viewer::Flow(HDC dc, const std::vector<HelpRun>& runs, Style base, int left
     };
     for (const HelpRun& run : runs) {
         Style style = run.kind == HelpRun::Link     ? LinkText
+                      : run.kind == HelpRun::Code   ? Code
                       : run.kind == HelpRun::Strong ? (base == Body ? Strong : base)
                                                     : base;
         int link = -1;
@@ -231,13 +234,15 @@ void Viewer::Flow(HDC dc, const std::vector<HelpRun>& runs, Style base, int left
         }
         const std::string& t = run.text;
         for (std::size_t i = 0; i < t.size();) {
-            std::size_t end = t.find(' ', i);
+            // A word and the blanks after it; code is one word whatever it holds.
+            std::size_t end = style == Code ? t.size() : t.find(' ', i);
             end = end == std::string::npos ? t.size() : t.find_first_not_of(' ', end);
             if (end == std::string::npos)
                 end = t.size();
             std::string word = t.substr(i, end - i);
             i = end;
-            std::string core = word.substr(0, word.find_last_not_of(' ') + 1);
+            std::string core =
+                style == Code ? word : word.substr(0, word.find_last_not_of(' ') + 1);
             SelectObject(dc, Font(style));
             SIZE all, bare;
             GetTextExtentPoint(dc, word.c_str(), int(word.size()), &all);
@@ -270,7 +275,11 @@ void Viewer::Layout() {
     const HelpTopic& topic = Current();
     Flow(dc, {HelpRun{HelpRun::Plain, topic.title, -1}}, Title, kMargin, right, &y);
     y += kParagraphGap;
+    HelpBlock::Kind previous = HelpBlock::Paragraph;
     for (const HelpBlock& block : topic.blocks) {
+        if (previous == HelpBlock::Bullet && block.kind != HelpBlock::Bullet)
+            y += kParagraphGap - kBulletGap; // a list ends with a paragraph's space
+        previous = block.kind;
         switch (block.kind) {
         case HelpBlock::Heading:
             y += kHeadingGap;
