@@ -7,6 +7,8 @@
 
 #include "astro/angles.h"
 #include "platform/gdi/gdi.h"
+#include "platform/help/help.h"
+#include "platform/help/help_testing.h"
 #include "platform/kernel/kernel.h"
 #include "tests/window/main_window_fixture.h"
 #include "toolbar/drawing_objects.h"
@@ -239,6 +241,49 @@ TEST_F(MainWindowTest, BackspaceAndTabReachTheirCommandsThroughCharacterCodes) {
     ASSERT_EQ(gCommands.size(), 2u);
     EXPECT_EQ(LOWORD(DWORD(gCommands[0])), 113);
     EXPECT_EQ(LOWORD(DWORD(gCommands[1])), 110);
+}
+
+// The application's message loop, one message at a time, until the queue is empty.
+void RunQueue(Application& app) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!app.ProcessAppMsg(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+// noxtel.hlp lies beside the test program as it lies beside noxtel.
+TEST_F(MainWindowTest, F1OpensTheHelpIndexBesideTheMapAndTheViewerKeepsItsKeys) {
+    SetMessageBoxAnswerForTesting([](const MessageBoxRequest&) { return IDOK; });
+    SetFocus(hwnd_);
+    PostMessage(hwnd_, WM_KEYDOWN, WPARAM(VK_F1), 1);
+    RunQueue(*app_);
+    auto boxes = TakeMessageBoxRequestsForTesting();
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    HWND viewer = FindHelpViewerForTesting(hwnd_);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(HelpViewerStateForTesting(viewer).topicId, "index");
+    EXPECT_TRUE(IsWindowEnabled(hwnd_));
+
+    // Tab and Backspace in the viewer move through its links and go back there; they open none
+    // of the map's dialogs, as they do in the map.
+    gCommands.clear();
+    gOriginalProcedure = SetWindowProc(hwnd_, RecordCommands);
+    EXPECT_EQ(GetFocus(), viewer);
+    for (int key : {VK_TAB, VK_RETURN, VK_BACK}) {
+        PostMessage(viewer, WM_KEYDOWN, WPARAM(key), 1);
+        RunQueue(*app_);
+    }
+    EXPECT_TRUE(gCommands.empty());
+    EXPECT_EQ(HelpViewerStateForTesting(viewer).topicId, "index");
+    EXPECT_TRUE(HelpViewerStateForTesting(viewer).canGoBack == false);
+    SetWindowProc(hwnd_, gOriginalProcedure);
+
+    // The map's own Help index command brings the same viewer back.
+    SendMessage(hwnd_, WM_COMMAND, CM_HELPINDEX, 0);
+    EXPECT_EQ(FindHelpViewerForTesting(hwnd_), viewer);
 }
 
 TEST_F(MainWindowTest, RebuildWithEveryLayerOffFillsOnlyTheStars) {

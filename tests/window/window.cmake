@@ -8,7 +8,16 @@ add_executable(test_window
   ${CMAKE_CURRENT_LIST_DIR}/host_input_test.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 target_link_libraries(test_window PRIVATE nox_window nox_paint nox_host nox_host_testing
-                                          nox_user_testing GTest::gtest Qt6::Test Qt6::Widgets)
+                                          nox_user_testing nox_help_testing GTest::gtest Qt6::Test
+                                          Qt6::Widgets)
+# The help file beside the test program, where the main window's Help index finds it.
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/noxtel.hlp
+  COMMAND ${CMAKE_COMMAND} -E copy ${NOXTEL_PROGRAM_DIR}/noxtel.hlp ${CMAKE_CURRENT_BINARY_DIR}
+  DEPENDS noxtel_help_file ${NOXTEL_PROGRAM_DIR}/noxtel.hlp
+  VERBATIM)
+add_custom_target(test_window_help_file DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/noxtel.hlp)
+add_dependencies(test_window test_window_help_file)
 noxtel_embed_program_resources(test_window)
 noxtel_embed_resources(TARGET test_window MANIFEST ${CMAKE_CURRENT_LIST_DIR}/fixtures.manifest)
 gtest_discover_tests(test_window NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
