@@ -58,8 +58,9 @@ check_programs() {
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
-for f in usr/bin/noxtel usr/bin/noxsky usr/lib/noxtel/noxtel \
-    usr/share/applications/org.noxtel.Noxtel.desktop usr/share/man/man1/noxsky.1.gz; do
+for f in usr/bin/noxtel usr/bin/noxsky usr/lib/noxtel/noxtel usr/lib/noxtel/noxhelp \
+    usr/lib/noxtel/noxtel.hlp usr/share/applications/org.noxtel.Noxtel.desktop \
+    usr/share/man/man1/noxsky.1.gz; do
     [ -e "$scratch/root/$f" ] || fail "the package has no $f"
 done
 mkdir -m 700 "$scratch/work"

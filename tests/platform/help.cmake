@@ -2,7 +2,7 @@
 # the offscreen Qt host, and the noxhelp program.
 add_executable(help_file_tests ${CMAKE_CURRENT_LIST_DIR}/help_file_test.cpp)
 target_link_libraries(help_file_tests PRIVATE nox_help nox_help_compiler GTest::gtest_main)
-target_compile_definitions(help_file_tests PRIVATE NOXTEL_HELP_FILE="${NOXTEL_PROGRAM_DIR}/noxtel.hlp")
+target_compile_definitions(help_file_tests PRIVATE NOXTEL_HELP_FILE="${NOXTEL_BUILD_PROGRAM_DIR}/noxtel.hlp")
 add_dependencies(help_file_tests noxtel_help_file)
 gtest_discover_tests(help_file_tests NO_PRETTY_VALUES)
 
@@ -20,6 +20,6 @@ gtest_discover_tests(help_viewer_tests NO_PRETTY_VALUES
 add_executable(help_program_tests ${CMAKE_CURRENT_LIST_DIR}/help_program_test.cpp)
 target_link_libraries(help_program_tests PRIVATE noxtel_test_support GTest::gtest_main)
 target_compile_definitions(help_program_tests PRIVATE
-  NOXHELP="$<TARGET_FILE:noxhelp>" NOXTEL_HELP_FILE="${NOXTEL_PROGRAM_DIR}/noxtel.hlp")
+  NOXHELP="$<TARGET_FILE:noxhelp>" NOXTEL_HELP_FILE="${NOXTEL_BUILD_PROGRAM_DIR}/noxtel.hlp")
 add_dependencies(help_program_tests noxhelp noxtel_help_file)
 gtest_discover_tests(help_program_tests)

@@ -13,8 +13,8 @@ target_link_libraries(test_window PRIVATE nox_window nox_paint nox_host nox_host
 # The help file beside the test program, where the main window's Help index finds it.
 add_custom_command(
   OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/noxtel.hlp
-  COMMAND ${CMAKE_COMMAND} -E copy ${NOXTEL_PROGRAM_DIR}/noxtel.hlp ${CMAKE_CURRENT_BINARY_DIR}
-  DEPENDS noxtel_help_file ${NOXTEL_PROGRAM_DIR}/noxtel.hlp
+  COMMAND ${CMAKE_COMMAND} -E copy ${NOXTEL_BUILD_PROGRAM_DIR}/noxtel.hlp ${CMAKE_CURRENT_BINARY_DIR}
+  DEPENDS noxtel_help_file ${NOXTEL_BUILD_PROGRAM_DIR}/noxtel.hlp
   VERBATIM)
 add_custom_target(test_window_help_file DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/noxtel.hlp)
 add_dependencies(test_window test_window_help_file)
