@@ -271,6 +271,7 @@ void Viewer::Layout() {
     GetClientRect(hwnd, &rc);
     int right = std::max(kMargin + 40, rc.right - kMargin);
     HDC dc = GetDC(hwnd);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     int y = kTopPadding;
     const HelpTopic& topic = Current();
     Flow(dc, {HelpRun{HelpRun::Plain, topic.title, -1}}, Title, kMargin, right, &y);
@@ -300,6 +301,7 @@ void Viewer::Layout() {
             break;
         }
     }
+    SelectObject(dc, oldFont); // none of the viewer's fonts stays in the window's DC
     ReleaseDC(hwnd, dc);
     contentHeight_ = y + kTopPadding;
     if (focus_ >= Stops())
@@ -475,6 +477,7 @@ void Viewer::PaintButton(HDC dc, int b) {
 void Viewer::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
+    int saved = SaveDC(dc); // the fonts and pens selected below leave with RestoreDC
     RECT client;
     GetClientRect(hwnd, &client);
     RECT bar{0, 0, client.right, kBarHeight - 1};
@@ -505,6 +508,7 @@ void Viewer::Paint() {
             DottedRect(dc, RECT{p.x - 2, y, p.x + p.w + 2, y + p.h}, kText);
     }
     RestoreDC(dc, -1);
+    RestoreDC(dc, saved);
     EndPaint(hwnd, &ps);
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/gdi/gdi.h"
 #include "platform/help/help.h"
 #include "platform/help/help_testing.h"
 #include "platform/host/host_testing.h"
@@ -210,6 +211,17 @@ TEST_F(HelpViewerTest, EscapeClosesAndTheOwnerTakesItsViewerWithIt) {
     viewer = Open();
     DestroyWindow(owner_);
     EXPECT_FALSE(IsWindow(viewer));
+}
+
+TEST_F(HelpViewerTest, DeletesEveryDrawingObjectItMade) {
+    std::size_t before = CountGdiObjectsForTesting();
+    HWND viewer = Open();
+    Key(viewer, VK_TAB);
+    Key(viewer, VK_RETURN);
+    UpdateWindow(viewer);
+    EXPECT_GT(CountGdiObjectsForTesting(), before);
+    Key(viewer, VK_ESCAPE);
+    EXPECT_EQ(CountGdiObjectsForTesting(), before);
 }
 
 TEST_F(HelpViewerTest, ContextOpensATopicByNumberAndQuitCloses) {
