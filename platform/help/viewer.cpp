@@ -717,16 +717,18 @@ bool RegisterViewerClass() {
 HWND CreateViewer(HWND owner, HelpFile file, const std::string& path, int topic, bool quitOnClose) {
     if (!RegisterViewerClass())
         return nullptr;
-    int width = 560, height = 600;
+    int width = 560, height = 540;
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     width = std::min(width, std::max(320, screenW - 40));
-    height = std::min(height, std::max(240, screenH - 60));
+    height = std::min(height, std::max(240, screenH - 100));
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
     RECT r;
     if (owner && GetWindowRect(owner, &r)) {
-        // Beside the owner's top left corner, kept on the screen.
-        x = std::clamp(r.left + 60, 0, std::max(0, screenW - width));
-        y = std::clamp(r.top + 40, 0, std::max(0, screenH - height));
+        // Over the owner's right part, below its menu and toolbar, so that the owner's menu,
+        // toolbar and left part stay in sight; kept on the screen.
+        x = std::clamp(r.right - width + 40, 0, std::max(0, screenW - width));
+        // (The room left below is for the desktop's frame and panels.)
+        y = std::clamp(r.top + 80, 0, std::max(0, screenH - height - 48));
     }
     auto* viewer = new Viewer(owner, std::move(file), path, topic, quitOnClose);
     HWND hwnd = CreateWindow(kClassName, "Help", WS_OVERLAPPEDWINDOW | WS_VSCROLL, x, y, width,
