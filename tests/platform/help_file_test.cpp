@@ -1,6 +1,8 @@
 // Reading help files: a damaged or foreign file is refused with its reason, never read past
 // its end; and the help file the build ships is sound and has what the program opens.
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -118,7 +120,7 @@ TEST(HelpFile, LoadingSaysWhichFileAndWhy) {
     EXPECT_EQ(error,
               "The help file /no/such/noxtel.hlp cannot be opened: No such file or directory.");
 
-    std::string path = testing::TempDir() + "damaged.hlp";
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "-damaged.hlp";
     std::string bytes = Compiled();
     bytes[30] ^= 1;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -126,6 +128,7 @@ TEST(HelpFile, LoadingSaysWhichFileAndWhy) {
     EXPECT_NE(error.find("The help file " + path + " cannot be shown: its contents are damaged"),
               std::string::npos)
         << error;
+    std::remove(path.c_str());
     EXPECT_NE(error.find("Installing the program again"), std::string::npos);
 
     EXPECT_FALSE(LoadHelpFile(testing::TempDir(), &error)); // a folder

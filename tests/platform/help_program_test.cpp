@@ -1,6 +1,8 @@
 // noxhelp's exit status: a wrong command line, checking a sound, a missing and a damaged file,
 // and a start without a display.
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -32,11 +34,12 @@ TEST(NoxhelpProgram, ChecksAFile) {
     std::ifstream in(NOXTEL_HELP_FILE, std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     bytes.resize(bytes.size() / 2);
-    std::string cut = testing::TempDir() + "cut.hlp";
+    std::string cut = testing::TempDir() + std::to_string(getpid()) + "-cut.hlp";
     std::ofstream(cut, std::ios::binary) << bytes;
     ProgramRun damaged = RunProgram(NOXHELP, {"--check", cut});
     EXPECT_EQ(damaged.Status, 1);
     EXPECT_NE(damaged.Err.find("it is cut short"), std::string::npos) << damaged.Err;
+    std::remove(cut.c_str());
 }
 
 TEST(NoxhelpProgram, SaysThatItNeedsADisplay) {

@@ -1,7 +1,9 @@
 // The help viewer behind WinHelp: opening the index beside its owner, following links and going
 // back by keys and by the mouse, scrolling, the keyword page, HELP_CONTEXT and HELP_QUIT, and a
 // missing or damaged file said in a message box; a few real key presses through the Qt host.
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTest>
 #include <QWidget>
@@ -32,7 +34,7 @@ std::string WriteHelpFile(const std::string& name, const std::string& extra = {}
                     "@topic second The second\n@context 7\nBack to [[the index|index]].\n\n" +
                         LongTopic() + extra}});
     EXPECT_TRUE(r.errors.empty()) << r.errors.front();
-    std::string path = testing::TempDir() + name;
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << r.bytes;
     return path;
 }
@@ -52,7 +54,10 @@ class HelpViewerTest : public testing::Test {
         path_ = WriteHelpFile("viewer.hlp");
         SetMessageBoxAnswerForTesting([](const MessageBoxRequest&) { return IDOK; });
     }
-    void TearDown() override { ResetWindowManagerForTesting(); }
+    void TearDown() override {
+        ResetWindowManagerForTesting();
+        std::remove(path_.c_str());
+    }
 
     HWND Open(UINT command = HELP_INDEX, DWORD data = 0) {
         EXPECT_TRUE(WinHelp(owner_, path_.c_str(), command, data));
@@ -247,7 +252,8 @@ struct BadFile {
 class HelpViewerBadFile : public HelpViewerTest, public testing::WithParamInterface<BadFile> {};
 
 TEST_P(HelpViewerBadFile, IsSaidInAMessageBoxAndOpensNothing) {
-    std::string path = testing::TempDir() + "bad-" + GetParam().name + ".hlp";
+    std::string path =
+        testing::TempDir() + std::to_string(getpid()) + "-bad-" + GetParam().name + ".hlp";
     std::remove(path.c_str());
     if (GetParam().bytes) {
         std::string bytes = GetParam().bytes;
@@ -269,6 +275,7 @@ TEST_P(HelpViewerBadFile, IsSaidInAMessageBoxAndOpensNothing) {
     EXPECT_NE(boxes[0].text.find("The help file " + path), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find(GetParam().says), std::string::npos) << boxes[0].text;
     EXPECT_TRUE(IsWindowEnabled(owner_));
+    std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
