@@ -7,21 +7,49 @@
 #include "cli/scene_options.h"
 #include "cli/scene_session.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/recording.h"
 #include "platform/user/headless.h"
 #include "window/star_map_window.h"
 
 namespace {
 
+// Paints the map once more while its device context records, and writes what it drew as SVG or
+// PDF: the same chart as the PNG, as vectors and searchable text.
+int WriteVectorChart(HWND window, const std::string& format, const std::string& path) {
+    Recording recording;
+    const HDC dc = GetDC(window);
+    if (!SetDCRecording(dc, &recording)) {
+        ReleaseDC(window, dc);
+        std::fprintf(stderr, "noxsky render: the window has no pixels\n");
+        return 1;
+    }
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    SetDCRecording(dc, nullptr);
+    ReleaseDC(window, dc);
+    const std::string bytes =
+        format == "svg" ? RecordingToSvg(recording) : RecordingToPdf(recording);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out == nullptr || std::fclose(out) != 0 || !written) {
+        std::fprintf(stderr, "noxsky render: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int RunRender(int argc, char** argv) {
     SceneOptions options;
     SceneSession session;
-    const std::optional<int> status =
-        StartSceneCommand("render",
-                          "usage: noxsky render --output FILE.png [--window] [STATE OPTIONS]\n"
-                          "Writes the map that the main window painted into its client area;\n"
-                          "with --window, the client area as the window shows it, the button\n"
-                          "bar over the top of the map.\n",
-                          argc, argv, true, options, session);
+    const std::optional<int> status = StartSceneCommand(
+        "render",
+        "usage: noxsky render --output FILE.png|FILE.svg|FILE.pdf [--format png|svg|pdf]\n"
+        "                     [--window] [STATE OPTIONS]\n"
+        "Writes the map that the main window painted into its client area (as\n"
+        "SVG or PDF: the same chart as vectors with searchable text);\n"
+        "with --window, the client area as the window shows it, the button\n"
+        "bar over the top of the map.\n",
+        argc, argv, true, options, session);
     if (status)
         return *status;
     std::string error;
@@ -33,6 +61,9 @@ int RunRender(int argc, char** argv) {
     }
     // The map alone is the chart: the whole client area as the map painted it, also where the
     // button bar covers it in the window.
+    const std::string format = OutputFormat(options);
+    if (format != "png")
+        return WriteVectorChart(window, format, options.Output);
     const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
     const Framebuffer& pixels = options.WholeWindow ? shown : *map;
     if (!SaveFramebufferPng(pixels, options.Output, &error)) {

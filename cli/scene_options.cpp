@@ -1,5 +1,7 @@
 #include "cli/scene_options.h"
 
+#include <cctype>
+
 #include <cmath>
 
 namespace {
@@ -101,6 +103,15 @@ OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
         table.Options.push_back(FlagOption("--window", o.WholeWindow,
                                            "the client area as the window shows it, the\n"
                                            "button bar included (default: the map alone)"));
+        table.Options.push_back({"--format", "png|svg|pdf",
+                                 "the picture's format (default: the output's\n"
+                                 "extension .png, .svg or .pdf; PNG otherwise)",
+                                 [&o](const std::string& v) -> OptionRefusal {
+                                     if (v != "png" && v != "svg" && v != "pdf")
+                                         return "--format wants png, svg or pdf, got '" + v + "'";
+                                     o.Format = v;
+                                     return std::nullopt;
+                                 }});
     }
     return table;
 }
@@ -108,5 +119,23 @@ OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
 OptionRefusal CheckSceneOptions(const SceneOptions& options, bool allowOutput) {
     if (allowOutput && options.Output.empty())
         return "--output FILE.png is required";
+    if (allowOutput && options.WholeWindow && OutputFormat(options) != "png")
+        return "--window is drawn as PNG only (the button bar is a picture of its own)";
     return std::nullopt;
+}
+
+std::string OutputFormat(const SceneOptions& options) {
+    if (!options.Format.empty())
+        return options.Format;
+    const std::string& out = options.Output;
+    auto endsWith = [&out](const char* extension) {
+        const std::size_t n = std::char_traits<char>::length(extension);
+        if (out.size() < n)
+            return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(out[out.size() - n + i])) != extension[i])
+                return false;
+        return true;
+    };
+    return endsWith(".svg") ? "svg" : endsWith(".pdf") ? "pdf" : "png";
 }

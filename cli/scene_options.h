@@ -28,6 +28,8 @@ struct SceneOptions {
     // (the button bar over the top of the map) rather than the map alone.
     std::string Output;
     bool WholeWindow = false;
+    // "png", "svg" or "pdf"; empty: from the output's extension (PNG for any other).
+    std::string Format;
 };
 
 // The table of the state options, each setting its part of `options`; `allowOutput` admits
@@ -38,6 +40,9 @@ OptionTable SceneOptionTable(SceneOptions& options, bool allowOutput);
 // What the table cannot check word by word, once every word is read: --output is required when
 // it is admitted. Answers the reason when `options` are incomplete.
 OptionRefusal CheckSceneOptions(const SceneOptions& options, bool allowOutput);
+
+// The format render writes: --format, else the output's extension.
+std::string OutputFormat(const SceneOptions& options);
 
 // The width of the labels in the help of the state options.
 inline constexpr int kSceneHelpLabelWidth = 31;

@@ -16,4 +16,6 @@ char32_t SymbolToUnicode(unsigned char byte, char32_t* alternate);
 // A text of the Windows character set as UTF-8, for texts that leave for the host (titles,
 // menus, message boxes), and back; a character the Windows set lacks becomes '?'.
 std::string WindowsToUtf8(std::string_view text);
+// Appends one code point to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t codePoint);
 std::string Utf8ToWindows(std::string_view text);

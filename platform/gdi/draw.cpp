@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/recording.h"
 
 using namespace gdi_detail;
 
@@ -247,6 +248,10 @@ BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy,
     }
     Framebuffer* to = dest->Surface();
     Clip clip = ClipOf(*dest);
+    ChangedPixels changed(*dest, std::min(d0.x, d1.x) + dest->deviceOrigin.x,
+                          std::min(d0.y, d1.y) + dest->deviceOrigin.y,
+                          std::max(d0.x, d1.x) + dest->deviceOrigin.x,
+                          std::max(d0.y, d1.y) + dest->deviceOrigin.y);
     for (int j = 0; j < ay.destCount; ++j) {
         int fy = ay.destStart + ay.destStep * j + dest->deviceOrigin.y;
         if (fy < clip.bounds.top || fy >= clip.bounds.bottom)
@@ -295,6 +300,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (!clip.Allows(fx, fy))
         return CLR_INVALID;
     COLORREF rgb = ResolveColor(color);
+    ChangedPixels changed(*dc, fx, fy, fx + 1, fy + 1);
     dc->Surface()->setPixel(fx, fy, PixelFromColor(rgb));
     return rgb;
 }
@@ -339,7 +345,9 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!CanDrawLines(*dc))
         return TRUE;
     LinePainter painter(*dc);
-    painter.Segment(ToDevice(dc->state, from.x, from.y), ToDevice(dc->state, x, y));
+    const POINT a = ToDevice(dc->state, from.x, from.y), b = ToDevice(dc->state, x, y);
+    RecordLine(*dc, a, b);
+    painter.Segment(a, b);
     return TRUE;
 }
 
@@ -353,6 +361,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     POINT a = ToDevice(dc->state, points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) {
         POINT b = ToDevice(dc->state, points[i].x, points[i].y);
+        RecordLine(*dc, a, b);
         painter.Segment(a, b);
         a = b;
     }
@@ -375,6 +384,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (r <= l || btm <= t)
         return TRUE;
     int thickness = outlined ? std::max(1, dc->state.pen->log.lopnWidth.x) : 0;
+    const POINT o = dc->deviceOrigin;
+    ChangedPixels changed(*dc, l + o.x, t + o.y, r + o.x, btm + o.y);
     if (dc->state.brush && !dc->state.brush->hollow) {
         Brush brush = Aligned(*dc, *dc->state.brush);
         PatternFill(*dc, brush, l + thickness, t + thickness, r - thickness, btm - thickness, 0xF0);
@@ -412,6 +423,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     RECT d;
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
+    const POINT o = dc->deviceOrigin;
+    ChangedPixels changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
     PatternFill(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 0xF0);
     return 1;
 }
@@ -422,6 +435,8 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     RECT d;
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
+    const POINT o = dc->deviceOrigin;
+    ChangedPixels changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
     if (d.right > d.left && d.bottom > d.top)
         Frame(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 1);
     return 1;

@@ -8,6 +8,8 @@
 #include "platform/gdi/framebuffer.h"
 #include "platform/gdi/gdi.h"
 
+struct Recording; // recording.h
+
 namespace gdi_detail {
 
 enum class Kind { Pen, Brush, Font, Bitmap, Region };
@@ -79,8 +81,9 @@ struct DeviceContext {
     DCState state;
     std::vector<DCState> saved;
     bool memory = false;
-    Framebuffer* external = nullptr; // the framebuffer of a window DC
-    Bitmap* defaultBitmap = nullptr; // the 1 x 1 bitmap a memory DC starts with
+    Framebuffer* external = nullptr;  // the framebuffer of a window DC
+    ::Recording* recording = nullptr; // what is drawn is also recorded there (recording.h)
+    Bitmap* defaultBitmap = nullptr;  // the 1 x 1 bitmap a memory DC starts with
     POINT deviceOrigin{};
 
     Framebuffer* Surface() const {
@@ -137,6 +140,23 @@ struct Clip {
     bool Allows(int fx, int fy) const;
 };
 Clip ClipOf(const DeviceContext& dc);
+
+// While a DC records: the pixels of a device rectangle before a call, to record afterwards the
+// runs the call changed. Does nothing when the DC does not record.
+class ChangedPixels {
+  public:
+    ChangedPixels(DeviceContext& dc, int left, int top, int right, int bottom);
+    ~ChangedPixels();
+    ChangedPixels(const ChangedPixels&) = delete;
+    ChangedPixels& operator=(const ChangedPixels&) = delete;
+
+  private:
+    DeviceContext* dc_ = nullptr;
+    RECT area_{};
+    std::vector<std::uint32_t> before_;
+};
+// Records a line segment (device pixels of the DC's surface) with the DC's pen.
+void RecordLine(DeviceContext& dc, POINT from, POINT to);
 
 std::uint32_t SolidPixel(COLORREF c);
 // Evaluates ternary raster operation `index` on pattern, source and destination pixels.
