@@ -1,0 +1,6 @@
+add_executable(vector_cli_test ${CMAKE_CURRENT_LIST_DIR}/vector_test.cpp)
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+target_link_libraries(vector_cli_test PRIVATE GTest::gtest_main noxtel_test_support Qt6::Gui)
+target_compile_definitions(vector_cli_test PRIVATE NOXSKY_PATH="$<TARGET_FILE:noxsky>")
+add_dependencies(vector_cli_test noxsky)
+gtest_discover_tests(vector_cli_test PROPERTIES ENVIRONMENT "QT_QPA_OFFSCREEN_NO_GLX=1")

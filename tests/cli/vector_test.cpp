@@ -1,0 +1,124 @@
+// noxsky render as SVG and PDF: the same chart as the PNG, its pixel runs where the PNG has
+// those colours, its lines through the PNG's line pixels, its labels as text that can be read.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/support/noxsky.h"
+
+namespace {
+
+constexpr const char* kChart = "render --size 160x120 --layers all --date 2024-01-15 --time 21:30 "
+                               "--place 13.4,52.5 --view 85,5,30";
+
+struct Files {
+    std::string base = testing::TempDir() + "noxsky_vector_" + std::to_string(getpid());
+    std::string png = base + ".png", svg = base + ".svg", pdf = base + ".pdf";
+    ~Files() {
+        for (const std::string* f : {&png, &svg, &pdf})
+            std::remove(f->c_str());
+    }
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+unsigned Hex(const std::string& rgb) {
+    return unsigned(std::stoul(rgb.substr(1), nullptr, 16));
+}
+
+TEST(NoxskyRenderVector, TheSvgHasThePngsPixelsLinesAndLabels) {
+    Files f;
+    ASSERT_EQ(Noxsky(Words(kChart, {"--output", f.png})).Status, 0);
+    const ProgramRun run = Noxsky(Words(kChart, {"--output", f.svg}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QImage png(QString::fromStdString(f.png));
+    ASSERT_EQ(png.size(), QSize(160, 120));
+    const std::string svg = Read(f.svg);
+    ASSERT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("viewBox=\"0 0 160 120\""), std::string::npos);
+
+    // Runs of pixels, painted in the recorded order (later ones over earlier ones), give the
+    // PNG's colours: the stars, pictures and markers (the runs that are not the black erase,
+    // which lines and texts are drawn over afterwards); a shifted or misread chart would
+    // agree almost nowhere.
+    const std::regex path("<path fill=\"(#[0-9a-f]{6})\" d=\"([^\"]*)\"/>");
+    const std::regex run_("M(-?\\d+) (-?\\d+)h(\\d+)v1");
+    std::map<std::pair<int, int>, unsigned> painted;
+    for (std::sregex_iterator p(svg.begin(), svg.end(), path), end; p != end; ++p) {
+        const unsigned color = Hex((*p)[1]);
+        const std::string d = (*p)[2];
+        for (std::sregex_iterator r(d.begin(), d.end(), run_); r != end; ++r) {
+            const int x = std::stoi((*r)[1]), y = std::stoi((*r)[2]), n = std::stoi((*r)[3]);
+            for (int i = 0; i < n; ++i)
+                painted[{x + i, y}] = color;
+        }
+    }
+    int drawn = 0, same = 0;
+    for (const auto& [at, color] : painted) {
+        if (color == 0)
+            continue;
+        ++drawn;
+        same += (png.pixel(at.first, at.second) & 0xFFFFFF) == color;
+    }
+    EXPECT_GT(drawn, 300);
+    EXPECT_GT(same, drawn * 9 / 10) << same << " of " << drawn; // the rest under labels
+
+    // Lines: their first pixel (the start is drawn, the end is not) has the line's colour,
+    // again except where something was drawn over it.
+    const std::regex line("<path d=\"M(-?[\\d.]+) (-?[\\d.]+)L[^\"]*\" fill=\"none\" "
+                          "stroke=\"(#[0-9a-f]{6})\"");
+    int lines = 0, onPixel = 0;
+    for (std::sregex_iterator l(svg.begin(), svg.end(), line), end; l != end; ++l) {
+        const int x = int(std::stod((*l)[1])), y = int(std::stod((*l)[2]));
+        if (x < 0 || y < 0 || x >= 160 || y >= 120)
+            continue;
+        ++lines;
+        onPixel += (png.pixel(x, y) & 0xFFFFFF) == Hex((*l)[3]);
+    }
+    EXPECT_GT(lines, 20);
+    EXPECT_GT(onPixel, lines * 9 / 10) << onPixel << " of " << lines;
+
+    // The labels are text: a grid label, a planet's and a star's name after its Greek letter.
+    EXPECT_NE(svg.find(">-30°</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Jup</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">α</text>"), std::string::npos);
+    EXPECT_NE(svg.find("> Ori, Rigel</text>"), std::string::npos);
+}
+
+TEST(NoxskyRenderVector, ThePdfOpensAndItsLabelsReadAsText) {
+    Files f;
+    const ProgramRun run = Noxsky(Words(kChart, {"--output", f.pdf}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const ProgramRun text = RunProgram("/usr/bin/pdftotext", {f.pdf, "-"});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find("Ori, Rigel"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("α"), std::string::npos) << text.Out;
+    const ProgramRun info = RunProgram("/usr/bin/pdfinfo", {f.pdf});
+    ASSERT_EQ(info.Status, 0) << info.Err;
+    EXPECT_NE(info.Out.find("160 x 120 pts"), std::string::npos) << info.Out;
+}
+
+TEST(NoxskyRenderVector, TheFormatFollowsTheExtensionUnlessItIsGiven) {
+    Files f;
+    ASSERT_EQ(Noxsky(Words(kChart, {"--output", f.png, "--format", "svg"})).Status, 0);
+    EXPECT_EQ(Read(f.png).rfind("<?xml", 0), 0u);
+    ASSERT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--format", "png"})).Status, 0);
+    EXPECT_EQ(Read(f.svg).substr(1, 3), "PNG");
+    EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--format", "gif"})).Status, 2);
+    EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--window"})).Status, 2);
+}
+
+} // namespace
