@@ -13,6 +13,7 @@
 #include "astro/coordinates.h"
 #include "cli/angle_text.h"
 #include "cli/command.h"
+#include "cli/observer.h"
 #include "cli/options.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
@@ -20,13 +21,31 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: noxsky ephem --date YYYY-MM-DD --time HH:MM [--place LON_DEG,LAT_DEG] [--tsv]\n";
+constexpr const char* kUsage = "usage: noxsky ephem --date YYYY-MM-DD --time HH:MM [--place "
+                               "LON_DEG,LAT_DEG] [--utc] [--tsv]\n";
+
+constexpr const char* kHelp =
+    "The Sun, the Moon and the seven planets for an instant, as the map computes them.\n"
+    "  --date YYYY-MM-DD          the day\n"
+    "  --time HH:MM               the clock time, 00:00..23:59. Without --utc it is read as the\n"
+    "                             window reads it: universal time for the bodies, and local\n"
+    "                             mean time at the place for the sky's rotation (so the\n"
+    "                             altitudes agree with the map's horizon)\n"
+    "  --place LON_DEG,LAT_DEG    observer, degrees east (-180..180) and north (-90..90): adds\n"
+    "                             altitude, azimuth (from the south toward the west) and the\n"
+    "                             local sidereal time\n"
+    "  --utc                      the time is universal time and one instant: the bodies at\n"
+    "                             that time, the sidereal time from it and the longitude\n"
+    "  --tsv                      tab-separated rows under a header line naming the columns:\n"
+    "                             angles in radians, the Moon's phase as its illuminated\n"
+    "                             fraction (negative while it wanes), with a place also the\n"
+    "                             altitude, the azimuth and the sidereal time in hours\n";
 
 struct Options {
     std::optional<CalendarDate> date;
     std::optional<ClockTime> time;
     std::optional<ObserverPlace> place;
+    bool utc = false;
     bool tsv = false;
 };
 
@@ -46,10 +65,11 @@ int Ephem(int argc, char** argv) {
     Options o;
     OptionTable table;
     table.Options = {DateOption(o.date), TimeOption(o.time), PlaceOption(o.place),
-                     FlagOption("--tsv", o.tsv)};
+                     FlagOption("--utc", o.utc), FlagOption("--tsv", o.tsv)};
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
     if (parsed.What == ParseResult::Status::Help) {
         std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
         return 0;
     }
     if (parsed.What == ParseResult::Status::Refused) {
@@ -86,28 +106,47 @@ int Ephem(int argc, char** argv) {
                          markers.PlanetMarkers[p].Dec};
     }
 
+    double lst = 0;
+    double latitude = 0;
+    if (o.place.has_value()) {
+        // The place as the map holds it (single precision), and the sidereal time as the horizon
+        // computes it, so that altitudes agree with the horizon line on the map; with --utc from
+        // the one instant that the clock time names.
+        state.Longitude = float(DegToRad(o.place->LongitudeDegrees));
+        state.Latitude = float(DegToRad(o.place->LatitudeDegrees));
+        latitude = state.Latitude;
+        lst = o.utc ? LocalSiderealHours(InstantOf(*o.date, o.time->Hour + o.time->Minute / 60.0,
+                                                   o.place->LongitudeDegrees, true),
+                                         o.place->LongitudeDegrees)
+                    : HorizonSiderealTime(state);
+    }
+    auto horizontal = [&](const Body& b, double& az, double& alt) {
+        EquatorialToHorizontal(b.ra, b.dec, latitude, lst, az, alt);
+    };
+
     if (o.tsv) {
+        std::printf("body\tra_rad\tdec_rad\tmoon_phase");
+        if (o.place.has_value())
+            std::printf("\taltitude_rad\tazimuth_rad\tsidereal_time_h");
+        std::printf("\n");
         for (const Body& b : bodies) {
-            std::printf("%s\t%.17g\t%.17g", b.name, double(b.ra), double(b.dec));
-            if (std::strcmp(b.name, "Moon") == 0) {
-                std::printf("\t%.17g", double(markers.MoonPhase));
+            std::printf("%s\t%.17g\t%.17g\t", b.name, double(b.ra), double(b.dec));
+            if (std::strcmp(b.name, "Moon") == 0)
+                std::printf("%.17g", double(markers.MoonPhase));
+            if (o.place.has_value()) {
+                double az = 0, alt = 0;
+                horizontal(b, az, alt);
+                std::printf("\t%.17g\t%.17g\t%.17g", alt, az, lst);
             }
             std::printf("\n");
         }
         return 0;
     }
 
-    std::printf("%04d-%02d-%02d %02d:%02d (universal time for the bodies)\n", o.date->Year,
-                o.date->Month, o.date->Day, o.time->Hour, o.time->Minute);
-    double lst = 0;
-    double latitude = 0;
+    std::printf("%04d-%02d-%02d %02d:%02d (universal time for the bodies%s)\n", o.date->Year,
+                o.date->Month, o.date->Day, o.time->Hour, o.time->Minute,
+                o.utc || !o.place ? "" : "; local mean time for the sky's rotation");
     if (o.place.has_value()) {
-        // The place as the map holds it (single precision), and the sidereal time as the horizon
-        // computes it, so that altitudes agree with the horizon line on the map.
-        state.Longitude = float(DegToRad(o.place->LongitudeDegrees));
-        state.Latitude = float(DegToRad(o.place->LatitudeDegrees));
-        latitude = state.Latitude;
-        lst = HorizonSiderealTime(state);
         std::printf("Place %s, %s; local sidereal time %s\n",
                     UnsignedDegreesText(o.place->LongitudeDegrees, 1, "EW").c_str(),
                     UnsignedDegreesText(o.place->LatitudeDegrees, 1, "NS").c_str(),
@@ -124,7 +163,7 @@ int Ephem(int argc, char** argv) {
         if (o.place.has_value()) {
             double az = 0;
             double alt = 0;
-            EquatorialToHorizontal(b.ra, b.dec, latitude, lst, az, alt);
+            horizontal(b, az, alt);
             std::printf("  %s  %s", DegreesText(RadToDeg(alt)).c_str(),
                         UnsignedDegreesText(RadToDeg(NormalizeRadians(az)), 3).c_str());
         }

@@ -34,8 +34,10 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 TEST(EphemCli, TsvGivesTheStoredPositionsInBodyOrder) {
     const ProgramRun run = Ephem("--date 2000-01-01 --time 00:00 --tsv");
     ASSERT_EQ(run.Status, 0) << run.Out;
-    const auto rows = Rows(run.Out);
-    ASSERT_EQ(rows.size(), 9u) << run.Out;
+    auto rows = Rows(run.Out);
+    ASSERT_EQ(rows.size(), 10u) << run.Out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"body", "ra_rad", "dec_rad", "moon_phase"}));
+    rows.erase(rows.begin());
     // Right ascension (not reduced to one turn) and declination on 2000 January 1.0.
     struct Expected {
         const char* name;
@@ -47,7 +49,7 @@ TEST(EphemCli, TsvGivesTheStoredPositionsInBodyOrder) {
                                 {"Saturn", 0.67269, 12.5363},    {"Uranus", -0.73076, -16.8339},
                                 {"Neptune", -0.96789, -19.3912}};
     EXPECT_EQ(rows[0][0], "Sun");
-    EXPECT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(rows[0].size(), 3u); // an empty phase field at the end
     EXPECT_EQ(rows[1][0], "Moon");
     EXPECT_EQ(rows[1].size(), 4u);
     for (int i = 0; i < 7; ++i) {
@@ -64,11 +66,29 @@ TEST(EphemCli, TsvGivesTheStoredPositionsInBodyOrder) {
 
 TEST(EphemCli, TheMoonPhaseIsTheSignedIlluminatedFraction) {
     const auto first = Rows(Ephem("--date 2024-01-18 --time 12:00 --tsv").Out);
-    ASSERT_EQ(first.size(), 9u);
-    EXPECT_NEAR(std::stod(first[1][3]), 0.537, 0.001);
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_NEAR(std::stod(first[2][3]), 0.537, 0.001);
     const auto last = Rows(Ephem("--date 2024-02-02 --time 12:00 --tsv").Out);
-    ASSERT_EQ(last.size(), 9u);
-    EXPECT_NEAR(std::stod(last[1][3]), -0.545, 0.001);
+    ASSERT_EQ(last.size(), 10u);
+    EXPECT_NEAR(std::stod(last[2][3]), -0.545, 0.001);
+}
+
+TEST(EphemCli, TsvWithAPlaceAddsItsColumnsAndUtcMakesTheClockOneInstant) {
+    const auto rows = Rows(Ephem("--date 2024-01-18 --time 12:00 --place 90,45 --tsv").Out);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"body", "ra_rad", "dec_rad", "moon_phase", "altitude_rad",
+                                        "azimuth_rad", "sidereal_time_h"}));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].size(), 7u) << rows[i][0];
+    const auto utc = Rows(Ephem("--date 2024-01-18 --time 12:00 --place 90,45 --tsv --utc").Out);
+    ASSERT_EQ(utc.size(), 10u);
+    // The bodies are the same; the sky has turned by the longitude's 6 hours (less the few
+    // seconds a sidereal day is shorter).
+    EXPECT_EQ(utc[1][1], rows[1][1]);
+    double turn = std::stod(utc[1][6]) - std::stod(rows[1][6]);
+    turn = std::fmod(turn + 24, 24);
+    EXPECT_NEAR(turn, 6.0 * 1.0027379, 0.01);
 }
 
 TEST(EphemCli, TableWithAPlaceShowsSiderealTimeAltitudeAndAzimuth) {
@@ -80,7 +100,8 @@ TEST(EphemCli, TableWithAPlaceShowsSiderealTimeAltitudeAndAzimuth) {
         text.push_back(line);
     }
     ASSERT_EQ(text.size(), 13u) << run.Out;
-    EXPECT_EQ(text[0], "2024-01-18 12:00 (universal time for the bodies)");
+    EXPECT_EQ(text[0], "2024-01-18 12:00 (universal time for the bodies; local mean time for the "
+                       "sky's rotation)");
     EXPECT_EQ(text[1].rfind("Place 30\u00B0 30\u2032 00\u2033 E, 59\u00B0 56\u2032 00\u2033 N; "
                             "local sidereal time ",
                             0),
