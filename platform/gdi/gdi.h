@@ -332,6 +332,9 @@ int GetTextFace(HDC hdc, int bytes, char* face);
 // SetDCFramebuffer). MM_TEXT, stock black pen, white brush, system font, no clipping beyond the
 // framebuffer. Released with DeleteDC.
 HDC CreateFramebufferDC(Framebuffer* framebuffer);
+// The font file a logical font is drawn from and its em height in pixels, so that a native
+// widget can show text in the same face; false for a handle that is no font.
+bool GetFontFile(HFONT font, std::string* file, int* emPixels);
 void SetDCFramebuffer(HDC hdc, Framebuffer* framebuffer);
 Framebuffer* GetDCFramebuffer(HDC hdc);
 // Where device pixel (0, 0) lies in the framebuffer (a child window drawn into its parent's

@@ -355,3 +355,16 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
     }
     return TRUE;
 }
+
+bool GetFontFile(HFONT handle, std::string* file, int* emPixels) {
+    Font* font = AsFont(handle);
+    if (!font)
+        return false;
+    Choice c = Match(font->log);
+    int h = font->log.lfHeight == 0 ? DefaultCellHeight : font->log.lfHeight;
+    if (file)
+        *file = c.file;
+    if (emPixels)
+        *emPixels = h < 0 ? -h : raster::PixelSizeForCellHeight(c.file, h);
+    return true;
+}

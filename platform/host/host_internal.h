@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QMargins>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPoint>
@@ -170,6 +171,17 @@ class WindowScrollBar : public QScrollBar {
     bool pressed_ = false;
 };
 
+// A window manager control shown as a native widget (controls.cpp).
+class NativeControl {
+  public:
+    virtual ~NativeControl() = default;
+    virtual QWidget* Widget() = 0;
+    // Shows the window manager's state of the control (text, selection, range, thumb, font).
+    virtual void Sync() = 0;
+};
+// The native widget for an "EDIT" or "SCROLLBAR" window; null for every other class.
+NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent);
+
 // A top-level window: decoration from the desktop, menu bar, client and scroll bars.
 class FrameWidget : public QWidget {
   public:
@@ -208,6 +220,14 @@ class FrameWidget : public QWidget {
         int position;
     };
     std::vector<ActionRef> actions;
+    // The menu bar's popups in order, the right end's after the others, each with its bar.
+    struct TopMenu {
+        QPointer<QMenu> menu;
+        QMenuBar* bar;
+    };
+    std::vector<TopMenu> topMenus;
+    // Left and Right in an open popup: the neighbouring popup, across both parts of the bar.
+    bool MenuKey(QObject* watched, QEvent* e);
 
   protected:
     void showEvent(QShowEvent* e) override {
@@ -232,6 +252,8 @@ class FrameWidget : public QWidget {
     bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
     bool focusNextPrevChild(bool) override { return false; }
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (MenuKey(o, e))
+            return true;
         if (e->type() == QEvent::MouseMove && IsWindow(hwnd_)) {
             auto* m = static_cast<QMouseEvent*>(e);
             int hit = o == vbar                         ? HTVSCROLL

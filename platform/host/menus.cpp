@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <QKeyEvent>
+
+#include <algorithm>
 #include <functional>
 
 #include "platform/host/host_internal.h"
@@ -33,6 +36,7 @@ void FrameWidget::RebuildMenu() {
     HMENU menu = GetMenu(hwnd_);
     menuSignature = menu ? Signature(menu) : "";
     actions.clear();
+    topMenus.clear();
     if (menuBar) {
         menuBar->hide();
         menuBar->deleteLater();
@@ -82,9 +86,12 @@ void FrameWidget::RebuildMenu() {
                                 MAKELPARAM(WORD(i), 0));
                     SyncMenu();
                 });
-                if (auto* b = qobject_cast<QMenuBar*>(into))
+                if (auto* b = qobject_cast<QMenuBar*>(into)) {
                     b->addMenu(sub);
-                else
+                    // Left and Right go from popup to popup across both parts of the bar.
+                    sub->installEventFilter(this);
+                    topMenus.push_back(TopMenu{sub, b});
+                } else
                     static_cast<QMenu*>(into)->addMenu(sub);
                 actions.push_back({sub->menuAction(), m, i});
                 fill(sub, item.popup);
@@ -103,6 +110,39 @@ void FrameWidget::RebuildMenu() {
     fill(menuBar, menu);
     SyncMenu();
     Relayout();
+}
+
+bool FrameWidget::MenuKey(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Left && k->key() != Qt::Key_Right)
+        return false;
+    auto it = std::find_if(topMenus.begin(), topMenus.end(),
+                           [&](const TopMenu& t) { return t.menu == watched; });
+    if (it == topMenus.end())
+        return false;
+    QMenu* menu = it->menu;
+    // Right on an item with a submenu opens the submenu, as Qt does.
+    if (k->key() == Qt::Key_Right && menu->activeAction() && menu->activeAction()->menu())
+        return false;
+    int n = int(topMenus.size());
+    int at = int(it - topMenus.begin());
+    int step = k->key() == Qt::Key_Right ? 1 : -1;
+    for (int tries = 1; tries < n; ++tries) {
+        TopMenu& next = topMenus[std::size_t(((at + step * tries) % n + n) % n)];
+        if (!next.menu || !next.menu->isEnabled())
+            continue;
+        menu->hide();
+        next.bar->setActiveAction(next.menu->menuAction());
+        for (QAction* a : next.menu->actions())
+            if (!a->isSeparator() && a->isEnabled()) {
+                next.menu->setActiveAction(a);
+                break;
+            }
+        return true;
+    }
+    return true;
 }
 
 void FrameWidget::SyncMenu() {

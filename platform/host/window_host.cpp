@@ -64,8 +64,14 @@ class QtHost final : public WindowHost {
             QWidget* parent = ClientOf(GetParent(hwnd));
             if (!parent)
                 return;
-            e.client = new ClientWidget(hwnd, parent);
-            e.client->hide();
+            e.native = MakeNativeControl(hwnd, parent);
+            if (!e.native)
+                e.client = new ClientWidget(hwnd, parent);
+            QWidget* w = e.Widget();
+            w->hide();
+            // A dialog's first control lies on top: each later one goes below the others.
+            if (HostChildrenTopFirst(GetParent(hwnd)))
+                w->lower();
         } else {
             FrameWidget* ownerFrame = FrameOf(GetWindow(hwnd, GW_OWNER));
             Qt::WindowFlags flags = Qt::Window;
@@ -100,7 +106,8 @@ class QtHost final : public WindowHost {
         auto it = entries_.find(hwnd);
         if (it == entries_.end())
             return;
-        QWidget* w = it->second.frame ? static_cast<QWidget*>(it->second.frame) : it->second.client;
+        QWidget* w =
+            it->second.frame ? static_cast<QWidget*>(it->second.frame) : it->second.Widget();
         entries_.erase(it);
         if (w) {
             w->hide();
@@ -121,8 +128,8 @@ class QtHost final : public WindowHost {
             POINT p{r.left, r.top};
             ScreenToClient(parent, &p);
             QPoint off = ClientOffset(parent);
-            e->client->setGeometry(p.x + off.x(), p.y + off.y(), r.right - r.left,
-                                   r.bottom - r.top);
+            e->Widget()->setGeometry(p.x + off.x(), p.y + off.y(), r.right - r.left,
+                                     r.bottom - r.top);
         }
         PixelsChanged(hwnd);
     }
@@ -132,7 +139,9 @@ class QtHost final : public WindowHost {
         if (!e)
             return;
         bool show = HostWindowStyle(hwnd) & WS_VISIBLE;
-        QWidget* w = e->frame ? static_cast<QWidget*>(e->frame) : e->client;
+        QWidget* w = e->frame ? static_cast<QWidget*>(e->frame) : e->Widget();
+        if (show && e->native)
+            e->native->Sync();
         w->setVisible(show);
         if (show && e->frame && !offscreen_)
             MeasureFrame(e->frame);
@@ -143,7 +152,15 @@ class QtHost final : public WindowHost {
         if (!e)
             return;
         bool enabled = !(HostWindowStyle(hwnd) & WS_DISABLED);
-        e->client->setEnabled(enabled);
+        e->Widget()->setEnabled(enabled);
+        if (e->frame) {
+            // While a modal dialog runs its owner takes no input: no menu, no scroll bars.
+            for (QWidget* part :
+                 {static_cast<QWidget*>(e->frame->menuBar), static_cast<QWidget*>(e->frame->vbar),
+                  static_cast<QWidget*>(e->frame->hbar)})
+                if (part)
+                    part->setEnabled(enabled);
+        }
         // Qt takes the focus from a disabled widget; it comes back with the window's.
         if (enabled && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
             FocusChanged(GetFocus());
@@ -151,6 +168,8 @@ class QtHost final : public WindowHost {
 
     void TextChanged(HWND hwnd) override {
         Entry* e = Get(hwnd);
+        if (e && e->native)
+            e->native->Sync();
         if (!e || !e->frame)
             return;
         char buffer[512];
@@ -166,6 +185,8 @@ class QtHost final : public WindowHost {
 
     void ScrollBarChanged(HWND hwnd, int bar) override {
         Entry* e = Get(hwnd);
+        if (e && e->native && bar == SB_CTL)
+            e->native->Sync();
         if (!e || !e->frame)
             return;
         (bar == SB_HORZ ? e->frame->hbar : e->frame->vbar)->Sync();
@@ -175,9 +196,10 @@ class QtHost final : public WindowHost {
         Entry* e = Get(hwnd);
         if (!e)
             return;
-        e->client->setFocus(Qt::OtherFocusReason);
-        if (!e->client->window()->isActiveWindow() && e->client->window()->isVisible())
-            e->client->window()->activateWindow();
+        QWidget* w = e->Widget();
+        w->setFocus(Qt::OtherFocusReason);
+        if (!w->window()->isActiveWindow() && w->window()->isVisible())
+            w->window()->activateWindow();
     }
 
     void CaptureChanged(HWND hwnd) override {
@@ -189,7 +211,7 @@ class QtHost final : public WindowHost {
             grabbed_->releaseMouse();
         grabbed_ = nullptr;
         if (Entry* e = Get(hwnd)) {
-            grabbed_ = e->client;
+            grabbed_ = e->Widget();
             grabbed_->grabMouse();
         }
     }
@@ -207,7 +229,12 @@ class QtHost final : public WindowHost {
 
     void PixelsChanged(HWND hwnd) override {
         if (Entry* e = Get(hwnd))
-            e->client->update();
+            e->Widget()->update();
+    }
+
+    void ControlChanged(HWND hwnd) override {
+        if (Entry* e = Get(hwnd); e && e->native)
+            e->native->Sync();
     }
 
     void Wait(int timeoutMs) override {
@@ -306,7 +333,11 @@ class QtHost final : public WindowHost {
 
     struct Entry {
         FrameWidget* frame = nullptr;
-        ClientWidget* client = nullptr;
+        ClientWidget* client = nullptr;  // null for a native control
+        NativeControl* native = nullptr; // an edit or scroll-bar control
+        QWidget* Widget() const {
+            return native ? native->Widget() : static_cast<QWidget*>(client);
+        }
     };
     Entry* Get(HWND hwnd) {
         auto it = entries_.find(hwnd);
@@ -315,6 +346,10 @@ class QtHost final : public WindowHost {
     FrameWidget* FrameOf(HWND hwnd) {
         Entry* e = Get(hwnd);
         return e ? e->frame : nullptr;
+    }
+    QWidget* WidgetOf(HWND hwnd) {
+        Entry* e = Get(hwnd);
+        return e ? e->Widget() : nullptr;
     }
     ClientWidget* ClientOf(HWND hwnd) {
         Entry* e = Get(hwnd);
@@ -367,7 +402,7 @@ class QtHost final : public WindowHost {
 
     void ApplyClassLook(HWND hwnd) {
         Entry* e = Get(hwnd);
-        if (HCURSOR c = HostClassCursor(hwnd))
+        if (HCURSOR c = HostClassCursor(hwnd); c && e->client)
             e->client->setCursor(CursorFor(c));
         if (e->frame)
             if (HICON i = HostClassIcon(hwnd); i)
@@ -425,7 +460,7 @@ using host::FrameWidget;
 using host::HostPointer;
 
 QWidget* HostClientWidget(HWND hwnd) {
-    return HostPointer() ? HostPointer()->ClientOf(hwnd) : nullptr;
+    return HostPointer() ? HostPointer()->WidgetOf(hwnd) : nullptr;
 }
 QWidget* HostFrameWidget(HWND hwnd) {
     return HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;

@@ -11,7 +11,11 @@ namespace wm {
 // The window's pixels with its visible children drawn over them, recursively.
 static Framebuffer Compose(const WindowRecord& w) {
     Framebuffer out = w.pixels;
-    for (HWND c : w.children) {
+    // Drawn bottom first: in a dialog the first child lies on top.
+    std::vector<HWND> order(w.children.begin(), w.children.end());
+    if (w.topFirst)
+        order.assign(w.children.rbegin(), w.children.rend());
+    for (HWND c : order) {
         const WindowRecord* k = Find(c);
         if (!k || !(k->style & WS_VISIBLE))
             continue;

@@ -342,3 +342,197 @@ bool ParseAcceleratorText(const char* text, std::size_t length, std::vector<ACCE
         return true;
     });
 }
+
+// ---- Dialog templates ----
+
+namespace {
+
+// The words of a style expression, joined back where blanks stood around `|`.
+std::vector<Token> JoinStyles(const std::vector<Token>& in) {
+    std::vector<Token> out;
+    for (const Token& t : in) {
+        bool joins = !out.empty() && !t.quoted && !out.back().quoted &&
+                     ((!t.text.empty() && t.text.front() == '|') ||
+                      (!out.back().text.empty() && out.back().text.back() == '|'));
+        if (joins)
+            out.back().text += t.text;
+        else
+            out.push_back(t);
+    }
+    return out;
+}
+
+} // namespace
+
+bool ParseStyle(const std::string& text, DWORD& style) {
+    static const struct {
+        const char* name;
+        DWORD value;
+    } names[] = {
+        {"WS_POPUP", WS_POPUP},
+        {"WS_CHILD", WS_CHILD},
+        {"WS_VISIBLE", WS_VISIBLE},
+        {"WS_DISABLED", WS_DISABLED},
+        {"WS_BORDER", WS_BORDER},
+        {"WS_DLGFRAME", WS_DLGFRAME},
+        {"WS_CAPTION", WS_CAPTION},
+        {"WS_SYSMENU", WS_SYSMENU},
+        {"WS_VSCROLL", WS_VSCROLL},
+        {"WS_HSCROLL", WS_HSCROLL},
+        {"WS_GROUP", WS_GROUP},
+        {"WS_TABSTOP", WS_TABSTOP},
+        {"DS_ABSALIGN", DS_ABSALIGN},
+        {"DS_SYSMODAL", DS_SYSMODAL},
+        {"DS_SETFONT", DS_SETFONT},
+        {"DS_MODALFRAME", DS_MODALFRAME},
+        {"ES_LEFT", ES_LEFT},
+        {"ES_CENTER", ES_CENTER},
+        {"ES_RIGHT", ES_RIGHT},
+        {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+        {"SS_LEFT", SS_LEFT},
+        {"SS_CENTER", SS_CENTER},
+        {"SS_RIGHT", SS_RIGHT},
+        {"SS_ICON", SS_ICON},
+        {"SS_NOPREFIX", SS_NOPREFIX},
+        {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+        {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+        {"BS_CHECKBOX", BS_CHECKBOX},
+        {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+        {"SBS_HORZ", SBS_HORZ},
+        {"SBS_VERT", SBS_VERT},
+    };
+    style = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t bar = text.find('|', start);
+        std::string word =
+            text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (word.empty())
+            return false;
+        bool found = false;
+        for (auto& n : names)
+            if (strcasecmp(n.name, word.c_str()) == 0) {
+                style |= n.value;
+                found = true;
+            }
+        if (!found) {
+            char* end = nullptr;
+            unsigned long v = std::strtoul(word.c_str(), &end, 0);
+            if (*end != 0 || !std::isdigit((unsigned char)word[0]) || v > 0xFFFFFFFFul)
+                return false;
+            style |= DWORD(v);
+        }
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return true;
+}
+
+bool ParseDialogText(const char* text, std::size_t length, DialogTemplate& out,
+                     std::string* error) {
+    out = DialogTemplate{};
+    enum { Header, Body, Done } where = Header;
+    bool sawDialog = false;
+    auto dialogUnits = [](const Token& t, long& v) { return ParseNumber(t, -32768, 32767, v); };
+    bool ok = ForEachLine(text, length, error, [&](std::vector<Token>& raw, std::string& why) {
+        std::vector<Token> t = JoinStyles(raw);
+        if (where == Done) {
+            why = "text after END";
+            return false;
+        }
+        if (where == Header) {
+            if (Is(t[0], "DIALOG")) {
+                long v[4];
+                if (sawDialog || t.size() != 5) {
+                    why = sawDialog ? "a second DIALOG" : "DIALOG needs x y width height";
+                    return false;
+                }
+                for (int i = 0; i < 4; ++i)
+                    if (!dialogUnits(t[std::size_t(i) + 1], v[i])) {
+                        why = "DIALOG: \"" + t[std::size_t(i) + 1].text + "\" is not a number";
+                        return false;
+                    }
+                out.x = int(v[0]), out.y = int(v[1]), out.cx = int(v[2]), out.cy = int(v[3]);
+                sawDialog = true;
+                return true;
+            }
+            if (!sawDialog) {
+                why = "the template must start with DIALOG";
+                return false;
+            }
+            if (Is(t[0], "CAPTION") || Is(t[0], "CLASS")) {
+                if (t.size() != 2 || !t[1].quoted) {
+                    why = t[0].text + " needs one quoted text";
+                    return false;
+                }
+                (Is(t[0], "CAPTION") ? out.caption : out.className) = t[1].text;
+                return true;
+            }
+            if (Is(t[0], "FONT")) {
+                long size;
+                if (t.size() != 3 || !ParseNumber(t[1], 1, 72, size) || !t[2].quoted) {
+                    why = "FONT needs a point size and a quoted face name";
+                    return false;
+                }
+                out.pointSize = int(size);
+                out.fontName = t[2].text;
+                return true;
+            }
+            if (Is(t[0], "STYLE")) {
+                if (t.size() != 2 || !ParseStyle(t[1].text, out.style)) {
+                    why = "STYLE needs one style expression such as WS_POPUP|WS_CAPTION";
+                    return false;
+                }
+                return true;
+            }
+            if (Is(t[0], "BEGIN") && t.size() == 1) {
+                where = Body;
+                return true;
+            }
+            why = "unknown statement \"" + t[0].text + "\"";
+            return false;
+        }
+        if (Is(t[0], "END") && t.size() == 1) {
+            where = Done;
+            return true;
+        }
+        if (!Is(t[0], "CONTROL")) {
+            why = "expected CONTROL or END, not \"" + t[0].text + "\"";
+            return false;
+        }
+        if (t.size() != 9 || !t[1].quoted || !t[3].quoted) {
+            why = "CONTROL needs \"text\" id \"class\" style x y width height";
+            return false;
+        }
+        DialogItemTemplate item;
+        item.text = t[1].text;
+        item.className = t[3].text;
+        long id, v[4];
+        if (!ParseNumber(t[2], -32768, 65535, id)) {
+            why = "CONTROL: \"" + t[2].text + "\" is not an id";
+            return false;
+        }
+        item.id = id < 0 ? int(WORD(id)) : int(id);
+        if (!ParseStyle(t[4].text, item.style)) {
+            why = "CONTROL: \"" + t[4].text + "\" is not a style";
+            return false;
+        }
+        for (int i = 0; i < 4; ++i)
+            if (!dialogUnits(t[std::size_t(i) + 5], v[i])) {
+                why = "CONTROL: \"" + t[std::size_t(i) + 5].text + "\" is not a number";
+                return false;
+            }
+        item.x = int(v[0]), item.y = int(v[1]), item.cx = int(v[2]), item.cy = int(v[3]);
+        out.items.push_back(item);
+        return true;
+    });
+    if (!ok)
+        return false;
+    if (where != Done) {
+        if (error)
+            *error = sawDialog ? "the template has no END" : "the template is empty";
+        return false;
+    }
+    return true;
+}

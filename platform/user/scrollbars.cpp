@@ -14,6 +14,8 @@ static ScrollBarState* Bar(HWND hwnd, int bar) {
         return &w->hscroll;
     if (bar == SB_VERT)
         return &w->vscroll;
+    if (bar == SB_CTL)
+        return &w->hscroll; // a scroll-bar control's own range and thumb
     return nullptr;
 }
 
@@ -100,7 +102,16 @@ void HostScrollState(HWND hwnd, int bar, int* minPos, int* maxPos, int* pos, boo
 }
 
 void HostScroll(HWND hwnd, int bar, WPARAM code, int position) {
-    if (!Find(hwnd) || (bar != SB_HORZ && bar != SB_VERT))
+    WindowRecord* w = Find(hwnd);
+    if (!w)
+        return;
+    if (bar == SB_CTL) {
+        // A scroll-bar control tells its parent, naming itself.
+        UINT message = (w->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+        SendMessage(w->parent, message, code, MAKELPARAM(WORD(position), WordOf(hwnd)));
+        return;
+    }
+    if (bar != SB_HORZ && bar != SB_VERT)
         return;
     SendMessage(hwnd, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, code,
                 MAKELPARAM(WORD(position), 0));

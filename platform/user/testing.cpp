@@ -35,6 +35,9 @@ void ResetWindowManagerForTesting() {
     s.messageBoxAnswers.clear();
     s.beeps.clear();
     s.defaultPlacements = 0;
+    s.dialogs.clear();
+    s.dialogAnswer = nullptr;
+    s.unansweredDialogs.clear();
 }
 
 void SetMessageBoxAnswerForTesting(std::function<int(const MessageBoxRequest&)> answer) {

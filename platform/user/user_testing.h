@@ -30,3 +30,20 @@ void SetKeyStateForTesting(int vk, bool down);
 // Destroys every window, class, menu, accelerator table and timer, empties the queue and
 // forgets the key states, so that tests start from nothing.
 void ResetWindowManagerForTesting();
+
+// ---- Answering modal dialogs ----
+// While set, every modal dialog (DialogBox) is handed to `answer` once it shows, instead of
+// waiting for a person: the answer fills fields, toggles check boxes and presses a button (or
+// queues keys with HostKey). What it leaves queued then runs through the dialog's keyboard; a
+// dialog still open after that is cancelled and its template name recorded. Empty: dialogs wait
+// for a person again.
+void SetDialogAnswerForTesting(std::function<void(HWND dialog)> answer);
+// The template names of the dialogs that the answer left open, since the last call.
+std::vector<std::string> TakeUnansweredDialogsForTesting();
+// Runs the messages queued for a dialog through its keyboard handling, without waiting.
+void PumpDialogForTesting(HWND dialog);
+// Puts the focus on the edit control `id` with its text selected, as Tab does, and types `text`
+// into it character by character (the control's capacity applies).
+void TypeIntoDialogItemForTesting(HWND dialog, int id, const std::string& text);
+// The template a dialog was made from ("LOCATION"), or "".
+std::string DialogTemplateNameForTesting(HWND dialog);

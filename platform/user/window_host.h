@@ -50,6 +50,9 @@ class WindowHost {
                                 const std::string& caption, UINT type) = 0;
     virtual void Beep(UINT type) = 0;
     virtual POINT CursorPos() = 0;
+    // A standard control's own state changed (an edit's selection or capacity, a scroll-bar
+    // control's range or thumb).
+    virtual void ControlChanged(HWND) {}
 };
 
 // Puts a host under the window manager (null: none). The window manager does not own it.
@@ -69,7 +72,8 @@ void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen);
 void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat);
 // The modifier keys as the host sees them with every input event.
 void HostModifiers(bool shift, bool control, bool alt);
-// A scroll-bar action of the window's own bar (sent at once).
+// A scroll-bar action of the window's own bar, or (SB_CTL) of a scroll-bar control (sent at
+// once).
 void HostScroll(HWND hwnd, int bar, WPARAM code, int position);
 // A menu item was chosen (WM_COMMAND is queued).
 void HostMenuCommand(HWND hwnd, UINT id);
@@ -96,6 +100,17 @@ int HostMenuItemCount(HMENU menu);
 HostMenuItem HostMenuItemAt(HMENU menu, int position);
 void HostScrollState(HWND hwnd, int bar, int* minPos, int* maxPos, int* pos, bool* shown);
 DWORD HostWindowStyle(HWND hwnd);
+// The window's class name as registered ("EDIT", "SCROLLBAR", "BorBtn", ...).
+std::string HostWindowClass(HWND hwnd);
+// Whether the first child of `hwnd` lies on top of the later ones (a dialog's controls).
+bool HostChildrenTopFirst(HWND hwnd);
+// The font a standard control draws with (WM_SETFONT; null: the system font).
+HFONT HostWindowFont(HWND hwnd);
+// An edit control's text, capacity and selection.
+void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd);
+// The person typed into an edit control (Windows character set): the control's text and
+// selection follow, and its parent hears EN_CHANGE when the text changed.
+void HostEditTyped(HWND hwnd, const std::string& text, int selStart, int selEnd);
 // Class cursor and icon of a window (null when none).
 HCURSOR HostClassCursor(HWND hwnd);
 HICON HostClassIcon(HWND hwnd);

@@ -38,16 +38,21 @@ DWORD Now() {
     return DWORD(duration_cast<milliseconds>(steady_clock::now() - start).count());
 }
 
-static ClassRecord* FindClass(LPCSTR name) {
-    if (name == nullptr)
+static ClassRecord* FindRegisteredClass(LPCSTR name) {
+    if (name == nullptr || IS_INTRESOURCE(name))
         return nullptr;
-    for (auto& c : S().classes) {
-        if (IS_INTRESOURCE(name))
-            continue;
+    for (auto& c : S().classes)
         if (strcasecmp(c->name.c_str(), name) == 0)
             return c.get();
-    }
     return nullptr;
+}
+
+// The standard controls are there whenever a program asks for them.
+static ClassRecord* FindClass(LPCSTR name) {
+    ClassRecord* c = FindRegisteredClass(name);
+    if (!c && name && !IS_INTRESOURCE(name) && RegisterStandardControl(name))
+        c = FindRegisteredClass(name);
+    return c;
 }
 
 // The non-client parts of a window of this style, as the host lays them out.
@@ -238,7 +243,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     if (wc == nullptr || wc->lpszClassName == nullptr || IS_INTRESOURCE(wc->lpszClassName) ||
         wc->lpfnWndProc == nullptr)
         return 0;
-    if (FindClass(wc->lpszClassName))
+    if (FindRegisteredClass(wc->lpszClassName))
         return 0;
     auto c = std::make_unique<ClassRecord>();
     c->name = wc->lpszClassName;
@@ -310,6 +315,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w.exStyle = exStyle;
     w.text = windowName ? windowName : "";
     w.instance = instance;
+    w.extra.assign(std::size_t(std::max(0, cls->wc.cbWndExtra)), 0);
     if (style & WS_CHILD) {
         w.parent = parent;
         w.id = int(reinterpret_cast<std::uintptr_t>(menu));
@@ -414,6 +420,7 @@ static void FreeWindow(HWND hwnd) {
         return;
     RemoveTimersOf(hwnd);
     InputWindowDestroyed(hwnd);
+    ForgetDialog(hwnd);
     ForgetWindowDCs(*w);
     if (w->ownsMenu)
         DestroyMenu(w->menu);
@@ -648,11 +655,14 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
 
 static HWND ChildAt(HWND hwnd, POINT screen) {
     WindowRecord* w = Find(hwnd);
-    // Later children lie above earlier ones.
-    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+    // Later children lie above earlier ones, except in a dialog, where the first is on top.
+    std::vector<HWND> order(w->children.rbegin(), w->children.rend());
+    if (w->topFirst)
+        order.assign(w->children.begin(), w->children.end());
+    for (HWND c : order) {
         RECT r;
-        if (IsWindowVisible(*it) && GetWindowRect(*it, &r) && PtInRect(&r, screen))
-            return ChildAt(*it, screen);
+        if (IsWindowVisible(c) && GetWindowRect(c, &r) && PtInRect(&r, screen))
+            return ChildAt(c, screen);
     }
     return hwnd;
 }
@@ -752,8 +762,10 @@ HWND SetFocus(HWND hwnd) {
         SendMessage(previous, WM_KILLFOCUS, WPARAM(WordOf(hwnd)), 0);
     if (hwnd && Find(hwnd) && s.focus == hwnd) {
         SendMessage(hwnd, WM_SETFOCUS, WPARAM(WordOf(previous)), 0);
-        if (s.host)
+        if (s.host && s.focus == hwnd)
             s.host->FocusChanged(hwnd);
+        if (s.focus == hwnd)
+            DialogFocusChanged(hwnd);
     }
     return previous;
 }
@@ -780,10 +792,49 @@ HWND GetActiveWindow() {
     return S().active;
 }
 
+// The class's extra bytes: `size` bytes at `index`, little-endian; false when they do not fit.
+static bool ExtraBytes(WindowRecord& w, int index, int size, unsigned char** at) {
+    if (index < 0 || std::size_t(index) + std::size_t(size) > w.extra.size())
+        return false;
+    *at = w.extra.data() + index;
+    return true;
+}
+
+static DWORD ReadExtra(WindowRecord& w, int index, int size) {
+    unsigned char* at = nullptr;
+    if (!ExtraBytes(w, index, size, &at))
+        return 0;
+    DWORD v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | at[i];
+    return v;
+}
+
+static DWORD WriteExtra(WindowRecord& w, int index, int size, DWORD value) {
+    DWORD old = ReadExtra(w, index, size);
+    unsigned char* at = nullptr;
+    if (ExtraBytes(w, index, size, &at))
+        for (int i = 0; i < size; ++i)
+            at[i] = (unsigned char)(value >> (8 * i));
+    return old;
+}
+
+WORD GetWindowWord(HWND hwnd, int index) {
+    WindowRecord* w = Find(hwnd);
+    return w ? WORD(ReadExtra(*w, index, 2)) : 0;
+}
+
+WORD SetWindowWord(HWND hwnd, int index, WORD value) {
+    WindowRecord* w = Find(hwnd);
+    return w ? WORD(WriteExtra(*w, index, 2, value)) : 0;
+}
+
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     WindowRecord* w = Find(hwnd);
     if (!w)
         return 0;
+    if (index >= 0)
+        return LONG_PTR(LONG(ReadExtra(*w, index, 4)));
     switch (index) {
     case GWL_STYLE:
         return LONG_PTR(w->style);
@@ -804,6 +855,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     if (!w)
         return 0;
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
+    if (index >= 0) {
+        WriteExtra(*w, index, 4, DWORD(value));
+        return old;
+    }
     switch (index) {
     case GWL_STYLE:
         w->style = DWORD(value);

@@ -71,7 +71,14 @@ struct WindowRecord {
     bool inPaint = false;
     bool beganPaint = false; // BeginPaint ran while a WM_PAINT was dispatched
 
-    ScrollBarState hscroll, vscroll;
+    ScrollBarState hscroll, vscroll;  // a scroll-bar control keeps its own in hscroll
+    std::vector<unsigned char> extra; // the class's cbWndExtra bytes
+    HFONT font = nullptr;             // WM_SETFONT of the standard controls
+    bool topFirst = false;            // a dialog: its first child lies on top (template order)
+    // The single-line edit control.
+    int editLimit = 30000;
+    int selStart = 0, selEnd = 0;
+    HICON icon = nullptr; // an icon control's picture
     bool created = false; // WM_CREATE answered
     bool destroying = false;
     bool everShown = false;
@@ -107,6 +114,19 @@ struct PictureRecord {
     std::vector<unsigned char> opaque;
     int hotX = 0, hotY = 0;
     bool isIcon = false;
+};
+
+// A window made by the dialog manager.
+struct DialogRecord {
+    DLGPROC proc = nullptr;
+    std::string templateName;
+    HFONT font = nullptr;      // the template's font, deleted with the dialog
+    int baseX = 8, baseY = 16; // the dialog base units of that font
+    int defId = 0;             // DM_SETDEFID; 0: IDOK
+    HWND lastFocus = nullptr;  // the control the focus goes back to
+    bool modal = false;
+    bool ended = false;
+    int result = 0;
 };
 
 struct State {
@@ -164,6 +184,11 @@ struct State {
     std::map<int, int> messageBoxAnswers; // token -> answer, once the host reports it
     int nextMessageBoxToken = 1;
     std::vector<UINT> beeps;
+
+    std::map<WORD, DialogRecord> dialogs;
+    // The test seam that answers a modal dialog instead of a person.
+    std::function<void(HWND)> dialogAnswer;
+    std::vector<std::string> unansweredDialogs;
 };
 
 State& S();
@@ -217,5 +242,14 @@ PictureRecord* FindPicture(const void* handle);
 void RemoveTimersOf(HWND hwnd);
 void InputWindowDestroyed(HWND hwnd);
 void ClearMessageTimeState();
+// The dialog manager's record of a dialog window, or null.
+DialogRecord* FindDialog(HWND hwnd);
+// The focus moved to `hwnd`: a dialog above it moves the default-button frame and remembers it.
+void DialogFocusChanged(HWND hwnd);
+void ForgetDialog(HWND hwnd);
+// Registers EDIT, STATIC and SCROLLBAR when `name` is one of them and not yet registered.
+bool RegisterStandardControl(const char* name);
+// A dialog's keyboard loop over the messages already queued, without waiting (the test seam).
+void PumpDialog(HWND dialog);
 
 } // namespace wm

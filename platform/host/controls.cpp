@@ -1,0 +1,186 @@
+// The native child controls: the window manager's single-line edit ("EDIT") shown as a
+// QLineEdit and its scroll-bar control ("SCROLLBAR") as a QScrollBar. The window manager keeps
+// their state; these widgets show it and report what the person does. The keys that belong to
+// the dialog (Tab, Enter, Escape, Alt combinations, function keys) go to the window manager
+// instead of the widget.
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <map>
+#include <strings.h>
+
+#include "platform/gdi/charsets.h"
+#include "platform/gdi/gdi.h"
+#include "platform/host/host_internal.h"
+
+namespace host {
+namespace {
+
+std::string ToWindowsText(const QString& text) {
+    std::string out;
+    for (QChar q : text) {
+        char16_t u = q.unicode();
+        if (u < 0x80) {
+            out += char(u);
+            continue;
+        }
+        char found = '?';
+        for (int b = 0x80; b < 0x100; ++b)
+            if (WindowsToUnicode((unsigned char)b) == char32_t(u)) {
+                found = char(b);
+                break;
+            }
+        out += found;
+    }
+    return out;
+}
+
+// The same face the drawing layer uses for the control's font, loaded from its file.
+QFont FontFor(HFONT font) {
+    static std::map<std::string, QString> families;
+    std::string file;
+    int em = 0;
+    if (!font || !GetFontFile(font, &file, &em))
+        return QFont();
+    auto it = families.find(file);
+    if (it == families.end()) {
+        int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
+        QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        it = families.emplace(file, names.isEmpty() ? QString() : names.front()).first;
+    }
+    QFont f(it->second);
+    if (em > 0)
+        f.setPixelSize(em);
+    return f;
+}
+
+// Keys that the dialog's keyboard handles rather than the widget.
+bool BelongsToDialog(const QKeyEvent* k) {
+    if (k->modifiers() & Qt::AltModifier)
+        return true;
+    switch (k->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    }
+    return k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35;
+}
+
+bool RouteKey(HWND hwnd, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
+        e->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (!BelongsToDialog(k))
+        return false;
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept(); // ours, not a shortcut's
+        return true;
+    }
+    KeyEventForWindow(hwnd, e);
+    return true;
+}
+
+class EditWidget final : public QLineEdit, public NativeControl {
+  public:
+    EditWidget(HWND hwnd, QWidget* parent) : QLineEdit(parent), hwnd_(hwnd) {
+        setFocusPolicy(Qt::StrongFocus);
+        connect(this, &QLineEdit::textEdited, this, [this] { Report(); });
+        connect(this, &QLineEdit::cursorPositionChanged, this, [this] { Report(); });
+        connect(this, &QLineEdit::selectionChanged, this, [this] { Report(); });
+    }
+    QWidget* Widget() override { return this; }
+    void Sync() override {
+        if (!IsWindow(hwnd_))
+            return;
+        syncing_ = true;
+        std::string text;
+        int limit = 0, a = 0, b = 0;
+        HostEditState(hwnd_, &text, &limit, &a, &b);
+        QString q = FromWindowsText(text);
+        // Typing stops at the capacity; a longer text set by the program still shows whole.
+        setMaxLength(std::max(limit, int(q.size())));
+        if (q != this->text())
+            setText(q);
+        DWORD style = HostWindowStyle(hwnd_);
+        Qt::Alignment align = (style & ES_RIGHT)    ? Qt::AlignRight
+                              : (style & ES_CENTER) ? Qt::AlignHCenter
+                                                    : Qt::AlignLeft;
+        setAlignment(align | Qt::AlignVCenter);
+        if (a == b)
+            setCursorPosition(a);
+        else
+            setSelection(a, b - a);
+        QFont f = FontFor(HostWindowFont(hwnd_));
+        if (f != font())
+            setFont(f);
+        syncing_ = false;
+    }
+
+  protected:
+    bool event(QEvent* e) override { return RouteKey(hwnd_, e) || QLineEdit::event(e); }
+    bool focusNextPrevChild(bool) override { return false; }
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        if (IsWindow(hwnd_) && GetFocus() != hwnd_)
+            HostFocusIn(hwnd_);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        ReportModifiers(e->modifiers());
+        QLineEdit::mousePressEvent(e);
+    }
+
+  private:
+    void Report() {
+        if (syncing_ || !IsWindow(hwnd_))
+            return;
+        int a = hasSelectedText() ? selectionStart() : cursorPosition();
+        int b = hasSelectedText() ? selectionEnd() : cursorPosition();
+        HostEditTyped(hwnd_, ToWindowsText(text()), a, b);
+    }
+    HWND hwnd_;
+    bool syncing_ = false;
+};
+
+class ControlScrollBar final : public WindowScrollBar, public NativeControl {
+  public:
+    ControlScrollBar(HWND hwnd, QWidget* parent) : WindowScrollBar(hwnd, SB_CTL, parent) {
+        setOrientation((HostWindowStyle(hwnd) & SBS_VERT) ? Qt::Vertical : Qt::Horizontal);
+        setFocusPolicy((HostWindowStyle(hwnd) & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+        hwnd_ = hwnd;
+    }
+    QWidget* Widget() override { return this; }
+    void Sync() override {
+        if (IsWindow(hwnd_))
+            WindowScrollBar::Sync();
+    }
+
+  protected:
+    bool event(QEvent* e) override { return RouteKey(hwnd_, e) || QScrollBar::event(e); }
+    bool focusNextPrevChild(bool) override { return false; }
+    void focusInEvent(QFocusEvent* e) override {
+        QScrollBar::focusInEvent(e);
+        if (IsWindow(hwnd_) && GetFocus() != hwnd_)
+            HostFocusIn(hwnd_);
+    }
+
+  private:
+    HWND hwnd_;
+};
+
+} // namespace
+
+NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent) {
+    std::string cls = HostWindowClass(hwnd);
+    if (strcasecmp(cls.c_str(), "EDIT") == 0)
+        return new EditWidget(hwnd, parent);
+    if (strcasecmp(cls.c_str(), "SCROLLBAR") == 0)
+        return new ControlScrollBar(hwnd, parent);
+    return nullptr;
+}
+
+} // namespace host
