@@ -160,6 +160,14 @@ void StarMapWindow::ApplyLayerToggles(const LayerToggles& wanted) {
     state_.ShowSunMoon = wanted.SunMoon;
     state_.ShowMessier = wanted.Messier;
     const LayerChange change = ApplyLayerChanges(before, state_, buffers_);
+    // A layer whose blocks could not be allocated stays off; the person hears why.
+    const auto refused = [&](WORD want, WORD now, WORD was) { return want && !now && !was; };
+    if (refused(wanted.Grid, state_.ShowGrid, before.ShowGrid))
+        MessageBox(HWindow, "There is not enough memory for the coordinate grid; it stays off.",
+                   "Show", MB_OK | MB_ICONEXCLAMATION);
+    if (refused(wanted.Horizon, state_.ShowHorizon, before.ShowHorizon))
+        MessageBox(HWindow, "There is not enough memory for the horizon; it stays off.", "Show",
+                   MB_OK | MB_ICONEXCLAMATION);
     if (change.MessierOn)
         deepSky_ = std::make_unique<Collection>(kDeepSkyCapacity, kDeepSkyDelta);
     if (change.MessierOff)
@@ -190,6 +198,13 @@ const MessageTable& StarMapWindow::Messages() const {
                                  OnCommand(CM_ZOOMIN, &StarMapWindow::CMZoomIn),
                                  OnMessage(WM_SIZE, &StarMapWindow::WMSize),
                                  OnCommand(CM_HELPINDEX, &StarMapWindow::CMHelpIndex),
+                                 OnCommand(CM_LOCATION, &StarMapWindow::CmLocation),
+                                 OnCommand(CM_SHOW, &StarMapWindow::CmShow),
+                                 OnCommand(CM_DATE, &StarMapWindow::CmDate),
+                                 OnCommand(CM_TIME, &StarMapWindow::CmTime),
+                                 OnCommand(CM_DIRECTION, &StarMapWindow::CmDirection),
+                                 OnCommand(CM_HORIZONTAL, &StarMapWindow::CmHorizontal),
+                                 OnCommand(CM_ABOUT, &StarMapWindow::CmAbout),
                              });
     return table;
 }

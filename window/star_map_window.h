@@ -93,6 +93,16 @@ class StarMapWindow : public Window {
     // The button bar along the top of the client area (a child window, deleted with this one).
     ToolBar* MainToolBar() const { return mainToolBar_; }
 
+    // The settings dialogs (settings_dialogs.cpp): place, layers, date, time, direction in
+    // equatorial and in horizontal coordinates, and the About box.
+    void CmLocation(Message& msg);
+    void CmShow(Message& msg);
+    void CmDate(Message& msg);
+    void CmTime(Message& msg);
+    void CmDirection(Message& msg);
+    void CmHorizontal(Message& msg);
+    void CmAbout(Message& msg);
+
     // The scene the window shows: noxsky writes it out, the tests and benches look into it.
     // The view state is changed from outside too (noxsky's options, the tests); the handlers
     // and dialogs are members and use the fields.
@@ -111,6 +121,8 @@ class StarMapWindow : public Window {
     const BodyMarkers& Markers() const { return markers_; }
 
   private:
+    // After a new date or time: a rebuild with erasing when a layer that moves with time shows.
+    void RebuildForTime();
     void PaintMap(HDC dc);
     void PaintStars(HDC dc);
     void PaintStar(HDC dc, const StarItem& star);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/classlib/dialog.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/headless.h"
 
@@ -114,4 +115,19 @@ Window* Application::MakeWindow(Window* window) {
     Error(status);
     delete window;
     return nullptr;
+}
+
+int Application::ExecDialog(Dialog* dialog) {
+    if (!dialog)
+        return -1;
+    int result = dialog->Execute();
+    if (result < 0) {
+        std::string text = "The dialog \"" + dialog->TemplateName +
+                           "\" could not be opened: its template or one of its control classes "
+                           "is missing.";
+        MessageBox(MainWindow ? MainWindow->HWindow : nullptr, text.c_str(), Name.c_str(),
+                   MB_OK | MB_ICONSTOP);
+    }
+    delete dialog;
+    return result;
 }

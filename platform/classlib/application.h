@@ -7,6 +7,8 @@
 #include "platform/classlib/window.h"
 #include "platform/user/user.h"
 
+class Dialog;
+
 class Application {
   public:
     // `instance` null: the program's own module.
@@ -34,6 +36,10 @@ class Application {
     virtual BOOL CanClose();
     // Shows a message box for a bad creation status.
     virtual void Error(int status);
+
+    // Runs `dialog` modally and deletes it; answers the button that closed it (IDOK, IDCANCEL),
+    // or -1 when the dialog could not be made, which a message box naming the dialog reports.
+    int ExecDialog(Dialog* dialog);
 
     // Creates `window`'s platform window now. On failure reports the status, deletes the object
     // and answers null.

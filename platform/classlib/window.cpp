@@ -172,6 +172,11 @@ Application* Window::GetApplication() const {
     return GetApplicationObject();
 }
 
+void Window::AttachHandle(HWND hwnd) {
+    HWindow = hwnd;
+    Objects()[hwnd] = this;
+}
+
 Window* Window::FromHandle(HWND hwnd) {
     auto it = Objects().find(hwnd);
     return it == Objects().end() ? nullptr : it->second;

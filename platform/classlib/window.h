@@ -71,7 +71,7 @@ class Window {
     // Destroys the platform window (the object stays).
     void Destroy();
     // The default processing of a message the table does not bind.
-    void DefWndProc(Message& msg);
+    virtual void DefWndProc(Message& msg);
     // A command the table does not bind: a child passes it to its parent, others to DefWndProc.
     virtual void DefCommandProc(Message& msg);
     // Whether the parent creates this child with itself (on by default).
@@ -100,6 +100,11 @@ class Window {
     static LRESULT ClassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   protected:
+    // Binds this object to a platform window made by someone else (a dialog from its template).
+    void AttachHandle(HWND hwnd);
+    // Hands a message to the handler the table binds, or to the default processing.
+    void Dispatch(Message& msg);
+
     // Base handlers; derived tables may bind the same messages instead.
     void WMCreate(Message& msg);
     void WMPaint(Message& msg);
@@ -109,7 +114,6 @@ class Window {
     void CmExit(Message& msg);
 
   private:
-    void Dispatch(Message& msg);
     void AddChild(Window* child);
     void RemoveChild(Window* child);
     bool CreateChildren();

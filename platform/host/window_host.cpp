@@ -67,11 +67,7 @@ class QtHost final : public WindowHost {
             e.native = MakeNativeControl(hwnd, parent);
             if (!e.native)
                 e.client = new ClientWidget(hwnd, parent);
-            QWidget* w = e.Widget();
-            w->hide();
-            // A dialog's first control lies on top: each later one goes below the others.
-            if (HostChildrenTopFirst(GetParent(hwnd)))
-                w->lower();
+            e.Widget()->hide();
         } else {
             FrameWidget* ownerFrame = FrameOf(GetWindow(hwnd, GW_OWNER));
             Qt::WindowFlags flags = Qt::Window;
@@ -230,6 +226,12 @@ class QtHost final : public WindowHost {
     void PixelsChanged(HWND hwnd) override {
         if (Entry* e = Get(hwnd))
             e->Widget()->update();
+    }
+
+    void ChildrenRestacked(HWND hwnd) override {
+        for (HWND child : HostChildStacking(hwnd))
+            if (Entry* e = Get(child))
+                e->Widget()->raise();
     }
 
     void ControlChanged(HWND hwnd) override {

@@ -443,9 +443,9 @@ std::string HostWindowClass(HWND hwnd) {
     return w ? w->cls->name : std::string();
 }
 
-bool HostChildrenTopFirst(HWND hwnd) {
+std::vector<HWND> HostChildStacking(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    return w && w->topFirst;
+    return w ? StackingOf(*w) : std::vector<HWND>{};
 }
 
 HFONT HostWindowFont(HWND hwnd) {

@@ -177,6 +177,30 @@ int Scale(int units, int base, int divisor) {
     return int((long(units) * base + (units >= 0 ? divisor / 2 : -divisor / 2)) / divisor);
 }
 
+// A panel lies under the controls it holds: the larger control goes below, and among controls
+// of one size the earlier in the template lies on top.
+void StackControls(HWND dialog) {
+    WindowRecord* w = Find(dialog);
+    std::vector<HWND> order = w->children;
+    auto area = [](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        return long(r.right - r.left) * long(r.bottom - r.top);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](HWND a, HWND b) { return area(a) > area(b); });
+    // Equal sizes keep the template's order top first.
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i;
+        while (j < order.size() && area(order[j]) == area(order[i]))
+            ++j;
+        std::reverse(order.begin() + long(i), order.begin() + long(j));
+        i = j;
+    }
+    w->stacking = order;
+    if (S().host)
+        S().host->ChildrenRestacked(dialog);
+}
+
 HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
     if (!instance)
         instance = GetProgramInstance();
@@ -256,7 +280,6 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARA
     d.font = font;
     d.baseX = bx;
     d.baseY = by;
-    Find(dialog)->topFirst = true;
     if (!(t.style & DS_SETFONT) && font)
         SetWindowLong(dialog, GWL_STYLE, LONG(GetWindowLong(dialog, GWL_STYLE) | DS_SETFONT));
 
@@ -277,6 +300,7 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARA
     }
     if (!IsWindow(dialog))
         return nullptr;
+    StackControls(dialog);
     if (font)
         SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);

@@ -11,11 +11,7 @@ namespace wm {
 // The window's pixels with its visible children drawn over them, recursively.
 static Framebuffer Compose(const WindowRecord& w) {
     Framebuffer out = w.pixels;
-    // Drawn bottom first: in a dialog the first child lies on top.
-    std::vector<HWND> order(w.children.begin(), w.children.end());
-    if (w.topFirst)
-        order.assign(w.children.rbegin(), w.children.rend());
-    for (HWND c : order) {
+    for (HWND c : StackingOf(w)) {
         const WindowRecord* k = Find(c);
         if (!k || !(k->style & WS_VISIBLE))
             continue;

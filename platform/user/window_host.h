@@ -53,6 +53,8 @@ class WindowHost {
     // A standard control's own state changed (an edit's selection or capacity, a scroll-bar
     // control's range or thumb).
     virtual void ControlChanged(HWND) {}
+    // The window's children lie in a new order (HostChildStacking).
+    virtual void ChildrenRestacked(HWND) {}
 };
 
 // Puts a host under the window manager (null: none). The window manager does not own it.
@@ -102,8 +104,8 @@ void HostScrollState(HWND hwnd, int bar, int* minPos, int* maxPos, int* pos, boo
 DWORD HostWindowStyle(HWND hwnd);
 // The window's class name as registered ("EDIT", "SCROLLBAR", "BorBtn", ...).
 std::string HostWindowClass(HWND hwnd);
-// Whether the first child of `hwnd` lies on top of the later ones (a dialog's controls).
-bool HostChildrenTopFirst(HWND hwnd);
+// The children of `hwnd` from the bottom up.
+std::vector<HWND> HostChildStacking(HWND hwnd);
 // The font a standard control draws with (WM_SETFONT; null: the system font).
 HFONT HostWindowFont(HWND hwnd);
 // An edit control's text, capacity and selection.

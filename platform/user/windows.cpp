@@ -226,6 +226,17 @@ static WORD AllocateHandle() {
     return 0;
 }
 
+std::vector<HWND> StackingOf(const WindowRecord& w) {
+    std::vector<HWND> out;
+    for (HWND c : w.stacking)
+        if (std::find(w.children.begin(), w.children.end(), c) != w.children.end())
+            out.push_back(c);
+    for (HWND c : w.children)
+        if (std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
+    return out;
+}
+
 HWND TopLevelOf(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     while (w && w->isChild() && Find(w->parent))
@@ -655,10 +666,9 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
 
 static HWND ChildAt(HWND hwnd, POINT screen) {
     WindowRecord* w = Find(hwnd);
-    // Later children lie above earlier ones, except in a dialog, where the first is on top.
-    std::vector<HWND> order(w->children.rbegin(), w->children.rend());
-    if (w->topFirst)
-        order.assign(w->children.begin(), w->children.end());
+    // Later children lie above earlier ones, unless the window stacks them otherwise.
+    std::vector<HWND> order = StackingOf(*w);
+    std::reverse(order.begin(), order.end());
     for (HWND c : order) {
         RECT r;
         if (IsWindowVisible(c) && GetWindowRect(c, &r) && PtInRect(&r, screen))

@@ -74,7 +74,9 @@ struct WindowRecord {
     ScrollBarState hscroll, vscroll;  // a scroll-bar control keeps its own in hscroll
     std::vector<unsigned char> extra; // the class's cbWndExtra bytes
     HFONT font = nullptr;             // WM_SETFONT of the standard controls
-    bool topFirst = false;            // a dialog: its first child lies on top (template order)
+    // The children from the bottom up, when not in the order they were made (a dialog lays a
+    // panel under the controls it holds).
+    std::vector<HWND> stacking;
     // The single-line edit control.
     int editLimit = 30000;
     int selStart = 0, selEnd = 0;
@@ -251,5 +253,7 @@ void ForgetDialog(HWND hwnd);
 bool RegisterStandardControl(const char* name);
 // A dialog's keyboard loop over the messages already queued, without waiting (the test seam).
 void PumpDialog(HWND dialog);
+// The children of `w` from the bottom up.
+std::vector<HWND> StackingOf(const WindowRecord& w);
 
 } // namespace wm

@@ -1,0 +1,274 @@
+// The settings dialogs of the main window: place, layers, date, time, direction in equatorial
+// and in horizontal coordinates, and the About box. Each builds its dialog object with its
+// controls bound to a transfer block, runs it modally and, on OK, reads the fields back with the
+// integer reader and applies what converted.
+#include "window/settings_dialogs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "astro/angles.h"
+#include "astro/calendar.h"
+#include "astro/coordinates.h"
+#include "platform/classlib/application.h"
+#include "window/number_fields.h"
+#include "window/star_map_window.h"
+
+#ifndef NOXTEL_VERSION
+#define NOXTEL_VERSION "?"
+#endif
+
+namespace {
+
+// The initial text of a field into its block entry of `size` bytes.
+template <std::size_t N> void Put(char (&entry)[N], const std::string& text) {
+    std::memset(entry, 0, N);
+    std::memcpy(entry, text.data(), std::min(text.size(), N - 1));
+}
+
+template <std::size_t N> std::string_view Text(const char (&entry)[N]) {
+    return std::string_view(entry, strnlen(entry, N));
+}
+
+// Keeps the field within its limits: more than 60 degrees becomes 60, none or less becomes 5.
+float LimitField(float degrees) {
+    if (degrees > 60.0f)
+        return 60.0f;
+    if (degrees <= 0.0f)
+        return 5.0f;
+    return degrees;
+}
+
+#pragma pack(push, 1)
+struct LocationTransfer {
+    char Hours[5], Minutes[5], Degrees[5], LatMinutes[5];
+};
+struct DateTransfer {
+    char Day[5], Month[5], Year[5];
+};
+struct TimeTransfer {
+    char Hour[3], Minute[3];
+};
+struct DirectionTransfer {
+    char Hours[5], Minutes[5], Degrees[5], DecMinutes[5], FieldDegrees[5], FieldMinutes[5];
+};
+struct HorizontalTransfer {
+    char Azimuth[6], AzMinutes[6], Altitude[6], AltMinutes[6], FieldDegrees[6], FieldMinutes[6];
+};
+#pragma pack(pop)
+
+class AboutDialog : public Dialog {
+  public:
+    explicit AboutDialog(Window* parent) : Dialog(parent, "ABOUT") {}
+    void SetupWindow() override {
+        Dialog::SetupWindow();
+        SetDlgItemText(HWindow, 103, "Version " NOXTEL_VERSION);
+    }
+};
+
+} // namespace
+
+int RunModal(Window* owner, Dialog* dialog) {
+    Application* app = owner ? owner->GetApplication() : nullptr;
+    if (app)
+        return app->ExecDialog(dialog);
+    int result = dialog->Execute();
+    delete dialog;
+    return result;
+}
+
+// ---- Location (112) ----
+
+void StarMapWindow::CmLocation(Message&) {
+    AngleFields lon = SplitForFields(RadToDeg(state_.Longitude) / 15.0);
+    AngleFields lat = SplitForFields(RadToDeg(state_.Latitude));
+    LocationTransfer t;
+    Put(t.Hours, WholeFieldText(lon, 2, 4));
+    Put(t.Minutes, FieldText(lon.Minutes, 2, 4));
+    Put(t.Degrees, WholeFieldText(lat, 3, 4));
+    Put(t.LatMinutes, FieldText(lat.Minutes, 2, 4));
+    auto* dialog = new Dialog(this, "LOCATION");
+    new EditControl(dialog, 101, sizeof t.Hours, 2);
+    new EditControl(dialog, 102, sizeof t.Minutes, 2);
+    new EditControl(dialog, 103, sizeof t.Degrees, 3);
+    new EditControl(dialog, 104, sizeof t.LatMinutes, 2);
+    dialog->TransferBuffer = &t;
+    if (RunModal(this, dialog) == IDOK) {
+        ReadAngleFields(Text(t.Hours), Text(t.Minutes), lon);
+        ReadAngleFields(Text(t.Degrees), Text(t.LatMinutes), lat);
+        state_.Longitude = float(DegToRad(JoinFields(lon) * 15.0));
+        state_.Latitude = float(DegToRad(JoinFields(lat)));
+    }
+    // Whichever button closed it: the horizon follows the place, and the window is repainted
+    // from the stored scene (nothing else depends on the place).
+    if (state_.ShowHorizon)
+        ComputeHorizon(state_, buffers_);
+    InvalidateRect(HWindow, nullptr, TRUE);
+}
+
+// ---- Show (105) ----
+
+void StarMapWindow::CmShow(Message&) {
+    LayerToggles t{state_.ShowSigns,   state_.ShowGrid,    state_.ShowHorizon,
+                   state_.ShowPlanets, state_.ShowSunMoon, state_.ShowMessier};
+    // The check boxes in the order of the toggles (and so of the block).
+    auto* dialog = new Dialog(this, "SHOW");
+    new CheckBox(dialog, 102); // Signs
+    new CheckBox(dialog, 103); // Coordinates
+    new CheckBox(dialog, 104); // Horizont
+    new CheckBox(dialog, 107); // Planets
+    new CheckBox(dialog, 106); // Sun and Moon
+    new CheckBox(dialog, 108); // Messier objects
+    dialog->TransferBuffer = &t;
+    if (RunModal(this, dialog) == IDOK)
+        ApplyLayerToggles(t);
+}
+
+// ---- Date (106) and Time (107) ----
+
+void StarMapWindow::RebuildForTime() {
+    if (state_.ShowSunMoon || state_.ShowPlanets || state_.ShowHorizon)
+        RebuildScene(true);
+}
+
+void StarMapWindow::CmDate(Message&) {
+    DateTransfer t;
+    Put(t.Day, FieldText(state_.Day, 2, 4));
+    Put(t.Month, FieldText(state_.Month, 2, 4));
+    Put(t.Year, FieldText(state_.Year, 4, 4));
+    auto* dialog = new Dialog(this, "DATE");
+    new EditControl(dialog, 101, sizeof t.Day, 2);
+    new EditControl(dialog, 102, sizeof t.Month, 2);
+    new EditControl(dialog, 103, sizeof t.Year, 4);
+    dialog->TransferBuffer = &t;
+    if (RunModal(this, dialog) != IDOK)
+        return;
+    // A day or month the calendar cannot use is refused like a field that does not convert.
+    ReadUnsignedField(Text(t.Day), 1, 31, state_.Day);
+    ReadUnsignedField(Text(t.Month), 1, 12, state_.Month);
+    ReadUnsignedField(Text(t.Year), 0, 0xFFFF, state_.Year);
+    RebuildForTime();
+}
+
+void StarMapWindow::CmTime(Message&) {
+    TimeTransfer t;
+    Put(t.Hour, FieldText(state_.Hour, 2, 2));
+    Put(t.Minute, FieldText(state_.Minute, 2, 2));
+    auto* dialog = new Dialog(this, "TIME");
+    new EditControl(dialog, 101, sizeof t.Hour, 2);
+    new EditControl(dialog, 102, sizeof t.Minute, 2);
+    dialog->TransferBuffer = &t;
+    if (RunModal(this, dialog) != IDOK)
+        return;
+    ReadUnsignedField(Text(t.Hour), 0, 23, state_.Hour);
+    ReadUnsignedField(Text(t.Minute), 0, 59, state_.Minute);
+    RebuildForTime();
+}
+
+// ---- Direction (108) ----
+
+void StarMapWindow::CmDirection(Message&) {
+    AngleFields ra = SplitForFields(RadToDeg(state_.CentreRA) / 15.0);
+    AngleFields dec = SplitForFields(RadToDeg(state_.CentreDec));
+    AngleFields field = SplitForFields(RadToDeg(state_.Field));
+    DirectionTransfer t;
+    Put(t.Hours, WholeFieldText(ra, 2, 4));
+    Put(t.Minutes, FieldText(ra.Minutes, 2, 4));
+    Put(t.Degrees, WholeFieldText(dec, 3, 4));
+    Put(t.DecMinutes, FieldText(dec.Minutes, 2, 4));
+    Put(t.FieldDegrees, WholeFieldText(field, 2, 4));
+    Put(t.FieldMinutes, FieldText(field.Minutes, 2, 4));
+    auto* dialog = new Dialog(this, "DIRECTION");
+    new EditControl(dialog, 101, sizeof t.Hours, 2);
+    new EditControl(dialog, 102, sizeof t.Minutes, 2);
+    new EditControl(dialog, 103, sizeof t.Degrees, 3);
+    new EditControl(dialog, 104, sizeof t.DecMinutes, 2);
+    new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
+    new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
+    dialog->TransferBuffer = &t;
+    if (RunModal(this, dialog) != IDOK)
+        return;
+    ReadAngleFields(Text(t.Hours), Text(t.Minutes), ra);
+    ReadAngleFields(Text(t.Degrees), Text(t.DecMinutes), dec);
+    ReadAngleFields(Text(t.FieldDegrees), Text(t.FieldMinutes), field);
+    const float raDeg = float(JoinFields(ra) * 15.0);
+    const float decDeg = float(JoinFields(dec));
+    const float fieldDeg = LimitField(float(JoinFields(field)));
+    state_.SetView(float(DegToRad(raDeg)), float(DegToRad(decDeg)), float(DegToRad(fieldDeg)),
+                   ScreenWidth());
+    RebuildScene(true);
+}
+
+// ---- Horizontal (113) ----
+
+void StarMapWindow::CmHorizontal(Message&) {
+    const double clock = state_.Hour + state_.Minute / 60.0;
+    const double longitudeHours = RadToDeg(state_.Longitude / 15.0);
+    const double lst = LocalSiderealTime(clock, longitudeHours, state_.Year,
+                                         std::uint8_t(state_.Month), float(state_.Day));
+    double az = 0, alt = 0;
+    EquatorialToHorizontal(state_.CentreRA, state_.CentreDec, state_.Latitude, lst, az, alt);
+    AngleFields azimuth = SplitForFields(RadToDeg(az));
+    AngleFields altitude = SplitForFields(RadToDeg(alt));
+    AngleFields field = SplitForFields(RadToDeg(state_.Field));
+    HorizontalTransfer t;
+    Put(t.Azimuth, WholeFieldText(azimuth, 4, 5));
+    Put(t.AzMinutes, FieldText(azimuth.Minutes, 2, 5));
+    Put(t.Altitude, WholeFieldText(altitude, 3, 5));
+    Put(t.AltMinutes, FieldText(altitude.Minutes, 2, 5));
+    Put(t.FieldDegrees, WholeFieldText(field, 2, 5));
+    Put(t.FieldMinutes, FieldText(field.Minutes, 2, 5));
+    auto* dialog = new Dialog(this, "HORIZONTAL");
+    new EditControl(dialog, 101, sizeof t.Azimuth, 4);
+    new EditControl(dialog, 102, sizeof t.AzMinutes, 2);
+    new EditControl(dialog, 103, sizeof t.Altitude, 3);
+    new EditControl(dialog, 104, sizeof t.AltMinutes, 2);
+    new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
+    new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
+    dialog->TransferBuffer = &t;
+    if (RunModal(this, dialog) != IDOK)
+        return;
+    ReadAngleFields(Text(t.Azimuth), Text(t.AzMinutes), azimuth);
+    ReadAngleFields(Text(t.Altitude), Text(t.AltMinutes), altitude);
+    ReadAngleFields(Text(t.FieldDegrees), Text(t.FieldMinutes), field);
+    double ra = 0, dec = 0;
+    HorizontalToEquatorial(DegToRad(JoinFields(azimuth)), DegToRad(JoinFields(altitude)),
+                           state_.Latitude, lst, ra, dec);
+    const float fieldDeg = LimitField(float(JoinFields(field)));
+    state_.SetView(float(ra), float(dec), float(DegToRad(fieldDeg)), ScreenWidth());
+    RebuildScene(true);
+}
+
+// ---- About (104) ----
+
+void StarMapWindow::CmAbout(Message&) {
+    RunModal(this, new AboutDialog(this));
+}
+
+// ---- Interval (110): the template's exchange ----
+
+Dialog* MakeIntervalDialog(Window* parent, IntervalTransfer& transfer) {
+    auto* dialog = new Dialog(parent, "INTERVAL");
+    new EditControl(dialog, 101, sizeof transfer.StepDays, 2);
+    new EditControl(dialog, 102, sizeof transfer.StepMonths, 2);
+    new EditControl(dialog, 103, sizeof transfer.StepYears, 4);
+    new ScrollBarControl(dialog, 200);
+    dialog->TransferBuffer = &transfer;
+    return dialog;
+}
+
+void FillIntervalTransfer(const MapState& state, IntervalTransfer& transfer) {
+    Put(transfer.StepDays, FieldText(state.StepDays, 2, 4));
+    Put(transfer.StepMonths, FieldText(state.StepMonths, 2, 4));
+    Put(transfer.StepYears, FieldText(state.StepYears, 2, 4));
+    transfer.Period.LowValue = 1;
+    transfer.Period.HighValue = 10;
+    transfer.Period.Position = std::int16_t(std::clamp<int>(state.TimerSeconds, 1, 10));
+}
+
+void ReadIntervalTransfer(const IntervalTransfer& transfer, MapState& state) {
+    ReadUnsignedField(Text(transfer.StepDays), 0, 0xFFFF, state.StepDays);
+    ReadUnsignedField(Text(transfer.StepMonths), 0, 0xFFFF, state.StepMonths);
+    ReadUnsignedField(Text(transfer.StepYears), 0, 0xFFFF, state.StepYears);
+    state.TimerSeconds = std::uint16_t(std::clamp<int>(transfer.Period.Position, 1, 10));
+}
