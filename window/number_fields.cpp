@@ -1,6 +1,7 @@
 #include "window/number_fields.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "astro/angles.h"
 
@@ -54,9 +55,16 @@ std::string FieldText(long value, int width, int cut) {
 }
 
 AngleFields SplitForFields(double value) {
+    // The stored angles are single precision, and a whole minute is no exact binary fraction:
+    // 59 deg 56 min comes back a hair short and would show 55 minutes, and OK without editing
+    // would take a minute off each time. Counted in tenths of a second, to the nearest, the
+    // whole part and the minutes are cut from an exact number.
     AngleFields a;
-    double seconds = 0;
-    SplitAngle(value, a.Whole, a.Minutes, seconds);
+    const double tenths = std::round(std::fabs(value) * 36000.0);
+    const long whole = long(tenths / 36000.0);
+    const long minutes = long((tenths - double(whole) * 36000.0) / 600.0);
+    a.Whole = std::int16_t(value < 0 ? -whole : whole);
+    a.Minutes = std::int16_t(minutes);
     a.NegativeZero = a.Whole == 0 && value < 0;
     return a;
 }

@@ -24,7 +24,9 @@ std::string FieldText(long value, int width, int cut);
 
 // An angle as the dialogs show it in two fields: the whole part (hours or degrees, truncated
 // toward zero) and the whole minutes of what remains, the seconds dropped. An angle between -1
-// and 0 has the whole part 0 shown as "-0", so that reading the fields back keeps its sign.
+// and 0 has the whole part 0 shown as "-0", so that reading the fields back keeps its sign. The
+// value is taken to the nearest tenth of a second before it is cut, so that an angle stored
+// in single precision shows the whole minutes it was given.
 struct AngleFields {
     std::int16_t Whole = 0;
     std::int16_t Minutes = 0;

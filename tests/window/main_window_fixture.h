@@ -9,6 +9,7 @@
 #include "platform/gdi/framebuffer.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
+#include "tests/support/dialog_controls.h"
 #include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
@@ -22,6 +23,10 @@ class MainWindowTest : public testing::Test {
     void SetUp() override {
         ResetWindowManagerForTesting();
         SetDisplaySize(kScreenWidth, 480);
+        // A command that opens a dialog gets it cancelled at once, unless a test answers it.
+        test_controls::Register();
+        SetDialogAnswerForTesting(
+            [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
         app_ = std::make_unique<StarMapApp>("DADERO");
         app_->InitApplication();
         app_->InitInstance();

@@ -23,6 +23,20 @@ noxtel_embed_resources(TARGET test_window MANIFEST ${CMAKE_CURRENT_LIST_DIR}/fix
 gtest_discover_tests(test_window NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
 
+# The settings dialogs, answered through the dialog seam and driven by keys.
+add_executable(test_window_dialogs
+  ${CMAKE_CURRENT_LIST_DIR}/window_test_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_dialogs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_keys_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/number_fields_test.cpp)
+target_link_libraries(test_window_dialogs PRIVATE nox_window nox_host nox_host_testing
+                                                  nox_user_testing GTest::gtest Qt6::Test
+                                                  Qt6::Widgets)
+target_compile_definitions(test_window_dialogs PRIVATE NOXTEL_VERSION_TEXT="${PROJECT_VERSION}")
+noxtel_embed_program_resources(test_window_dialogs)
+gtest_discover_tests(test_window_dialogs NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
+
 # noxtel itself: a clear message without a display, and a running window under Xvfb.
 add_test(NAME noxtel_display COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_display_test.sh
                                      $<TARGET_FILE:noxtel>)

@@ -1,0 +1,209 @@
+// The settings dialogs by keyboard: Tab and Shift+Tab in template order, `&` mnemonics,
+// Enter for the default button and Escape for Cancel, first as the window manager's key
+// messages, then as real Qt key presses on the dialog's native widgets.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "platform/host/host_testing.h"
+#include "platform/user/window_host.h"
+#include "tests/window/main_window_fixture.h"
+
+namespace {
+
+class DialogKeysTest : public MainWindowTest {
+  protected:
+    void TearDown() override {
+        SetDialogAnswerForTesting(nullptr);
+        EXPECT_TRUE(TakeUnansweredDialogsForTesting().empty());
+        MainWindowTest::TearDown();
+    }
+    // A key press and release as the host reports them, with Shift or Alt held.
+    static void Key(HWND dialog, int vk, bool shift = false, bool alt = false) {
+        HostModifiers(shift, false, alt);
+        HostKey(dialog, true, vk, -1, false);
+        HostKey(dialog, false, vk, -1, false);
+        HostModifiers(false, false, false);
+        PumpDialogForTesting(dialog);
+    }
+    // Runs `command` with `answer` driving its dialog.
+    void Run(WORD command, std::function<void(HWND)> answer) {
+        SetDialogAnswerForTesting(std::move(answer));
+        Send(WM_COMMAND, command, 0);
+        SetDialogAnswerForTesting(nullptr);
+    }
+};
+
+TEST_F(DialogKeysTest, TabAndShiftTabGoThroughTheFieldsAndButtonsInTemplateOrder) {
+    std::vector<int> forward, back;
+    Run(CM_LOCATION, [&](HWND dialog) {
+        forward.push_back(GetDlgCtrlID(GetFocus()));
+        for (int i = 0; i < 6; ++i) {
+            Key(dialog, VK_TAB);
+            forward.push_back(GetDlgCtrlID(GetFocus()));
+        }
+        for (int i = 0; i < 2; ++i) {
+            Key(dialog, VK_TAB, true);
+            back.push_back(GetDlgCtrlID(GetFocus()));
+        }
+        Key(dialog, VK_ESCAPE);
+    });
+    EXPECT_EQ(forward, (std::vector<int>{101, 102, 103, 104, 1, 2, 101}));
+    EXPECT_EQ(back, (std::vector<int>{2, 1}));
+}
+
+TEST_F(DialogKeysTest, TabSelectsTheWholeFieldSoTypingReplacesIt) {
+    window_->State().Day = 17;
+    Run(CM_DATE, [&](HWND dialog) {
+        Key(dialog, VK_TAB, true); // back around: the Cancel button
+        Key(dialog, VK_TAB);       // the day field again
+        LRESULT sel = SendDlgItemMessage(dialog, 101, EM_GETSEL, 0, 0);
+        EXPECT_EQ(LOWORD(DWORD(sel)), 0);
+        EXPECT_EQ(HIWORD(DWORD(sel)), 2);
+        SendMessage(GetFocus(), WM_CHAR, '9', 1);
+        Key(dialog, VK_RETURN);
+    });
+    EXPECT_EQ(window_->State().Day, 9);
+}
+
+TEST_F(DialogKeysTest, EscapeCancelsAndEnterIsTheDefaultButton) {
+    window_->State().Hour = 5;
+    Run(CM_TIME, [&](HWND dialog) {
+        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        Key(dialog, VK_ESCAPE);
+    });
+    EXPECT_EQ(window_->State().Hour, 5);
+    // The Time dialog names no default button: Enter is OK.
+    Run(CM_TIME, [&](HWND dialog) {
+        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        Key(dialog, VK_RETURN);
+    });
+    EXPECT_EQ(window_->State().Hour, 8);
+}
+
+TEST_F(DialogKeysTest, EnterOnTheFocusedCancelButtonCancels) {
+    window_->State().Hour = 5;
+    Run(CM_TIME, [&](HWND dialog) {
+        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        SetFocus(GetDlgItem(dialog, IDCANCEL));
+        Key(dialog, VK_RETURN);
+    });
+    EXPECT_EQ(window_->State().Hour, 5);
+}
+
+TEST_F(DialogKeysTest, TheSystemMenusCloseIsCancel) {
+    window_->State().Hour = 5;
+    Run(CM_TIME, [&](HWND dialog) {
+        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        HostCloseRequested(dialog);
+    });
+    EXPECT_EQ(window_->State().Hour, 5);
+}
+
+TEST_F(DialogKeysTest, AltLetterOfALabelMovesToItsFieldAndOfACheckBoxTogglesIt) {
+    Run(CM_LOCATION, [&](HWND dialog) {
+        Key(dialog, 'A', false, true); // L&atitude
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 103);
+        Key(dialog, 'L', false, true); // &Longitude
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101);
+        Key(dialog, VK_ESCAPE);
+    });
+    Run(CM_SHOW, [&](HWND dialog) {
+        Key(dialog, 'C', false, true); // &Coordinates
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 103);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 103), 1u);
+        // On a check box a plain letter is its mnemonic: 'p' for &Planets.
+        Key(dialog, 'P');
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 107), 1u);
+        Key(dialog, VK_SPACE); // Space toggles the focused one back
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 107), 0u);
+        Key(dialog, VK_RETURN);
+    });
+    EXPECT_EQ(window_->State().ShowGrid, 1);
+    EXPECT_EQ(window_->State().ShowPlanets, 0);
+    EXPECT_NE(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
+}
+
+TEST_F(DialogKeysTest, TimerTicksReachTheMainWindowWhileADialogRuns) {
+    int ticks = 0;
+    static int* counter = nullptr;
+    counter = &ticks;
+    SetTimer(hwnd_, 1, 10, [](HWND, UINT, UINT, DWORD) { ++*counter; });
+    Run(CM_ABOUT, [&](HWND dialog) {
+        const DWORD start = GetTickCount();
+        while (ticks < 2 && GetTickCount() - start < 2000) {
+            MSG msg;
+            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && !IsDialogMessage(dialog, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+        Key(dialog, VK_RETURN);
+    });
+    KillTimer(hwnd_, 1);
+    EXPECT_GE(ticks, 2);
+}
+
+// ---- Real key presses on the Qt widgets ----
+
+QWidget* WidgetOf(HWND hwnd) {
+    QWidget* w = HostClientWidget(hwnd);
+    EXPECT_NE(w, nullptr);
+    return w;
+}
+
+TEST_F(DialogKeysTest, RealKeysTypeTabAndEnterTheDirection) {
+    Run(CM_DIRECTION, [&](HWND dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(WidgetOf(GetDlgItem(dialog, 101)));
+        ASSERT_NE(edit, nullptr) << "the field is a native line edit";
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+        EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        EXPECT_EQ(edit->maxLength(), 2);
+        const char* typed[] = {"5", "30", "-5", "0", "20", "0"};
+        for (int i = 0; i < 6; ++i) {
+            QWidget* focus = WidgetOf(GetFocus());
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101 + i);
+            QTest::keyClicks(focus, typed[i]);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            PumpDialogForTesting(dialog);
+        }
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDOK);
+        QTest::keyClick(WidgetOf(GetDlgItem(dialog, 101)), Qt::Key_Return);
+        PumpDialogForTesting(dialog);
+    });
+    EXPECT_EQ(Title(), "Nox  A = 5h 30m  D = -5\xB0  0'");
+}
+
+TEST_F(DialogKeysTest, RealKeysStopAtTheCapacityAndEscapeCancels) {
+    window_->State().Day = 4;
+    Run(CM_DATE, [&](HWND dialog) {
+        QWidget* day = WidgetOf(GetDlgItem(dialog, 101));
+        QTest::keyClicks(day, "123");
+        char text[8] = {};
+        GetDlgItemText(dialog, 101, text, sizeof text);
+        EXPECT_STREQ(text, "12");
+        QTest::keyClick(day, Qt::Key_Escape);
+        PumpDialogForTesting(dialog);
+    });
+    EXPECT_EQ(window_->State().Day, 4);
+}
+
+TEST_F(DialogKeysTest, RealAltCAndEnterDrawTheGrid) {
+    Run(CM_SHOW, [&](HWND dialog) {
+        QWidget* focus = WidgetOf(GetFocus());
+        QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+        PumpDialogForTesting(dialog);
+        QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Return);
+        PumpDialogForTesting(dialog);
+    });
+    EXPECT_EQ(window_->State().ShowGrid, 1);
+}
+
+} // namespace
