@@ -1,0 +1,329 @@
+// The dialog manager without a window host: dialogs made from templates in dialog units, the
+// modal loop, the default frame, the standard controls, and the class library's dialog type
+// with its transfer block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/application.h"
+#include "platform/classlib/dialog.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user_testing.h"
+#include "platform/user/window_host.h"
+#include "tests/support/dialog_controls.h"
+
+namespace {
+
+LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class DialogManagerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ResetWindowManagerForTesting();
+        test_controls::Register();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &OwnerProc;
+        wc.lpszClassName = "Owner";
+        RegisterClass(&wc);
+        owner_ = CreateWindow("Owner", "owner", WS_OVERLAPPED | WS_VISIBLE, 30, 40, 400, 300,
+                              nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner_, nullptr);
+    }
+    void TearDown() override {
+        SetDialogAnswerForTesting(nullptr);
+        ResetWindowManagerForTesting();
+    }
+    // Runs FORM modally with `answer`.
+    int RunForm(std::function<void(HWND)> answer) {
+        SetDialogAnswerForTesting(std::move(answer));
+        int r = DialogBox(nullptr, "FORM", owner_, nullptr);
+        SetDialogAnswerForTesting(nullptr);
+        return r;
+    }
+    static void Key(HWND dialog, int vk, bool shift = false) {
+        HostModifiers(shift, false, false);
+        HostKey(dialog, true, vk, -1, false);
+        HostKey(dialog, false, vk, -1, false);
+        HostModifiers(false, false, false);
+        PumpDialogForTesting(dialog);
+    }
+    HWND owner_ = nullptr;
+};
+
+// The base units of the template's font, measured here on their own.
+void FontUnits(int* bx, int* by) {
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                            VARIABLE_PITCH | FF_SWISS, "Helv");
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, font);
+    SIZE size;
+    GetTextExtentPoint(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &size);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    *bx = (size.cx / 26 + 1) / 2;
+    *by = tm.tmHeight;
+    DeleteDC(dc);
+    DeleteObject(font);
+}
+
+int Scale(int units, int base, int divisor) {
+    return (units * base + divisor / 2) / divisor;
+}
+
+TEST_F(DialogManagerTest, GeometryFollowsTheDialogUnitsOfTheTemplatesFont) {
+    int bx, by;
+    FontUnits(&bx, &by);
+    ASSERT_GE(bx, 5);
+    ASSERT_LE(bx, 8);
+    ASSERT_GE(by, 12);
+    ASSERT_LE(by, 15);
+    HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, Scale(120, bx, 4));
+    EXPECT_EQ(client.bottom, Scale(80, by, 8));
+    // Placed in the owner's client coordinates.
+    POINT origin{0, 0}, ownerOrigin{0, 0};
+    ClientToScreen(dialog, &origin);
+    ClientToScreen(owner_, &ownerOrigin);
+    EXPECT_EQ(origin.x - ownerOrigin.x, Scale(20, bx, 4));
+    EXPECT_EQ(origin.y - ownerOrigin.y, Scale(10, by, 8));
+    // A control at (36, 20), 40 x 12.
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, 102), &r);
+    EXPECT_EQ(r.left - origin.x, Scale(36, bx, 4));
+    EXPECT_EQ(r.top - origin.y, Scale(20, by, 8));
+    EXPECT_EQ(r.right - r.left, Scale(40, bx, 4));
+    EXPECT_EQ(r.bottom - r.top, Scale(12, by, 8));
+    RECT units{4, 8, 40, 16};
+    ASSERT_TRUE(MapDialogRect(dialog, &units));
+    EXPECT_EQ(units.left, bx);
+    EXPECT_EQ(units.top, by);
+    // The controls draw with the template's font; the class is matched whatever its case.
+    EXPECT_NE(SendDlgItemMessage(dialog, 101, WM_GETFONT, 0, 0), 0);
+    EXPECT_EQ(HostWindowClass(dialog), "BorDlg");
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogManagerTest, AnIconControlTakesItsPicturesSize) {
+    HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    HWND icon = nullptr;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if ((GetWindowLong(c, GWL_STYLE) & 0xF) == SS_ICON && HostWindowClass(c) == "STATIC")
+            icon = c;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(SendMessage(icon, STM_GETICON, 0, 0), 0);
+    RECT r;
+    GetWindowRect(icon, &r);
+    EXPECT_EQ(r.right - r.left, 3); // sun.xpm is 3 x 2
+    EXPECT_EQ(r.bottom - r.top, 2);
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogManagerTest, APanelLiesUnderTheControlsItHolds) {
+    HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    std::vector<HWND> order = HostChildStacking(dialog);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(HostWindowClass(order.front()), "BorShade");
+    // What the mouse finds over the first field is the field, not the panel under it.
+    RECT r;
+    GetWindowRect(GetDlgItem(dialog, 101), &r);
+    EXPECT_EQ(WindowFromPoint(POINT{r.left + 2, r.top + 2}), GetDlgItem(dialog, 101));
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogManagerTest, ModalDialogDisablesItsOwnerAndAnswersTheButton) {
+    bool ownerEnabled = true;
+    int focusInside = 0;
+    EXPECT_EQ(RunForm([&](HWND dialog) {
+                  ownerEnabled = IsWindowEnabled(owner_);
+                  focusInside = GetDlgCtrlID(GetFocus());
+                  SendDlgItemMessage(dialog, IDCANCEL, BM_CLICK, 0, 0);
+              }),
+              IDCANCEL);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(focusInside, 101) << "the first field takes the focus";
+    EXPECT_EQ(RunForm([](HWND dialog) { SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0); }), IDOK);
+    EXPECT_EQ(GetFocus(), owner_);
+}
+
+TEST_F(DialogManagerTest, ADialogLeftOpenByTheAnswerIsCancelledAndNamed) {
+    EXPECT_EQ(RunForm([](HWND) {}), IDCANCEL);
+    EXPECT_EQ(TakeUnansweredDialogsForTesting(), std::vector<std::string>{"FORM"});
+}
+
+TEST_F(DialogManagerTest, QuittingWhileADialogRunsCancelsItAndKeepsTheQuit) {
+    EXPECT_EQ(RunForm([](HWND) { PostQuitMessage(3); }), IDCANCEL);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(DialogManagerTest, AMissingClassFailsCleanly) {
+    const std::size_t before = HostChildStacking(owner_).size();
+    EXPECT_EQ(DialogBox(nullptr, "NOCLASS", owner_, nullptr), -1);
+    EXPECT_EQ(DialogBox(nullptr, "NOWHERE", owner_, nullptr), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(HostChildStacking(owner_).size(), before);
+}
+
+TEST_F(DialogManagerTest, WithoutClassOrFontThePlatformsDialogAndSystemFont) {
+    SetDialogAnswerForTesting([](HWND dialog) {
+        EXPECT_EQ(HostWindowClass(dialog), "NoxDialog");
+        Key(dialog, VK_RETURN);
+    });
+    EXPECT_EQ(DialogBox(nullptr, "PLAIN", owner_, nullptr), IDOK);
+}
+
+TEST_F(DialogManagerTest, TheDefaultFrameFollowsTheFocusOntoAButtonAndBack) {
+    RunForm([&](HWND dialog) {
+        auto framed = [&](int id) {
+            return (GetWindowLong(GetDlgItem(dialog, id), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
+        };
+        EXPECT_TRUE(framed(IDOK));
+        SetFocus(GetDlgItem(dialog, IDCANCEL));
+        EXPECT_TRUE(framed(IDCANCEL));
+        EXPECT_FALSE(framed(IDOK));
+        SetFocus(GetDlgItem(dialog, 101));
+        EXPECT_TRUE(framed(IDOK));
+        EXPECT_FALSE(framed(IDCANCEL));
+        // A new default button takes the frame.
+        SendMessage(dialog, DM_SETDEFID, IDCANCEL, 0);
+        EXPECT_TRUE(framed(IDCANCEL));
+        EXPECT_FALSE(framed(IDOK));
+        Key(dialog, VK_RETURN);
+    });
+    EXPECT_EQ(test_controls::Clicks().size(), 0u) << "Enter sends the command, not a click";
+}
+
+TEST_F(DialogManagerTest, TabSkipsWhatTakesNoTabAndArrowsMoveBetweenButtons) {
+    std::vector<int> seen;
+    RunForm([&](HWND dialog) {
+        for (int i = 0; i < 6; ++i) {
+            seen.push_back(GetDlgCtrlID(GetFocus()));
+            Key(dialog, VK_TAB);
+        }
+        SetFocus(GetDlgItem(dialog, IDOK));
+        Key(dialog, VK_RIGHT);
+        seen.push_back(GetDlgCtrlID(GetFocus()));
+        Key(dialog, VK_LEFT);
+        seen.push_back(GetDlgCtrlID(GetFocus()));
+        Key(dialog, VK_ESCAPE);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{101, 102, 103, 104, 1, 2, 2, 1}));
+}
+
+TEST_F(DialogManagerTest, EditTakesCharactersUpToItsCapacityAndTellsItsParent) {
+    HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+    HWND edit = GetDlgItem(dialog, 101);
+    SendMessage(edit, EM_LIMITTEXT, 3, 0);
+    SetFocus(edit);
+    for (char c : std::string("12345"))
+        SendMessage(edit, WM_CHAR, WPARAM(c), 1);
+    char text[16];
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "123");
+    SendMessage(edit, WM_CHAR, VK_BACK, 1);
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "12");
+    // A longer text set by the program stays whole; typing then adds nothing.
+    SetWindowText(edit, "-1234");
+    SendMessage(edit, EM_SETSEL, 5, 5);
+    SendMessage(edit, WM_CHAR, '9', 1);
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "-1234");
+    // Select all and type over it.
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), LRESULT(MAKELONG(0, 5)));
+    SendMessage(edit, WM_CHAR, '7', 1);
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "7");
+    DestroyWindow(dialog);
+}
+
+// ---- The class library's dialog type ----
+
+#pragma pack(push, 1)
+struct FormBlock {
+    char Name[6];
+    char Other[4];
+    WORD Wide;
+    ScrollBarData Bar;
+};
+#pragma pack(pop)
+
+class FormDialog : public Dialog {
+  public:
+    FormDialog(FormBlock& block) : Dialog(nullptr, "FORM") {
+        new EditControl(this, 101, sizeof block.Name, 5);
+        new EditControl(this, 102, sizeof block.Other, 3);
+        new CheckBox(this, 103);
+        bar = new ScrollBarControl(this, 104);
+        TransferBuffer = &block;
+    }
+    ScrollBarControl* bar;
+};
+
+TEST_F(DialogManagerTest, TransferBlockFillsTheControlsAndTakesThemBackOnOk) {
+    FormBlock block{"abc", "xy", 1, ScrollBarData{1, 10, 4}};
+    FormDialog* dialog = new FormDialog(block);
+    SetDialogAnswerForTesting([](HWND d) {
+        char text[8];
+        GetDlgItemText(d, 101, text, sizeof text);
+        EXPECT_STREQ(text, "abc");
+        EXPECT_EQ(IsDlgButtonChecked(d, 103), 1u);
+        HWND bar = GetDlgItem(d, 104);
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 4);
+        HostScroll(bar, SB_CTL, SB_PAGEDOWN, 0); // 14 is kept at 10
+        HostScroll(bar, SB_CTL, SB_LINEUP, 0);   // 9
+        TypeIntoDialogItemForTesting(d, 101, "hello!");
+        TypeIntoDialogItemForTesting(d, 102, "q");
+        SendDlgItemMessage(d, 103, BM_CLICK, 0, 0);
+        SendDlgItemMessage(d, IDOK, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(dialog->Execute(), IDOK);
+    SetDialogAnswerForTesting(nullptr);
+    EXPECT_STREQ(block.Name, "hello");
+    EXPECT_STREQ(block.Other, "q");
+    EXPECT_EQ(block.Wide, 0);
+    EXPECT_EQ(block.Bar.LowValue, 1);
+    EXPECT_EQ(block.Bar.HighValue, 10);
+    EXPECT_EQ(block.Bar.Position, 9);
+    EXPECT_EQ(dialog->bar->HWindow, nullptr) << "the controls go with the dialog";
+    delete dialog;
+}
+
+TEST_F(DialogManagerTest, TransferBlockIsLeftAsItWasOnCancel) {
+    FormBlock block{"abc", "xy", 1, ScrollBarData{1, 10, 4}};
+    const FormBlock before = block;
+    FormDialog* dialog = new FormDialog(block);
+    SetDialogAnswerForTesting([](HWND d) {
+        TypeIntoDialogItemForTesting(d, 101, "zzz");
+        Key(d, VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog->Execute(), IDCANCEL);
+    EXPECT_EQ(std::memcmp(&before, &block, sizeof block), 0);
+    delete dialog;
+}
+
+TEST_F(DialogManagerTest, ApplicationNamesADialogThatCannotBeOpened) {
+    Application app("Test");
+    SetMessageBoxAnswerForTesting([](const MessageBoxRequest&) { return IDOK; });
+    EXPECT_EQ(app.ExecDialog(new Dialog(nullptr, "NOCLASS")), -1);
+    std::vector<MessageBoxRequest> boxes = TakeMessageBoxRequestsForTesting();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("\"NOCLASS\""), std::string::npos) << boxes[0].text;
+    SetMessageBoxAnswerForTesting(nullptr);
+}
+
+} // namespace
