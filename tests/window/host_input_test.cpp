@@ -5,6 +5,8 @@
 
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
 
@@ -129,6 +131,47 @@ TEST_F(HostInputTest, HelpPopupStandsAtTheRightEndOfTheMenuBar) {
         EXPECT_LT(popups[left].right(), width / 2) << left;
         EXPECT_LT(popups[left].right(), popups["&Help"].left()) << left;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The open popup menu of the frame, by its title; null when none is open.
+QMenu* OpenPopup(QWidget* frame) {
+    for (QMenu* menu : frame->findChildren<QMenu*>())
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+TEST_F(HostInputTest, LeftAndRightGoFromPopupToPopupAcrossTheHelpMenu) {
+    QWidget* frame = HostFrameWidget(hwnd_);
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    frame->grab();
+    QMenu* animate = nullptr;
+    QMenuBar* mainBar = nullptr;
+    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (action->text() == "&Animate") {
+                animate = action->menu();
+                mainBar = bar;
+            }
+    ASSERT_NE(animate, nullptr);
+    mainBar->setActiveAction(animate->menuAction());
+    QApplication::processEvents();
+    ASSERT_EQ(OpenPopup(frame), animate);
+    std::vector<std::string> titles;
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}) {
+        QTest::keyClick(OpenPopup(frame), key);
+        QApplication::processEvents();
+        QMenu* open = OpenPopup(frame);
+        titles.push_back(open ? open->title().toStdString() : "(none)");
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"&Help", "&File", "&Help", "&Animate"}));
+    if (QMenu* open = OpenPopup(frame))
+        open->close();
 }
 
 } // namespace
