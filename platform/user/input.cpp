@@ -196,8 +196,12 @@ void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags) {
     WindowRecord* w = Find(target);
     if (!w)
         return;
-    if (!s.capture && !IsWindowEnabled(target))
-        return;
+    // A disabled window, or a child of one (the main window while a modal dialog runs), takes
+    // no mouse input.
+    if (!s.capture)
+        for (WindowRecord* up = w; up; up = up->isChild() ? Find(up->parent) : nullptr)
+            if (up->style & WS_DISABLED)
+                return;
     POINT p = screen;
     ScreenToClient(target, &p);
     if (!s.capture) {

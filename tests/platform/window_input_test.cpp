@@ -80,6 +80,22 @@ TEST_F(WindowInput, TheCaptureWindowGetsEveryMouseMessageAlsoOutsideIt) {
     EXPECT_EQ(GET_X_LPARAM(got[0].lParam), 60);
 }
 
+TEST_F(WindowInput, ADisabledWindowAndItsChildrenTakeNoMouse) {
+    HWND child = CreateWindow("PLAIN", "child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, a, nullptr,
+                              nullptr, nullptr);
+    DispatchPendingMessages();
+    EnableWindow(a, FALSE);
+    Taken();
+    HostMouse(child, WM_LBUTTONDOWN, POINT{20, 20}, MK_LBUTTON);
+    HostMouse(a, WM_LBUTTONDOWN, POINT{80, 80}, MK_LBUTTON);
+    EXPECT_TRUE(Taken().empty());
+    EnableWindow(a, TRUE);
+    HostMouse(child, WM_LBUTTONDOWN, POINT{20, 20}, MK_LBUTTON);
+    auto got = Taken();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, child);
+}
+
 TEST_F(WindowInput, DoubleClicksArriveOnlyForClassesThatAskForThem) {
     struct Case {
         const char* cls;
