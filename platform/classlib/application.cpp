@@ -122,9 +122,7 @@ int Application::ExecDialog(Dialog* dialog) {
         return -1;
     int result = dialog->Execute();
     if (result < 0) {
-        std::string text = "The dialog \"" + dialog->TemplateName +
-                           "\" could not be opened: its template or one of its control classes "
-                           "is missing.";
+        std::string text = "The dialog \"" + dialog->TemplateName + "\" could not be opened.";
         MessageBox(MainWindow ? MainWindow->HWindow : nullptr, text.c_str(), Name.c_str(),
                    MB_OK | MB_ICONSTOP);
     }

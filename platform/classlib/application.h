@@ -38,7 +38,8 @@ class Application {
     virtual void Error(int status);
 
     // Runs `dialog` modally and deletes it; answers the button that closed it (IDOK, IDCANCEL),
-    // or -1 when the dialog could not be made, which a message box naming the dialog reports.
+    // or -1 when the dialog could not be made (its template, a control class or memory missing; the
+    // reason on standard error), which a message box naming the dialog reports.
     int ExecDialog(Dialog* dialog);
 
     // Creates `window`'s platform window now. On failure reports the status, deletes the object

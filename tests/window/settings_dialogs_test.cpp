@@ -13,6 +13,7 @@
 
 #include "astro/angles.h"
 #include "main_window_fixture.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/window_host.h"
 #include "scene/title.h"
 #include "tests/support/dialog_controls.h"
@@ -204,6 +205,35 @@ TEST_F(SettingsDialogTest, ShowCreatesAndReleasesTheGridBuffersAndTheDeepSkyList
     EXPECT_EQ(b.GridLabelBuffer, HGLOBAL(0));
     EXPECT_EQ(b.EclipticBuffer, HGLOBAL(0));
     EXPECT_EQ(window_->DeepSky(), nullptr) << "the deep-sky list goes with its layer";
+}
+
+TEST_F(SettingsDialogTest, ALayerWhoseBuffersCannotBeAllocatedStaysOffAndSaysSo) {
+    std::vector<HGLOBAL> taken;
+    SetMessageBoxAnswerForTesting([](const MessageBoxRequest&) { return IDOK; });
+    TakeMessageBoxRequestsForTesting();
+    SetDialogAnswerForTesting([&](HWND dialog) {
+        SendDlgItemMessage(dialog, 103, BM_CLICK, 0, 0);
+        SendDlgItemMessage(dialog, 104, BM_CLICK, 0, 0);
+        // The dialog is open; now every memory handle there is goes.
+        while (HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 1))
+            taken.push_back(h);
+        SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
+    });
+    Send(WM_COMMAND, CM_SHOW, 0);
+    SetDialogAnswerForTesting(nullptr);
+    for (HGLOBAL h : taken)
+        GlobalFree(h);
+    const std::vector<MessageBoxRequest> boxes = TakeMessageBoxRequestsForTesting();
+    SetMessageBoxAnswerForTesting(nullptr);
+    EXPECT_EQ(State().ShowGrid, 0);
+    EXPECT_EQ(State().ShowHorizon, 0);
+    EXPECT_EQ(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("coordinate grid"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find("horizon"), std::string::npos) << boxes[1].text;
+    // With memory back, the same switch works.
+    Run(CM_SHOW, {{}, {103}, IDOK});
+    EXPECT_EQ(State().ShowGrid, 1);
 }
 
 // ---- Date and Time ----
