@@ -927,7 +927,8 @@ HICON HostClassIcon(HWND hwnd) {
     return w ? w->cls->wc.hIcon : nullptr;
 }
 void HostCloseRequested(HWND hwnd) {
-    if (Find(hwnd))
+    // A disabled window (the owner of a running modal dialog) cannot be closed from its frame.
+    if (Find(hwnd) && IsWindowEnabled(hwnd))
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 void HostFocusIn(HWND hwnd) {

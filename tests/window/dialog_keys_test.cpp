@@ -107,6 +107,17 @@ TEST_F(DialogKeysTest, TheSystemMenusCloseIsCancel) {
     EXPECT_EQ(window_->State().Hour, 5);
 }
 
+TEST_F(DialogKeysTest, TheMainWindowCannotBeClosedWhileADialogRuns) {
+    Run(CM_TIME, [&](HWND dialog) {
+        HostCloseRequested(hwnd_);
+        PumpDialogForTesting(dialog);
+        EXPECT_TRUE(IsWindow(hwnd_));
+        Key(dialog, VK_ESCAPE);
+    });
+    EXPECT_TRUE(IsWindow(hwnd_));
+    EXPECT_EQ(app_->MainWindow, window_);
+}
+
 TEST_F(DialogKeysTest, AltLetterOfALabelMovesToItsFieldAndOfACheckBoxTogglesIt) {
     Run(CM_LOCATION, [&](HWND dialog) {
         Key(dialog, 'A', false, true); // L&atitude
