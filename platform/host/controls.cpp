@@ -160,7 +160,25 @@ class ControlScrollBar final : public WindowScrollBar, public NativeControl {
     }
 
   protected:
-    bool event(QEvent* e) override { return RouteKey(hwnd_, e) || QScrollBar::event(e); }
+    // The bar's keys are the control's own (arrows a line, Page Up and Down a page, Home and
+    // End the ends), as the window manager gives them, not Qt's.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            switch (static_cast<QKeyEvent*>(e)->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                KeyEventForWindow(hwnd_, e);
+                return true;
+            }
+        }
+        return RouteKey(hwnd_, e) || QScrollBar::event(e);
+    }
     bool focusNextPrevChild(bool) override { return false; }
     void focusInEvent(QFocusEvent* e) override {
         QScrollBar::focusInEvent(e);

@@ -15,6 +15,7 @@
 #include "platform/host/host_testing.h"
 #include "platform/user/window_host.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/settings_dialogs.h"
 
 namespace {
 
@@ -215,6 +216,31 @@ TEST_F(DialogKeysTest, RealAltCAndEnterDrawTheGrid) {
         PumpDialogForTesting(dialog);
     });
     EXPECT_EQ(window_->State().ShowGrid, 1);
+}
+
+TEST_F(DialogKeysTest, RealKeysMoveTheIntervalsScrollBarAsTheControlDoes) {
+    window_->State().TimerSeconds = 1;
+    IntervalTransfer t;
+    FillIntervalTransfer(window_->State(), t);
+    std::vector<int> positions;
+    SetDialogAnswerForTesting([&](HWND dialog) {
+        HWND bar = GetDlgItem(dialog, 200);
+        SetFocus(bar);
+        QWidget* widget = WidgetOf(bar);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_PageDown,
+                            Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+            QTest::keyClick(widget, key);
+            PumpDialogForTesting(dialog);
+            positions.push_back(GetScrollPos(bar, SB_CTL));
+        }
+        QTest::keyClick(widget, Qt::Key_Return);
+        PumpDialogForTesting(dialog);
+    });
+    EXPECT_EQ(RunModal(window_, MakeIntervalDialog(window_, t)), IDOK);
+    SetDialogAnswerForTesting(nullptr);
+    EXPECT_EQ(positions, (std::vector<int>{2, 3, 4, 10, 9, 1, 10, 9}));
+    ReadIntervalTransfer(t, window_->State());
+    EXPECT_EQ(window_->State().TimerSeconds, 9);
 }
 
 } // namespace
