@@ -1,5 +1,6 @@
 // The inverse of the gnomonic projection, in single precision like the projection itself (float
-// variables, float arithmetic, float constants); only its arcsine is the core's, on double.
+// variables, float arithmetic, float constants); only its arctangent and arcsine are the core's, on
+// double.
 #include "scene/projection.h"
 
 #include <cmath>
@@ -34,11 +35,16 @@ std::optional<SkyPosition> Unproject(float sinDec0, float cosDec0, float ra0,
     }
     const float sinRho = r * cosRho;
     const float sinDec = sinRho * v * cosDec0 + cosRho * sinDec0;
-    const float cosDec = projection_detail::ComplementRoot(sinDec);
-    // At a celestial pole every right ascension is right; the centre's is taken rather than
-    // dividing by zero.
-    const float offsetSine = cosDec > 0.0f ? u * sinRho / cosDec : 0.0f;
-    float ra = static_cast<float>(ra0 - ArcSin(offsetSine));
+    // The offset in right ascension from the centre, from its sine and its cosine, both times
+    // cos(dec). An arcsine of the sine alone would reach only 90 degrees either way, while near
+    // a pole a visible point can lie farther than that from the centre (beyond the pole); and
+    // close to 90 degrees the arcsine loses hundredths of a degree in single precision.
+    const float offsetSine = u * sinRho;
+    const float offsetCosine = cosRho * cosDec0 - sinRho * v * sinDec0;
+    // At a celestial pole every right ascension is right; the centre's is taken.
+    const double offset =
+        offsetSine == 0.0f && offsetCosine == 0.0f ? 0.0 : QuadrantArcTan(offsetSine, offsetCosine);
+    float ra = static_cast<float>(ra0 - offset);
     if (ra < 0.0f) {
         ra += kTwoPi;
     } else if (ra > kTwoPi) {

@@ -45,7 +45,8 @@ inline std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0
                                          const SkyPosition& position);
 
 // The inverse of Project: the sky position under a tangent-plane point, or nothing for a point at
-// tangent-plane radius of about 3.18 or more. The right ascension is brought into [0, 2pi].
+// tangent-plane radius of about 3.18 or more. The right ascension is brought into [0, 2pi]; it may
+// lie more than 90 degrees from the centre's where the view reaches beyond a pole.
 std::optional<SkyPosition> Unproject(float sinDec0, float cosDec0, float ra0,
                                      const PlanePoint& point);
 

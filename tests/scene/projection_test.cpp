@@ -131,6 +131,104 @@ TEST(Unproject, ReturnsWhatProjectGave) {
     }
 }
 
+// The sky position at angular distance `rho` from (ra0, dec0) in the direction `theta` (0 north,
+// 90 east), radians, computed in double.
+SkyPosition Offset(double ra0, double dec0, double rho, double theta) {
+    const double sinDec =
+        std::sin(dec0) * std::cos(rho) + std::cos(dec0) * std::sin(rho) * std::cos(theta);
+    const double dec = std::asin(sinDec);
+    const double dRA = std::atan2(std::sin(theta) * std::sin(rho) * std::cos(dec0),
+                                  std::cos(rho) - std::sin(dec0) * sinDec);
+    const double ra =
+        std::fmod(ra0 + dRA + 4.0 * 3.14159265358979323846, 2.0 * 3.14159265358979323846);
+    return SkyPosition{static_cast<float>(ra), static_cast<float>(dec)};
+}
+
+TEST(Unproject, ReturnsPositionsBeyondThePole) {
+    // From the start-up view (13h, +55 degrees) the star at 1h, +80 degrees lies beyond the
+    // pole, 180 degrees of right ascension from the centre; so do points straight above the
+    // pole from any centre near it.
+    struct Case {
+        double centreRA, centreDec, ra, dec;
+    } cases[] = {
+        {195.0, 55.0, 15.0, 80.0}, {195.0, 55.0, 60.0, 70.0},  {195.0, 55.0, 330.0, 70.0},
+        {40.0, 89.0, 220.0, 80.0}, {0.0, -80.0, 180.0, -75.0}, {300.0, -60.0, 90.0, -70.0},
+    };
+    for (const Case& k : cases) {
+        const Centre c{Rad(k.centreRA), Rad(k.centreDec)};
+        const auto p = ProjectAround(c, Rad(k.ra), Rad(k.dec));
+        ASSERT_TRUE(p) << k.ra << " " << k.dec;
+        const auto s = Unproject(c.Sin(), c.Cos(), c.RA, *p);
+        ASSERT_TRUE(s);
+        EXPECT_LT(Separation(s->RA, s->Dec, Rad(k.ra), Rad(k.dec)), 1e-3)
+            << "centre " << k.centreRA << " " << k.centreDec << ", position " << k.ra << " "
+            << k.dec << " came back as " << s->RA / kDeg << " " << s->Dec / kDeg;
+    }
+}
+
+TEST(Unproject, KeepsItsPrecisionNinetyDegreesOfRightAscensionAcross) {
+    // Positions about 90 degrees of right ascension from the centre, where an arcsine of the
+    // offset is at its least precise: it loses 0.015 to 0.025 degrees at each of these.
+    struct Case {
+        double centreRA, centreDec, ra, dec;
+    } cases[] = {
+        {5.0, -45.0, 274.9, -83.5}, {56.0, 44.0, 146.1, 79.2},    {348.0, -75.0, 78.0, -63.8},
+        {309.0, 22.0, 218.8, 83.2}, {339.0, -31.0, 249.1, -86.8},
+    };
+    for (const Case& k : cases) {
+        const Centre c{Rad(k.centreRA), Rad(k.centreDec)};
+        const auto p = ProjectAround(c, Rad(k.ra), Rad(k.dec));
+        ASSERT_TRUE(p) << k.ra << " " << k.dec;
+        const auto s = Unproject(c.Sin(), c.Cos(), c.RA, *p);
+        ASSERT_TRUE(s);
+        EXPECT_LT(Separation(s->RA, s->Dec, Rad(k.ra), Rad(k.dec)), 1e-3)
+            << "centre " << k.centreRA << " " << k.centreDec << ", position " << k.ra << " "
+            << k.dec << " came back as " << s->RA / kDeg << " " << s->Dec / kDeg;
+    }
+}
+
+TEST(Unproject, RoundTripsOverTheWholeVisibleCapOfEveryCentre) {
+    // Centres from pole to pole (the pole clamp keeps them within 89 degrees), points on rings
+    // around each out to the edge of the visible cap, beyond a pole where the cap reaches over
+    // it, and many at about 90 degrees of right ascension from the centre, where an arcsine of
+    // the offset would lose up to 0.03 degrees. Single precision leaves up to about 0.006
+    // degrees.
+    const double centreDecs[] = {-89.0, -88.0, -80.0, -65.0, -40.0, -10.0, 0.0,
+                                 10.0,  35.0,  55.0,  72.0,  85.0,  88.5,  89.0};
+    const double centreRAs[] = {0.0, 0.5, 195.0, 359.5};
+    // Within a few hundredths of a degree of the centre the projection's single-precision cosine
+    // of the distance is 1 and every position projects onto the centre itself, so the rings
+    // start half a degree out.
+    const double distances[] = {0.5, 1.0, 10.0, 25.0, 40.0, 55.0, 65.0, 70.0, 72.0, 72.5};
+    int checked = 0;
+    for (double cDec : centreDecs) {
+        for (double cRA : centreRAs) {
+            const Centre c{Rad(cRA), Rad(cDec)};
+            for (double rho : distances) {
+                for (int step = 0; step < 72; ++step) {
+                    const SkyPosition want =
+                        Offset(cRA * kDeg, cDec * kDeg, rho * kDeg, (step * 5.0 + 2.5) * kDeg);
+                    const auto p = Project(c.Sin(), c.Cos(), c.RA, want);
+                    if (!p)
+                        continue; // rounding put a point at the very edge outside the cap
+                    const auto s = Unproject(c.Sin(), c.Cos(), c.RA, *p);
+                    ASSERT_TRUE(s);
+                    // Within a tenth of a degree of a pole the single-precision sine of the
+                    // declination resolves it only to about 0.02 degrees.
+                    const bool atPole = std::fabs(want.Dec) > Rad(89.9);
+                    ASSERT_LT(Separation(s->RA, s->Dec, want.RA, want.Dec), atPole ? 0.04 : 0.01)
+                        << "centre " << cRA << " " << cDec << ", position " << want.RA / kDeg << " "
+                        << want.Dec / kDeg << " came back as " << s->RA / kDeg << " "
+                        << s->Dec / kDeg;
+                    ++checked;
+                }
+            }
+        }
+    }
+    // Only the outermost ring may fall outside the cap.
+    EXPECT_GT(checked, 14 * 4 * 9 * 72);
+}
+
 TEST(Unproject, FailsBeyondTheVisibleCapAndForNonNumbers) {
     const Centre c{Rad(195.0), Rad(55.0)};
     EXPECT_TRUE(Unproject(c.Sin(), c.Cos(), c.RA, PlanePoint{3.1f, 0.0f}));
