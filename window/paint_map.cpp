@@ -81,22 +81,26 @@ void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y) {
     DeleteDC(memory);
 }
 
+OverlayPaint StarMapWindow::Overlays() const {
+    return OverlayPaint{state_,
+                        buffers_,
+                        markers_,
+                        gridPen_.get(),
+                        eclipticPen_.get(),
+                        horizonPen_.get(),
+                        labelFont_,
+                        sunBitmap_.get(),
+                        moonBitmaps_.data(),
+                        planetBitmaps_.data()};
+}
+
 void StarMapWindow::PaintMap(HDC dc) {
     RECT client;
     GetClientRect(HWindow, &client);
     SetViewportOrg(dc, client.right >> 1, client.bottom >> 1);
 
     PaintStars(dc);
-    const OverlayPaint overlays{state_,
-                                buffers_,
-                                markers_,
-                                gridPen_.get(),
-                                eclipticPen_.get(),
-                                horizonPen_.get(),
-                                labelFont_,
-                                sunBitmap_.get(),
-                                moonBitmaps_.data(),
-                                planetBitmaps_.data()};
+    const OverlayPaint overlays = Overlays();
     if (state_.ShowGrid)
         PaintGrid(dc, overlays);
     if (state_.ShowHorizon)

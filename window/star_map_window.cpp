@@ -196,6 +196,17 @@ const MessageTable& StarMapWindow::Messages() const {
                                  OnMessage(WM_LBUTTONDBLCLK, &StarMapWindow::WMLButtonDblClk),
                                  OnCommand(CM_ZOOMOUT, &StarMapWindow::CMZoomOut),
                                  OnCommand(CM_ZOOMIN, &StarMapWindow::CMZoomIn),
+                                 OnCommand(CM_MANUAL, &StarMapWindow::CMManual),
+                                 OnCommand(CM_AUTO, &StarMapWindow::CMAuto),
+                                 OnMessage(WM_TIMER, &StarMapWindow::WMTimer),
+                                 OnMessage(WM_RBUTTONDOWN, &StarMapWindow::WMRButtonDown),
+                                 OnMessage(WM_RBUTTONUP, &StarMapWindow::WMRButtonUp),
+                                 OnMessage(WM_CAPTURECHANGED, &StarMapWindow::WMCaptureChanged),
+                                 OnMessage(WM_ACTIVATE, &StarMapWindow::WMActivate),
+                                 OnCommand(CM_CURSORPOS, &StarMapWindow::CMCursorPos),
+                                 OnMessage(WM_MOUSEMOVE, &StarMapWindow::WMMouseMove),
+                                 OnMessage(WM_NCMOUSEMOVE, &StarMapWindow::WMNCMouseMove),
+                                 OnMessage(WM_MOVE, &StarMapWindow::WMMove),
                                  OnMessage(WM_SIZE, &StarMapWindow::WMSize),
                                  OnCommand(CM_HELPINDEX, &StarMapWindow::CMHelpIndex),
                                  OnCommand(CM_LOCATION, &StarMapWindow::CmLocation),
@@ -211,6 +222,7 @@ const MessageTable& StarMapWindow::Messages() const {
 
 void StarMapWindow::WMSize(Message& msg) {
     NotifyToolbarSize();
+    FollowMainWindow();
     DefWndProc(msg);
 }
 

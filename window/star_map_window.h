@@ -46,6 +46,12 @@ inline constexpr const char* kDeepSkyPictureNames[kDeepSkyPictureCount] = {
 inline constexpr char kDeepSkyPictureKinds[kDeepSkyPictureCount - 1] = {'S', 'E', 'I', 'P',
                                                                         'D', 'R', 'T'};
 
+// Automatic animation runs on this window timer.
+constexpr UINT kAnimationTimerId = 1;
+
+class IdentifyPopup;
+class CursorWindow;
+
 // The six layer toggles in the order of MapState (and of the layer dialog's transfer block).
 struct LayerToggles {
     WORD Signs = 0, Grid = 0, Horizon = 0, Planets = 0, SunMoon = 0, Messier = 0;
@@ -86,7 +92,8 @@ class StarMapWindow : public Window {
     // Help index (F1): the index of noxtel.hlp in the help viewer, beside the map.
     void CMHelpIndex(Message& msg);
 
-    // A change of size: the button bar is laid out along the top again.
+    // A change of size: the button bar is laid out along the top again and the cursor window is
+    // put back near the top right corner.
     void WMSize(Message& msg);
     // Sends the button bar the client rectangle to lay itself out in.
     void NotifyToolbarSize();
@@ -102,6 +109,36 @@ class StarMapWindow : public Window {
     void CmDirection(Message& msg);
     void CmHorizontal(Message& msg);
     void CmAbout(Message& msg);
+
+    // Animation: one step of the date (the Manual command, Space, and every timer tick), and
+    // automatic animation on and off (the Auto command, Ctrl+Space) on window timer 1 at
+    // TimerSeconds x 1000 ms. A step recomputes and redraws only the Sun, Moon, planets and
+    // horizon, and repaints without erasing.
+    void AnimationStep();
+    void CMManual(Message& msg);
+    void CMAuto(Message& msg);
+    void WMTimer(Message& msg);
+    // (Re)sets window timer 1 to the period TimerSeconds.
+    void StartAnimationTimer();
+
+    // The identification popup: shown while the right button is held, the mouse captured.
+    void WMRButtonDown(Message& msg);
+    void WMRButtonUp(Message& msg);
+    void WMCaptureChanged(Message& msg);
+    void WMActivate(Message& msg);
+    // The popup while the right button is held, else null.
+    const IdentifyPopup* ActivePopup() const { return activePopup_; }
+
+    // The cursor position window (the Cursor position command, Ctrl+C) and what feeds it and
+    // keeps it in place.
+    void CMCursorPos(Message& msg);
+    void WMMouseMove(Message& msg);
+    void WMNCMouseMove(Message& msg);
+    void WMMove(Message& msg);
+    // Puts the cursor window back near the main window's top right corner and empties its line.
+    void FollowMainWindow();
+    // The cursor position window while it is switched on, else null.
+    const CursorWindow* CursorWin() const { return cursorWin_; }
 
     // The scene the window shows: noxsky writes it out, the tests and benches look into it.
     // The view state is changed from outside too (noxsky's options, the tests); the handlers
@@ -123,6 +160,10 @@ class StarMapWindow : public Window {
   private:
     // After a new date or time: a rebuild with erasing when a layer that moves with time shows.
     void RebuildForTime();
+    // What the overlay painting draws from: the state, blocks, markers, pens, font and pictures.
+    OverlayPaint Overlays() const;
+    // Removes the popup (its window and object) and leaves the identifying state.
+    void EndIdentification();
     void PaintMap(HDC dc);
     void PaintStars(HDC dc);
     void PaintStar(HDC dc, const StarItem& star);
@@ -151,7 +192,9 @@ class StarMapWindow : public Window {
     GdiObjectArray<HBITMAP, kPlanetCount + 1> planetBitmaps_; // 1..7; entry 0 unused
     GdiObjectArray<HBITMAP, kDeepSkyPictureCount> deepSkyBitmaps_; // as kDeepSkyPictureNames
     BodyMarkers markers_; // Sun, Moon, MoonPhase and the planets; all invisible at first
+    IdentifyPopup* activePopup_ = nullptr; // a child window: exists while rightButtonHeld_
     bool rightButtonHeld_ = false;
+    CursorWindow* cursorWin_ = nullptr; // an owned window: exists while cursorShown_
     bool cursorShown_ = false;
     ToolBar* mainToolBar_ = nullptr; // a child window: the class library deletes it
 };

@@ -129,17 +129,23 @@ HWND SetCapture(HWND hwnd) {
     if (!Find(hwnd))
         return previous;
     s.capture = hwnd;
-    if (s.host && previous != hwnd)
-        s.host->CaptureChanged(hwnd);
+    if (previous != hwnd) {
+        if (s.host)
+            s.host->CaptureChanged(hwnd);
+        if (previous && Find(previous))
+            SendMessage(previous, WM_CAPTURECHANGED, 0, LPARAM(WordOf(hwnd)));
+    }
     return previous;
 }
 
 BOOL ReleaseCapture() {
     State& s = S();
-    if (s.capture) {
+    if (HWND previous = s.capture) {
         s.capture = nullptr;
         if (s.host)
             s.host->CaptureChanged(nullptr);
+        if (Find(previous))
+            SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
     }
     return TRUE;
 }

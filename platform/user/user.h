@@ -68,6 +68,9 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+// Sent to the window that loses the mouse capture (to another window, by ReleaseCapture, or as it
+// is hidden, disabled or destroyed); lParam is the new capture window or 0.
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSEFIRST = WM_MOUSEMOVE;
 constexpr UINT WM_MOUSELAST = WM_MBUTTONDBLCLK;
 constexpr UINT WM_KEYFIRST = WM_KEYDOWN;

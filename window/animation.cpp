@@ -1,0 +1,87 @@
+// Animation: the date advanced by the interval, one step on demand (the Manual command, Space)
+// or on window timer 1 (the Auto command, Ctrl+Space), and only what moves with the date redrawn:
+// the old Sun, Moon and planet pictures and the old horizon are painted over in black, the
+// moving layers recomputed, and the window repainted without erasing.
+#include "platform/user/user.h"
+#include "scene/date_step.h"
+#include "scene/overlays.h"
+#include "window/paint_overlays.h"
+#include "window/star_map_window.h"
+
+namespace {
+
+// The pictures are squares of these sizes, drawn up and to the right from the marker's corner.
+constexpr int kSunMoonPictureSize = 21;
+constexpr int kPlanetPictureSize = 16;
+
+// The rectangle, in logical coordinates (y upward), that covers a body's picture of `size`
+// pixels at corner (x, y) with a margin of `margin`, and with `signs` also its name above it.
+RECT BodyEraseRect(const BodyMarker& old, int size, int margin, bool signs) {
+    const int x = old.X;
+    const int y = old.Y;
+    const int grow = signs ? 16 : 0;
+    return RECT{x - margin - grow, y + size + grow, x + size, y - margin};
+}
+
+} // namespace
+
+void StarMapWindow::AnimationStep() {
+    AdvanceDate(state_);
+
+    const BodyMarkers old = markers_;
+    if (state_.ShowSunMoon)
+        ComputeSunMoonMarkers(state_, markers_);
+    if (state_.ShowPlanets)
+        ComputePlanetMarkers(state_, markers_);
+
+    // The window's own device context keeps the origin at the client centre and y upward, as
+    // painting left it.
+    const HDC dc = GetDC(HWindow);
+    const bool signs = state_.ShowSigns != 0;
+    if (state_.ShowSunMoon) {
+        for (const BodyMarker* body : {&old.SunMarker, &old.MoonMarker})
+            if (body->Visible)
+                EraseRect(dc, BodyEraseRect(*body, kSunMoonPictureSize, 1, signs));
+    }
+    if (state_.ShowPlanets) {
+        for (int i = 1; i <= kPlanetCount; ++i)
+            if (old.PlanetMarkers[i].Visible)
+                EraseRect(dc, BodyEraseRect(old.PlanetMarkers[i], kPlanetPictureSize, 0, signs));
+    }
+    if (state_.ShowHorizon) {
+        EraseHorizon(dc, Overlays());
+        ComputeHorizon(state_, buffers_);
+    }
+    ReleaseDC(HWindow, dc);
+
+    InvalidateRect(HWindow, nullptr, FALSE);
+    UpdateWindow(HWindow);
+}
+
+void StarMapWindow::CMManual(Message&) {
+    AnimationStep();
+}
+
+void StarMapWindow::WMTimer(Message&) {
+    // Whatever the timer's identifier: window timer 1 is the only one.
+    AnimationStep();
+}
+
+void StarMapWindow::CMAuto(Message&) {
+    if (state_.Animating) {
+        state_.Animating = false;
+        CheckMenuItem(GetMenu(HWindow), CM_AUTO, MF_BYCOMMAND | MF_UNCHECKED);
+        KillTimer(HWindow, kAnimationTimerId);
+    } else {
+        // A timer that cannot be had is not reported: no ticks arrive, and the command switches
+        // the state back as usual.
+        state_.Animating = true;
+        CheckMenuItem(GetMenu(HWindow), CM_AUTO, MF_BYCOMMAND | MF_CHECKED);
+        StartAnimationTimer();
+    }
+}
+
+void StarMapWindow::StartAnimationTimer() {
+    KillTimer(HWindow, kAnimationTimerId);
+    SetTimer(HWindow, kAnimationTimerId, UINT(state_.TimerSeconds) * 1000u, nullptr);
+}

@@ -1,0 +1,129 @@
+// The cursor position window, and the main window's side of it: the Cursor position command
+// switches it on and off, mouse moves over the sky fill in its line, moves over the frame, menu
+// bar or scroll bars empty it, and after every move or resize of the main window it is put back
+// near the main window's top right corner.
+#include "window/cursor_window.h"
+
+#include "platform/classlib/application.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "scene/cursor_line.h"
+#include "scene/projection.h"
+#include "window/star_map_window.h"
+
+namespace {
+
+// Where the line is drawn in the client area.
+constexpr int kTextX = 10;
+constexpr int kTextY = 2;
+// The follow placement, from the main window's top right corner.
+constexpr int kFollowLeft = 160;
+constexpr int kFollowDown = 20;
+
+} // namespace
+
+CursorWindow::CursorWindow(Window* parent)
+    : Window(parent, "Cursor"), font_(HFONT(GetStockObject(ANSI_VAR_FONT))) {
+    Attr.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
+    RECT main;
+    GetWindowRect(parent->HWindow, &main);
+    Attr.X = main.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXHTHUMB) - kWidth;
+    Attr.Y = main.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) +
+             GetSystemMetrics(SM_CYMENU);
+    Attr.W = kWidth;
+    Attr.H = kCreationHeight;
+}
+
+LPCSTR CursorWindow::GetClassName() {
+    return "CURSOR";
+}
+
+void CursorWindow::GetWindowClass(WNDCLASS& windowClass) {
+    Window::GetWindowClass(windowClass);
+    windowClass.hIcon = LoadIcon(GetProgramInstance(), "DOZ");
+}
+
+const MessageTable& CursorWindow::Messages() const {
+    static const MessageTable table(&Window::Messages(),
+                                    {
+                                        OnMessage(WM_SYSKEYDOWN, &CursorWindow::WMSysKeyDown),
+                                    });
+    return table;
+}
+
+void CursorWindow::WMSysKeyDown(Message&) {}
+
+void CursorWindow::Paint(HDC dc, BOOL, PAINTSTRUCT&) {
+    SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    TextOut(dc, kTextX, kTextY, text_.c_str(), int(text_.size()));
+}
+
+void CursorWindow::SetCursorText(bool show, float ra, float dec) {
+    text_ = show ? BuildCursorLine(ra, dec) : std::string();
+    InvalidateRect(HWindow, nullptr, TRUE);
+    UpdateWindow(HWindow);
+}
+
+void StarMapWindow::CMCursorPos(Message&) {
+    if (cursorShown_) {
+        cursorShown_ = false;
+        CheckMenuItem(GetMenu(HWindow), CM_CURSORPOS, MF_BYCOMMAND | MF_UNCHECKED);
+        CursorWindow* window = cursorWin_;
+        cursorWin_ = nullptr;
+        delete window; // destroys its window too
+        return;
+    }
+    cursorShown_ = true;
+    CheckMenuItem(GetMenu(HWindow), CM_CURSORPOS, MF_BYCOMMAND | MF_CHECKED);
+    auto* window = new CursorWindow(this);
+    Application* app = GetApplication();
+    if (app)
+        cursorWin_ = static_cast<CursorWindow*>(app->MakeWindow(window));
+    else if (window->Create())
+        cursorWin_ = window;
+    else
+        delete window;
+    if (!cursorWin_) {
+        // No window could be made: the command stays off rather than claiming a window.
+        cursorShown_ = false;
+        CheckMenuItem(GetMenu(HWindow), CM_CURSORPOS, MF_BYCOMMAND | MF_UNCHECKED);
+    }
+    SetFocus(HWindow);
+}
+
+void StarMapWindow::WMMouseMove(Message& msg) {
+    if (!cursorShown_ || !cursorWin_)
+        return;
+    RECT client;
+    GetClientRect(HWindow, &client);
+    const PixelPoint at =
+        ClientToCentred(client.right, client.bottom, std::int16_t(LOWORD(DWORD(msg.LParam))),
+                        std::int16_t(HIWORD(DWORD(msg.LParam))));
+    const PlanePoint plane{float(at.X) / state_.ScaleX, float(at.Y) / state_.ScaleY};
+    const auto sky = Unproject(state_.SinCentreDec, state_.CosCentreDec, state_.CentreRA, plane);
+    if (sky)
+        cursorWin_->SetCursorText(true, sky->RA, sky->Dec);
+}
+
+void StarMapWindow::WMNCMouseMove(Message& msg) {
+    if (cursorShown_ && cursorWin_)
+        cursorWin_->SetCursorText(false);
+    DefWndProc(msg);
+}
+
+void StarMapWindow::WMMove(Message& msg) {
+    FollowMainWindow();
+    DefWndProc(msg);
+}
+
+void StarMapWindow::FollowMainWindow() {
+    if (!cursorShown_ || !cursorWin_)
+        return;
+    RECT main;
+    GetWindowRect(HWindow, &main);
+    MoveWindow(cursorWin_->HWindow, main.right - kFollowLeft, main.top + kFollowDown,
+               CursorWindow::kWidth, CursorWindow::kFollowHeight, FALSE);
+    SendMessage(HWindow, WM_NCMOUSEMOVE, 0, 0);
+}

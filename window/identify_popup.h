@@ -1,0 +1,32 @@
+// The identification popup: a small white child window of the main window that names the object
+// under the mouse while the right button is held. Window class "NOXINFOWND".
+#pragma once
+
+#include <string>
+
+#include "platform/classlib/window.h"
+
+class IdentifyPopup : public Window {
+  public:
+    // A popup at (x, y) of the parent's client area showing `text` (cut to its capacity), with
+    // the parent's text font and its Greek-letter font, both borrowed. Its window is 5 pixels per
+    // character and 20 more wide and 28 high, its frame included.
+    IdentifyPopup(Window* parent, int x, int y, HFONT textFont, HFONT greekFont,
+                  const std::string& text);
+
+    LPCSTR GetClassName() override;
+    void GetWindowClass(WNDCLASS& windowClass) override;
+    // Draws the text on one baseline: a name that begins with "@" as its Greek letter, then the
+    // rest from x = 12; any other text centred. Beeps unless the text is "No object".
+    void Paint(HDC dc, BOOL erase, PAINTSTRUCT& paint) override;
+
+    const std::string& Text() const { return text_; }
+
+    static constexpr int kHeight = 28;
+    static int WidthFor(const std::string& text) { return 5 * int(text.size()) + 20; }
+
+  private:
+    HFONT textFont_;  // not owned
+    HFONT greekFont_; // not owned
+    std::string text_;
+};
