@@ -1,6 +1,8 @@
 // Real input through the window host and the application's message loop: Backspace and Tab give
 // the character codes 8 and 9, which fire the horizontal-direction and interval commands through
-// the accelerators; keys pan and zoom; a double click recentres; the bar's buttons zoom and exit.
+// the accelerators; keys pan and zoom and step the date; a double click recentres; the bar's
+// buttons zoom and exit; the right button's popup goes when the button comes up outside the
+// window.
 #include <gtest/gtest.h>
 
 #include <QtGui/QWindow>
@@ -18,6 +20,7 @@
 #include "platform/host/host_testing.h"
 #include "scene/projection.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/identify_popup.h"
 
 namespace {
 
@@ -111,6 +114,37 @@ TEST_F(HostInputTest, AClickOnTheExitButtonEndsTheLoopWithStatusZero) {
     ASSERT_TRUE(quit);
     EXPECT_EQ(msg.wParam, 0u); // the program's exit status
     EXPECT_FALSE(IsWindow(hwnd_));
+}
+
+TEST_F(HostInputTest, SpaceStepsTheDateAndCtrlSpaceSwitchesAutomaticAnimation) {
+    HostClientWidget(hwnd_)->setFocus();
+    MapState& s = window_->State();
+    s.Day = 10;
+    s.Month = 10;
+    s.Year = 2010;
+    QTest::keyClick(Client(), Qt::Key_Space);
+    RunLoop();
+    EXPECT_EQ(s.Day, 11);
+    QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
+    RunLoop();
+    EXPECT_TRUE(s.Animating);
+    EXPECT_EQ(GetMenuState(GetMenu(hwnd_), CM_AUTO, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
+    RunLoop();
+    EXPECT_FALSE(s.Animating);
+    EXPECT_EQ(s.Day, 11);
+}
+
+TEST_F(HostInputTest, TheRightButtonReleasedOutsideTheWindowRemovesThePopup) {
+    QTest::mousePress(Client(), Qt::RightButton, Qt::NoModifier,
+                      ClientPoint(kClientWidth / 2, kClientHeight / 2));
+    RunLoop();
+    ASSERT_NE(window_->ActivePopup(), nullptr);
+    EXPECT_EQ(GetCapture(), hwnd_);
+    QTest::mouseRelease(Client(), Qt::RightButton, Qt::NoModifier, QPoint(-40, -60));
+    RunLoop();
+    EXPECT_EQ(window_->ActivePopup(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(HostInputTest, HelpPopupStandsAtTheRightEndOfTheMenuBar) {

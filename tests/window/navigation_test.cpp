@@ -170,6 +170,19 @@ TEST_F(NavigationTest, DoubleClickRecentresOnThePointUnderTheMouse) {
     EXPECT_EQ(Title().substr(0, 8), "Nox  A =");
 }
 
+TEST_F(NavigationTest, DoubleClickBeyondThePoleRecentresThere) {
+    // From the start-up view the star at 1h, +80 degrees lies beyond the pole.
+    const auto pixel =
+        window_->State().ProjectToScreen(SkyPosition{float(DegToRad(15.0)), float(DegToRad(80.0))});
+    ASSERT_TRUE(pixel);
+    Send(WM_LBUTTONDBLCLK, 0,
+         MAKELPARAM(WORD(kClientWidth / 2 + pixel->X), WORD(kClientHeight / 2 - pixel->Y)));
+    // Within a pixel (about a tenth of a degree) of it.
+    EXPECT_NEAR(Deg(window_->State().CentreDec), 80.0, 0.2);
+    EXPECT_NEAR(Deg(window_->State().CentreRA) * std::cos(DegToRad(80.0)),
+                15.0 * std::cos(DegToRad(80.0)), 0.2);
+}
+
 TEST_F(NavigationTest, DoubleClickThatCannotBeUnprojectedChangesNothing) {
     // At a 60 degree field the scale is 320 / tan 60 = 184.8 pixels per unit: a point 700
     // pixels right of the centre lies at tangent-plane radius 3.79, beyond the visible cap.

@@ -7,7 +7,8 @@ add_executable(test_window
   ${CMAKE_CURRENT_LIST_DIR}/toolbar_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_input_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/animation_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/identify_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/identify_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cursor_window_test.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
 target_link_libraries(test_window PRIVATE nox_window nox_paint nox_host nox_host_testing
                                           nox_user_testing nox_help_testing GTest::gtest Qt6::Test
