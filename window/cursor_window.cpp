@@ -4,6 +4,9 @@
 // near the main window's top right corner.
 #include "window/cursor_window.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/classlib/application.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -20,17 +23,33 @@ constexpr int kTextY = 2;
 constexpr int kFollowLeft = 160;
 constexpr int kFollowDown = 20;
 
+// The widest line the window shows: widest digits, a southern declination.
+constexpr const char* kWidestLine = "A =20h 00m   D =-80\xB0 00' ";
+
 } // namespace
 
+int CursorWindow::WidthFor(HFONT font) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint(dc, kWidestLine, int(std::strlen(kWidestLine)), &extent);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    // The line from x = 10, as much room after it, and the window's border.
+    const int needed = int(extent.cx) + 2 * kTextX + 2 * GetSystemMetrics(SM_CXBORDER);
+    return std::max(kWidth, needed);
+}
+
 CursorWindow::CursorWindow(Window* parent)
-    : Window(parent, "Cursor"), font_(HFONT(GetStockObject(ANSI_VAR_FONT))) {
+    : Window(parent, "Cursor"), font_(HFONT(GetStockObject(ANSI_VAR_FONT))),
+      width_(WidthFor(font_)) {
     Attr.Style = WS_POPUP | WS_VISIBLE | WS_CAPTION;
     RECT main;
     GetWindowRect(parent->HWindow, &main);
-    Attr.X = main.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXHTHUMB) - kWidth;
+    Attr.X = main.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXHTHUMB) - width_;
     Attr.Y = main.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) +
              GetSystemMetrics(SM_CYMENU);
-    Attr.W = kWidth;
+    Attr.W = width_;
     Attr.H = kCreationHeight;
 }
 
@@ -123,7 +142,10 @@ void StarMapWindow::FollowMainWindow() {
         return;
     RECT main;
     GetWindowRect(HWindow, &main);
-    MoveWindow(cursorWin_->HWindow, main.right - kFollowLeft, main.top + kFollowDown,
-               CursorWindow::kWidth, CursorWindow::kFollowHeight, FALSE);
+    // The right edge stays 20 pixels inside the main window's, also when the window is wider
+    // than 140 pixels to hold its line.
+    const int width = cursorWin_->Width();
+    MoveWindow(cursorWin_->HWindow, main.right - kFollowLeft + CursorWindow::kWidth - width,
+               main.top + kFollowDown, width, CursorWindow::kFollowHeight, FALSE);
     SendMessage(HWindow, WM_NCMOUSEMOVE, 0, 0);
 }

@@ -11,7 +11,8 @@ class CursorWindow : public Window {
   public:
     // An owned popup with a caption and no system menu, at the creation placement: in the top
     // right corner of `parent`'s client area, below its menu bar and left of its vertical scroll
-    // bar, 140 x 36 pixels.
+    // bar, 140 x 36 pixels. Where the font's line is wider than 140 pixels allow, the window is
+    // as much wider, to the left, so that the coordinates are never cut.
     explicit CursorWindow(Window* parent);
 
     LPCSTR GetClassName() override;
@@ -27,6 +28,10 @@ class CursorWindow : public Window {
     // Alt and its combinations do nothing while the window has the focus.
     void WMSysKeyDown(Message& msg);
 
+    // The window's width: 140 pixels, or what the widest line in `font` needs.
+    static int WidthFor(HFONT font);
+    int Width() const { return width_; }
+
     static constexpr int kWidth = 140;
     static constexpr int kCreationHeight = 36;
     static constexpr int kFollowHeight = 40;
@@ -34,4 +39,5 @@ class CursorWindow : public Window {
   private:
     std::string text_;
     HFONT font_; // the stock variable-pitch font, not owned
+    int width_;
 };

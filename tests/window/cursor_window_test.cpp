@@ -3,7 +3,10 @@
 // emptied over the frame, and Alt keys swallowed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "platform/gdi/gdi.h"
 
 #include "scene/cursor_line.h"
 #include "scene/projection.h"
@@ -15,6 +18,9 @@ namespace {
 float Rad(double degrees) {
     return float(degrees * 3.14159265358979323846 / 180.0);
 }
+float FromHours(int hours, int minutes) {
+    return Rad(15.0 * (hours + minutes / 60.0));
+}
 
 class CursorWindowTest : public MainWindowTest {
   protected:
@@ -23,6 +29,18 @@ class CursorWindowTest : public MainWindowTest {
         return (GetMenuState(GetMenu(hwnd_), CM_CURSORPOS, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
     const CursorWindow* Cursor() const { return window_->CursorWin(); }
+    // The widest line the window can show fits its client area from x = 10.
+    void ExpectWidestLineFits() const {
+        const HDC dc = GetDC(Cursor()->HWindow);
+        SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+        const std::string widest = BuildCursorLine(FromHours(20, 0), Rad(-80.0));
+        SIZE extent{};
+        GetTextExtentPoint(dc, widest.c_str(), int(widest.size()), &extent);
+        ReleaseDC(Cursor()->HWindow, dc);
+        RECT client;
+        GetClientRect(Cursor()->HWindow, &client);
+        EXPECT_LE(10 + extent.cx, client.right) << widest;
+    }
     RECT Outer(HWND h) const {
         RECT r;
         GetWindowRect(h, &r);
@@ -58,13 +76,16 @@ TEST_F(CursorWindowTest, SwitchesOnEmptyAtItsCreationPlaceAndOffAgain) {
     EXPECT_EQ(GetParent(h), hwnd_) << "owned by the main window";
     EXPECT_EQ(GetFocus(), hwnd_) << "the keyboard focus stays with the map";
 
+    // 140 pixels wide, or wider to the left where the font's widest line needs it: the right
+    // edge stays left of the vertical scroll bar.
     const RECT main = Outer(hwnd_), r = Outer(h);
-    EXPECT_EQ(r.left,
-              main.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXHTHUMB) - 140);
+    EXPECT_EQ(r.right, main.right - GetSystemMetrics(SM_CXFRAME) - GetSystemMetrics(SM_CXHTHUMB));
     EXPECT_EQ(r.top, main.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) +
                          GetSystemMetrics(SM_CYMENU));
-    EXPECT_EQ(r.right - r.left, 140);
+    EXPECT_EQ(r.right - r.left,
+              std::max(140, CursorWindow::WidthFor(HFONT(GetStockObject(ANSI_VAR_FONT)))));
     EXPECT_EQ(r.bottom - r.top, 36);
+    ExpectWidestLineFits();
 
     Toggle();
     EXPECT_EQ(Cursor(), nullptr);
@@ -129,9 +150,12 @@ TEST_F(CursorWindowTest, FollowsTheMainWindowAfterAMoveAndAResize) {
     DispatchPendingMessages();
     main = Outer(hwnd_);
     RECT r = Outer(h);
-    EXPECT_EQ(r.left, main.right - 160);
+    // 160 pixels left of the main window's right edge and 140 wide (its right edge 20 inside;
+    // a window wider for its line grows to the left), 20 below its top and 40 high.
+    const int width = Cursor()->Width();
+    EXPECT_EQ(r.right, main.right - 20);
+    EXPECT_EQ(r.left, main.right - 160 + 140 - width);
     EXPECT_EQ(r.top, main.top + 20);
-    EXPECT_EQ(r.right - r.left, 140);
     EXPECT_EQ(r.bottom - r.top, 40);
     EXPECT_EQ(Cursor()->Text(), "");
 
@@ -139,7 +163,7 @@ TEST_F(CursorWindowTest, FollowsTheMainWindowAfterAMoveAndAResize) {
     ResizeClient(500, 400);
     main = Outer(hwnd_);
     r = Outer(h);
-    EXPECT_EQ(r.left, main.right - 160);
+    EXPECT_EQ(r.right, main.right - 20);
     EXPECT_EQ(r.top, main.top + 20);
     EXPECT_EQ(r.bottom - r.top, 40);
     EXPECT_EQ(Cursor()->Text(), "");
