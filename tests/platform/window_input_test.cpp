@@ -42,6 +42,38 @@ class WindowInput : public ::testing::Test {
     HWND a = nullptr, b = nullptr;
 };
 
+TEST_F(WindowInput, TheWindowThatLosesTheCaptureIsTold) {
+    // Taken by another window, released, and gone with a disabled, hidden or destroyed window:
+    // each time the window that had it hears who has it now.
+    auto lost = [] {
+        std::vector<std::pair<HWND, LPARAM>> out;
+        for (const Received& r : Recorder::Get().Of(WM_CAPTURECHANGED))
+            out.push_back({r.hwnd, r.lParam});
+        Recorder::Get().Clear();
+        return out;
+    };
+    using Lost = std::vector<std::pair<HWND, LPARAM>>;
+    SetCapture(a);
+    SetCapture(a);
+    EXPECT_EQ(lost(), Lost{}) << "taking it again changes nothing";
+    SetCapture(b);
+    EXPECT_EQ(lost(), (Lost{{a, LPARAM(reinterpret_cast<std::uintptr_t>(b))}}));
+    ReleaseCapture();
+    EXPECT_EQ(lost(), (Lost{{b, 0}}));
+    ReleaseCapture();
+    EXPECT_EQ(lost(), Lost{}) << "nobody had it";
+    SetCapture(a);
+    Recorder::Get().Clear();
+    EnableWindow(a, FALSE);
+    EXPECT_EQ(lost(), (Lost{{a, 0}}));
+    EnableWindow(a, TRUE);
+    SetCapture(b);
+    Recorder::Get().Clear();
+    DestroyWindow(b);
+    EXPECT_EQ(lost(), (Lost{{b, 0}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(WindowInput, MouseMessagesCarryClientCoordinatesOfTheWindowUnderTheMouse) {
     HostMouse(b, WM_LBUTTONDOWN, POINT{230, 40}, MK_LBUTTON);
     auto got = Taken();
