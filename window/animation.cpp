@@ -2,6 +2,8 @@
 // or on window timer 1 (the Auto command, Ctrl+Space), and only what moves with the date redrawn:
 // the old Sun, Moon and planet pictures and the old horizon are painted over in black, the
 // moving layers recomputed, and the window repainted without erasing.
+#include <algorithm>
+
 #include "platform/user/user.h"
 #include "scene/date_step.h"
 #include "scene/overlays.h"
@@ -82,6 +84,9 @@ void StarMapWindow::CMAuto(Message&) {
 }
 
 void StarMapWindow::StartAnimationTimer() {
+    // The period is 1..10 seconds; a value outside (set from outside the dialog) is kept within
+    // it rather than ticking without pause.
+    const UINT seconds = std::clamp<UINT>(state_.TimerSeconds, 1, 10);
     KillTimer(HWindow, kAnimationTimerId);
-    SetTimer(HWindow, kAnimationTimerId, UINT(state_.TimerSeconds) * 1000u, nullptr);
+    SetTimer(HWindow, kAnimationTimerId, seconds * 1000u, nullptr);
 }
