@@ -118,6 +118,27 @@ void PaintMap1024x768NoErase(benchmark::State& state) {
 }
 BENCHMARK(PaintMap1024x768NoErase);
 
+// One animation step on 1024 x 768 with the moving layers on (the Sun and Moon, the planets,
+// the horizon, and their names), against the rebuild of the same view: a step recomputes and
+// repaints only what moves with the date, without erasing.
+void AnimationStep1024x768(benchmark::State& state) {
+    Planetarium sky(1024, 768);
+    sky.Window->ApplyLayerToggles(LayerToggles{1, 0, 1, 1, 1, 0});
+    for (auto _ : state)
+        sky.Window->AnimationStep();
+    state.counters["stars"] = sky.Window->Stars().Count();
+}
+BENCHMARK(AnimationStep1024x768);
+
+void RebuildSceneMovingLayers1024x768(benchmark::State& state) {
+    Planetarium sky(1024, 768);
+    sky.Window->ApplyLayerToggles(LayerToggles{1, 0, 1, 1, 1, 0});
+    for (auto _ : state)
+        sky.Window->RebuildScene(true);
+    state.counters["stars"] = sky.Window->Stars().Count();
+}
+BENCHMARK(RebuildSceneMovingLayers1024x768);
+
 } // namespace
 
 int main(int argc, char** argv) {
