@@ -1,5 +1,6 @@
-// Animation: the date advanced by the interval, one step on demand (the Manual command, Space)
-// or on window timer 1 (the Auto command, Ctrl+Space), and only what moves with the date redrawn:
+// Animation: the date advanced by the interval (the Interval command, Ctrl+I, sets it), one step
+// on demand (the Manual command, Space) or on window timer 1 (the Auto command, Ctrl+Space), and
+// only what moves with the date redrawn:
 // the old Sun, Moon and planet pictures and the old horizon are painted over in black, the
 // moving layers recomputed, and the window repainted without erasing.
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "scene/date_step.h"
 #include "scene/overlays.h"
 #include "window/paint_overlays.h"
+#include "window/settings_dialogs.h"
 #include "window/star_map_window.h"
 
 namespace {
@@ -89,4 +91,15 @@ void StarMapWindow::StartAnimationTimer() {
     const UINT seconds = std::clamp<UINT>(state_.TimerSeconds, 1, 10);
     KillTimer(HWindow, kAnimationTimerId);
     SetTimer(HWindow, kAnimationTimerId, seconds * 1000u, nullptr);
+}
+
+void StarMapWindow::CMInterval(Message&) {
+    IntervalTransfer transfer{};
+    FillIntervalTransfer(state_, transfer);
+    if (RunModal(this, MakeIntervalDialog(this, transfer)) != IDOK)
+        return;
+    ReadIntervalTransfer(transfer, state_);
+    // A running animation takes the new period at once; a stopped one stays stopped.
+    if (state_.Animating)
+        StartAnimationTimer();
 }

@@ -196,6 +196,7 @@ const MessageTable& StarMapWindow::Messages() const {
                                  OnMessage(WM_LBUTTONDBLCLK, &StarMapWindow::WMLButtonDblClk),
                                  OnCommand(CM_ZOOMOUT, &StarMapWindow::CMZoomOut),
                                  OnCommand(CM_ZOOMIN, &StarMapWindow::CMZoomIn),
+                                 OnCommand(CM_INTERVAL, &StarMapWindow::CMInterval),
                                  OnCommand(CM_MANUAL, &StarMapWindow::CMManual),
                                  OnCommand(CM_AUTO, &StarMapWindow::CMAuto),
                                  OnMessage(WM_TIMER, &StarMapWindow::WMTimer),

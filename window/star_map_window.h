@@ -115,6 +115,8 @@ class StarMapWindow : public Window {
     // TimerSeconds x 1000 ms. A step recomputes and redraws only the Sun, Moon, planets and
     // horizon, and repaints without erasing.
     void AnimationStep();
+    // The Interval command (Ctrl+I): the step and the period in the "INTERVAL" dialog.
+    void CMInterval(Message& msg);
     void CMManual(Message& msg);
     void CMAuto(Message& msg);
     void WMTimer(Message& msg);

@@ -31,7 +31,8 @@ add_executable(test_window_dialogs
   ${CMAKE_CURRENT_LIST_DIR}/window_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_dialogs_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_keys_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/number_fields_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/number_fields_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/interval_test.cpp)
 target_link_libraries(test_window_dialogs PRIVATE nox_window nox_host nox_host_testing
                                                   nox_user_testing GTest::gtest Qt6::Test
                                                   Qt6::Widgets)
