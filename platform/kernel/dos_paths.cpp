@@ -1,6 +1,8 @@
 // DOS-style paths mapped onto host folders, with names matched without regard to case.
 #include "platform/kernel/dos_paths.h"
 
+#include "platform/kernel/ansi.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -11,7 +13,9 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -72,38 +76,28 @@ std::string DriveFolder(char letter) {
         data = std::string(home) + "/.local/share";
     else
         return {};
-    return data + "/noxtel/drive_" +
-           char(std::tolower(static_cast<unsigned char>(letter)));
+    return data + "/noxtel/drive_" + char(std::tolower(static_cast<unsigned char>(letter)));
 }
 
-std::string HostPath(std::string_view dosPath) {
-    std::string root;
-    bool onDrive = dosPath.size() >= 2 && dosPath[1] == ':' &&
-                   std::isalpha(static_cast<unsigned char>(dosPath[0]));
-    if (onDrive) {
-        root = DriveFolder(dosPath[0]);
-        if (root.empty())
-            return {};
-        MakeFolders(root);
-        dosPath.remove_prefix(2);
-    } else if (!dosPath.empty() && IsSeparator(dosPath[0])) {
-        root = "/";
-    }
+namespace {
 
+// `path` (UTF-8) under `root`, names separated by '\\' or '/'; ".." stays inside `root` when
+// `confined`.
+std::string Resolve(std::string root, std::string_view path, bool confined) {
     // The names, with "." dropped and ".." resolved where it stays inside a drive.
     std::vector<std::string> names;
     std::size_t at = 0;
-    while (at < dosPath.size()) {
-        while (at < dosPath.size() && IsSeparator(dosPath[at]))
+    while (at < path.size()) {
+        while (at < path.size() && IsSeparator(path[at]))
             ++at;
         std::size_t end = at;
-        while (end < dosPath.size() && !IsSeparator(dosPath[end]))
+        while (end < path.size() && !IsSeparator(path[end]))
             ++end;
         if (end > at) {
-            std::string name(dosPath.substr(at, end - at));
+            std::string name(path.substr(at, end - at));
             if (name == ".")
                 ;
-            else if (name == ".." && onDrive) {
+            else if (name == ".." && confined) {
                 if (!names.empty())
                     names.pop_back();
             } else
@@ -112,24 +106,44 @@ std::string HostPath(std::string_view dosPath) {
         at = end;
     }
 
-    std::string path = root;
+    std::string result = root;
     bool matching = true; // while every folder so far exists, look for other cases
     for (const std::string& name : names) {
-        std::string exact = Join(path, name);
-        if (matching && name != "." && name != ".." && !Exists(exact)) {
-            std::string other = OtherCase(path, name);
+        std::string exact = Join(result, name);
+        if (matching && name != ".." && !Exists(exact)) {
+            std::string other = OtherCase(result, name);
             if (!other.empty()) {
-                path = Join(path, other);
+                result = Join(result, other);
                 continue;
             }
             matching = false;
         }
-        path = exact;
+        result = exact;
     }
-    if (path.empty())
-        path = ".";
-    // A drive's root keeps its trailing slash off, so that callers can append names.
-    if (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+    if (result.empty())
+        result = ".";
+    if (result.size() > 1 && result.back() == '/')
+        result.pop_back();
+    return result;
+}
+
+} // namespace
+
+std::string HostPath(std::string_view text) {
+    std::string utf8 = AnsiToUtf8(text);
+    std::string_view path = utf8;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        std::string root = DriveFolder(path[0]);
+        if (root.empty())
+            return {};
+        MakeFolders(root);
+        return Resolve(root, path.substr(2), true);
+    }
+    if (!path.empty() && IsSeparator(path[0]))
+        return Resolve("/", path, false);
+    return Resolve("", path, false);
+}
+
+std::string HostPathIn(const std::string& folder, std::string_view name) {
+    return Resolve(folder, AnsiToUtf8(name), false);
 }

@@ -16,6 +16,10 @@
 // drive letter or when neither the variable nor a data folder is known.
 std::string DriveFolder(char letter);
 
-// The host path for `dosPath`: existing entries under the names the file system has for them, the
-// rest as written. "" when the path names a drive that has no folder.
+// The host path for `dosPath`, a text in the Windows character set, as UTF-8: existing entries
+// under the names the file system has for them, the rest as written. "" when the path names a drive
+// that has no folder.
 std::string HostPath(std::string_view dosPath);
+// `name` (relative, in the Windows character set) inside the host folder `folder` (UTF-8), matched
+// the same way.
+std::string HostPathIn(const std::string& folder, std::string_view name);

@@ -36,14 +36,14 @@ constexpr int FILE_END = 2;
 struct OFSTRUCT {
     BYTE cBytes = sizeof(OFSTRUCT);
     BYTE fFixedDisk = 1;
-    WORD nErrCode = 0;          // the host's error number of a failed call
+    WORD nErrCode = 0; // the host's error number of a failed call
     BYTE reserved[4] = {};
-    char szPathName[128] = {};  // the host path that was opened (cut to fit)
+    char szPathName[128] = {}; // the host path that was opened (cut to fit)
 };
 
 HFILE _lopen(LPCSTR path, int mode);
-// Creates the file, or cuts an existing one to nothing, and opens it for reading and writing. A file
-// named as a program (.EXE, .COM, .BAT) gets the host's execute permission with its read one.
+// Creates the file, or cuts an existing one to nothing, and opens it for reading and writing. A
+// file named as a program (.EXE, .COM, .BAT) gets the host's execute permission with its read one.
 HFILE _lcreat(LPCSTR path, int attributes);
 HFILE _lclose(HFILE file); // 0, or HFILE_ERROR for a bad handle
 // The bytes read or written, or (UINT)HFILE_ERROR.

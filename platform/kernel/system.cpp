@@ -88,7 +88,9 @@ bool IsFile(const std::string& path) {
 
 } // namespace
 
-DWORD GetVersion() { return VersionWord(); }
+DWORD GetVersion() {
+    return VersionWord();
+}
 
 void SetVersionForTesting(BYTE major, BYTE minor) {
     VersionWord() = MAKELONG(WORD(major | (minor << 8)), 0x0500);
@@ -145,7 +147,7 @@ UINT WinExec(LPCSTR commandLine, UINT /*show*/) {
     if (base == 0 && !IsFile(path)) {
         std::string own = OwnFolder();
         if (!own.empty())
-            path = HostPath(own + "/" + name);
+            path = HostPathIn(own, name);
     }
     if (!IsFile(path))
         return WINEXEC_FILE_NOT_FOUND;

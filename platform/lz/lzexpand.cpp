@@ -255,7 +255,9 @@ LONG LZCopy(HFILE source, HFILE destination) {
     return result < 0 ? result : LONG(total);
 }
 
-LONG CopyLZFile(HFILE source, HFILE destination) { return LZCopy(source, destination); }
+LONG CopyLZFile(HFILE source, HFILE destination) {
+    return LZCopy(source, destination);
+}
 
 int GetExpandedName(LPCSTR source, char* expanded) {
     std::string name = source ? source : "";

@@ -9,10 +9,10 @@ namespace lz {
 namespace {
 
 constexpr unsigned MinMatch = 3;
-constexpr unsigned MaxMatch = 18;        // four bits of length above the minimum
-constexpr unsigned MaxDistance = 4095;   // a reference never reaches the byte being written
+constexpr unsigned MaxMatch = 18;          // four bits of length above the minimum
+constexpr unsigned MaxDistance = 4095;     // a reference never reaches the byte being written
 constexpr unsigned FirstWrite = 4096 - 16; // where the window gets the file's first byte
-constexpr unsigned ChainLimit = 256;     // candidates tried per position: ratio against time
+constexpr unsigned ChainLimit = 256;       // candidates tried per position: ratio against time
 constexpr unsigned HashBits = 14;
 
 unsigned Hash3(const std::uint8_t* p) {
