@@ -278,6 +278,35 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool HasExtension(std::string_view path) {
+    std::size_t dot = path.rfind('.');
+    return dot != std::string_view::npos &&
+           path.find_first_of("\\/", dot) == std::string_view::npos;
+}
+
+// A command line's file and arguments. Names may hold blanks, so the file ends at the first blank
+// (or the end) where the text before it names an existing file, or else at the first where it has
+// an extension, or else at the end.
+std::pair<std::string, std::string> SplitCommandLine(const std::string& line) {
+    std::vector<std::size_t> ends;
+    for (std::size_t at = line.find(' '); at != std::string::npos; at = line.find(' ', at + 1))
+        ends.push_back(at);
+    ends.push_back(line.size());
+    auto split = [&](std::size_t end) {
+        std::size_t next = end;
+        while (next < line.size() && line[next] == ' ')
+            ++next;
+        return std::pair{HostPath(line.substr(0, end)), line.substr(next)};
+    };
+    for (std::size_t end : ends)
+        if (IsFile(HostPath(line.substr(0, end))))
+            return split(end);
+    for (std::size_t end : ends)
+        if (HasExtension(std::string_view(line).substr(0, end)))
+            return split(end);
+    return split(line.size());
+}
+
 struct Desktop {
     std::string applications, directories, menus;
 };
@@ -398,16 +427,8 @@ class ProgramGroupConversation final : public Conversation {
     bool AddItem(const std::vector<std::string>& args) {
         if (args.empty() || args.size() > 10 || args[0].empty() || current_.empty())
             return false;
-        // The command line: the whole of it when it names a file, else its first word.
-        std::string file = HostPath(args[0]);
-        std::string rest;
-        if (!IsFile(file)) {
-            std::size_t blank = args[0].find(' ');
-            if (blank != std::string::npos) {
-                file = HostPath(args[0].substr(0, blank));
-                rest = Trim(args[0].substr(blank + 1));
-            }
-        }
+        // The command line: the file it starts with, and the arguments after it.
+        auto [file, rest] = SplitCommandLine(args[0]);
         if (file.empty())
             return false;
         if (file[0] != '/') {
