@@ -307,6 +307,35 @@ std::pair<std::string, std::string> SplitCommandLine(const std::string& line) {
     return split(line.size());
 }
 
+// The help viewer: noxhelp from the PATH or beside this program, by its full path; else by its
+// name, for the PATH the entry is started with.
+std::string HelpViewer() {
+    auto runnable = [](const std::string& path) {
+        return IsFile(path) && access(path.c_str(), X_OK) == 0;
+    };
+    if (const char* path = std::getenv("PATH")) {
+        std::string folders = path;
+        std::size_t at = 0;
+        while (at <= folders.size()) {
+            std::size_t end = folders.find(':', at);
+            if (end == std::string::npos)
+                end = folders.size();
+            std::string folder = folders.substr(at, end - at);
+            if (!folder.empty() && folder[0] == '/' && runnable(folder + "/noxhelp"))
+                return folder + "/noxhelp";
+            at = end + 1;
+        }
+    }
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        std::string beside = FolderOf(std::string(self, std::size_t(n))) + "/noxhelp";
+        if (runnable(beside))
+            return beside;
+    }
+    return "noxhelp";
+}
+
 struct Desktop {
     std::string applications, directories, menus;
 };
@@ -456,7 +485,7 @@ class ProgramGroupConversation final : public Conversation {
         if (ext == "EXE" || ext == "COM" || ext == "BAT") {
             exec.push_back(file);
         } else if (ext == "HLP") {
-            exec = {"noxhelp", file};
+            exec = {HelpViewer(), file};
         } else {
             exec = {"xdg-open", file};
         }

@@ -7,7 +7,8 @@
 //   [ShowGroup(name,command)]        makes an existing group the current one
 //   [AddItem(cmdline[,caption,...])] an entry DATA/applications/noxtel-ID-CAPTION.desktop in the
 //                                    current group that runs cmdline: a program (.EXE, .COM,
-//                                    .BAT) itself, a help file (.HLP) with noxhelp, any other file
+//                                    .BAT) itself, a help file (.HLP) with noxhelp (found on the
+//                                    PATH or beside this program), any other file
 //                                    with xdg-open; the working folder is the file's own or the
 //                                    seventh argument
 //
