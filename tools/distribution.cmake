@@ -1,7 +1,8 @@
 # The distribution folder build/dist: the installer `install` and the files it installs, each
 # compressed by noxlz under its name with the last character replaced by '_':
 #   NOXTEL.EX_  the program noxtel          (target noxtel)
-#   NOXTEL.HL_  its help file noxtel.hlp    (target noxtel_help_file, file NOXTEL_HELP_FILE)
+#   NOXTEL.HL_  its help file noxtel.hlp    (target noxtel_help_file; the file is NOXTEL_HELP_FILE
+#                                           of platform/help)
 #   BWCC.DL_    the custom-controls library (target BWCC)
 # A piece whose target does not exist (yet) is left out. Each file is first copied under its
 # installed name into build/dist-files, so that the compressed header carries that name's last
@@ -26,7 +27,13 @@ endfunction()
 
 noxtel_dist_pack(NOXTEL.EXE $<TARGET_FILE:noxtel> noxtel)
 if(TARGET noxtel_help_file)
-  noxtel_dist_pack(NOXTEL.HLP ${NOXTEL_HELP_FILE} noxtel_help_file ${NOXTEL_HELP_FILE})
+  # The help file's path is set where the help file is made.
+  get_directory_property(help_file DIRECTORY ${PROJECT_SOURCE_DIR}/platform/help
+                         DEFINITION NOXTEL_HELP_FILE)
+  if(NOT help_file)
+    message(FATAL_ERROR "the help folder does not name its help file (NOXTEL_HELP_FILE)")
+  endif()
+  noxtel_dist_pack(NOXTEL.HLP ${help_file} noxtel_help_file ${help_file})
 endif()
 if(TARGET BWCC)
   noxtel_dist_pack(BWCC.DLL $<TARGET_FILE:BWCC> BWCC)
