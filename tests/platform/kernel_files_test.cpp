@@ -139,7 +139,7 @@ TEST(PreviousInstance, IsAnotherHolderOfTheLock) {
 void WriteProgram(const std::string& path) {
     TempHome::Write(path,
                     "#!/bin/sh\n"
-                    "{ pwd; echo \"$@\"; ps -o sid= -p $$; } > \"$(dirname \"$0\")/ran.tmp\"\n"
+                    "{ pwd; echo \"$@\"; cut -d' ' -f6 /proc/$$/stat; } > \"$(dirname \"$0\")/ran.tmp\"\n"
                     "mv \"$(dirname \"$0\")/ran.tmp\" \"$(dirname \"$0\")/ran\"\n");
     chmod(path.c_str(), 0755);
 }
