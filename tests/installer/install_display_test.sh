@@ -87,6 +87,21 @@ answer() { # what, key: wait for the question, then answer it
 }
 
 wait_until 30 shown 1 || fail "the installer showed no window"
+
+# A second installer of the same user says so and ends with status 1.
+(cd "$work/dist" && exec env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY \
+    ./install) >"$work/second.log" 2>&1 &
+second=$!
+wait_until 20 shown 2 || fail "the second installer said nothing"
+refusal=$(last_window)
+xdotool windowfocus --sync "$refusal" 2>/dev/null || fail "cannot focus the second installer's box"
+sleep 0.2
+xdotool key Return
+wait_until 10 ended "$second" || { kill "$second"; fail "the second installer did not end"; }
+wait "$second"
+[ $? -eq 1 ] || fail "the second installer did not end with status 1"
+running "$app" || fail "the first installer ended with the second"
+
 xdotool windowfocus --sync "$(last_window)" 2>/dev/null || fail "cannot focus the installer"
 sleep 0.2
 xdotool key alt+i
