@@ -182,6 +182,9 @@ class ButtonWidget final : public QPushButton, public NativeControl {
     bool event(QEvent* e) override { return RouteKey(hwnd_, e) || QPushButton::event(e); }
     bool focusNextPrevChild(bool) override { return false; }
     void focusInEvent(QFocusEvent* e) override {
+        // The focus moves by the window manager's keyboard, not Qt's: the button shows its focus
+        // frame whichever way the focus came, as the platform's buttons do.
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
         QPushButton::focusInEvent(e);
         if (IsWindow(hwnd_) && GetFocus() != hwnd_)
             HostFocusIn(hwnd_);
