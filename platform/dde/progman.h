@@ -1,5 +1,5 @@
 // The program-group service "PROGMAN": the group commands of the platform's DDE command language
-// turned into the desktop's menu (the freedesktop Desktop Entry and Menu specifications).
+// turned into the desktop's menu (the freedesktop Desktop Entry and Menu formats).
 //
 //   [CreateGroup(name[,groupfile])]  a menu folder: groupfile (or the name) gives its file names,
 //                                    DATA/desktop-directories/noxtel-ID.directory and

@@ -137,10 +137,10 @@ TEST(PreviousInstance, IsAnotherHolderOfTheLock) {
 
 // A stand-in program: a script that writes its folder, its arguments and its session's leader.
 void WriteProgram(const std::string& path) {
-    TempHome::Write(path,
-                    "#!/bin/sh\n"
-                    "{ pwd; echo \"$@\"; cut -d' ' -f6 /proc/$$/stat; } > \"$(dirname \"$0\")/ran.tmp\"\n"
-                    "mv \"$(dirname \"$0\")/ran.tmp\" \"$(dirname \"$0\")/ran\"\n");
+    TempHome::Write(
+        path, "#!/bin/sh\n"
+              "{ pwd; echo \"$@\"; cut -d' ' -f6 /proc/$$/stat; } > \"$(dirname \"$0\")/ran.tmp\"\n"
+              "mv \"$(dirname \"$0\")/ran.tmp\" \"$(dirname \"$0\")/ran\"\n");
     chmod(path.c_str(), 0755);
 }
 
