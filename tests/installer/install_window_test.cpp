@@ -174,6 +174,13 @@ TEST_F(InstallerWindow, QuitAsksAndNoLeavesTheWindowAsItWas) {
     EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the installer ends";
 }
 
+TEST_F(InstallerWindow, ClosingThroughTheSystemMenuAsksNothing) {
+    HWND hwnd = window->HWindow;
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(TakeMessageBoxRequestsForTesting().empty());
+}
+
 TEST_F(InstallerWindow, TabMovesInCreationOrderAndTheUnderlinedLettersChooseTheButtons) {
     Key(window->DirectoryEdit, WM_KEYDOWN, VK_TAB);
     EXPECT_EQ(GetFocus(), window->InstallButton);
