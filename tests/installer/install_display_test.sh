@@ -4,9 +4,10 @@
 # for byte, writes the menu folder and its entries, and starts the program from the new folder,
 # whose window shows. Every wait polls with a deadline; only processes this script started are
 # stopped.
-#   install_display_test.sh DIST NOXLZ NOXTEL
+#   install_display_test.sh DIST NOXLZ NOXTEL [HELP-FILE [BWCC-LIBRARY]]
+# (the built help file and library, "" while they are not built)
 set -u
-dist=$1 noxlz=$2 noxtel=$3
+dist=$1 noxlz=$2 noxtel=$3 help=${4:-} library=${5:-}
 work=$(mktemp -d)
 server= spy= app= started=
 fail() { echo "FAIL: $*" >&2; [ -f "$work/log" ] && cat "$work/log" >&2; exit 1; }
@@ -120,6 +121,8 @@ for packed in NOXTEL.EX_ NOXTEL.HL_ BWCC.DL_; do
     cmp -s "$work/peer" "$target/$name" || fail "$target/$name is not $packed expanded"
 done
 cmp -s "$noxtel" "$target/NOXTEL.EXE" || fail "NOXTEL.EXE is not the built noxtel"
+[ -z "$help" ] || cmp -s "$help" "$target/NOXTEL.HLP" || fail "NOXTEL.HLP is not the built help file"
+[ -z "$library" ] || cmp -s "$library" "$target/BWCC.DLL" || fail "BWCC.DLL is not the built library"
 
 # The menu folder and its entries.
 for file in "$HOME/.local/share/applications/noxtel-zerbo-noxtel-1-1.desktop" \
