@@ -25,7 +25,8 @@ constexpr UINT HELP_CONTENTS = HELP_INDEX;
 // `owner`; the answer is then FALSE. It answers at once: the viewer runs beside its owner.
 BOOL WinHelp(HWND owner, LPCSTR file, UINT command, DWORD data);
 
-// Where `name` lies: itself when absolute, otherwise inside `folder`.
+// Where `name` lies: itself when absolute, otherwise inside `folder`, matched there in any case
+// (platform/kernel/dos_paths.h).
 std::string ResolveHelpPath(const std::string& name, const std::string& folder);
 // The folder of the running program (from /proc/self/exe), without a trailing slash.
 std::string ProgramFolder();

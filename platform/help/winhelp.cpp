@@ -6,6 +6,7 @@
 
 #include "platform/help/help.h"
 #include "platform/help/viewer.h"
+#include "platform/kernel/dos_paths.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ std::string ResolveHelpPath(const std::string& name, const std::string& folder) 
         return name;
     if (folder.empty())
         return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
+    // Installed from the distribution, the file is NOXTEL.HLP beside NOXTEL.EXE: names match in
+    // any case.
+    return HostPathIn(folder, name);
 }
 
 BOOL WinHelp(HWND owner, LPCSTR file, UINT command, DWORD data) {

@@ -179,7 +179,8 @@ class NativeControl {
     // Shows the window manager's state of the control (text, selection, range, thumb, font).
     virtual void Sync() = 0;
 };
-// The native widget for an "EDIT" or "SCROLLBAR" window; null for every other class.
+// The native widget for a "BUTTON" (push button), "EDIT" or "SCROLLBAR" window; null for every
+// other class.
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent);
 
 // A top-level window: decoration from the desktop, menu bar, client and scroll bars.

@@ -1,7 +1,7 @@
-// The standard controls: the single-line edit "EDIT", the static text and icon "STATIC" and the
-// scroll-bar control "SCROLLBAR". Their state lives here; a host may show the edit and the
-// scroll bar as native widgets (it reads the state through the Host* calls and reports typing
-// back), and the controls paint themselves as well, for headless runs.
+// The standard controls: the push button "BUTTON", the single-line edit "EDIT", the static text and
+// icon "STATIC" and the scroll-bar control "SCROLLBAR". Their state lives here; a host may show the
+// edit and the scroll bar as native widgets (it reads the state through the Host* calls and reports
+// typing back), and the controls paint themselves as well, for headless runs.
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -407,6 +407,139 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// ---- BUTTON ----
+// Push buttons (BS_PUSHBUTTON, BS_DEFPUSHBUTTON): a click by the mouse, by Space while it has the
+// focus, or by BM_CLICK tells the parent BN_CLICKED. The pressed look lasts while the mouse button
+// or Space is held.
+
+bool IsDefault(const WindowRecord& w) {
+    return (w.style & 0x0F) == BS_DEFPUSHBUTTON;
+}
+
+void SetPressed(WindowRecord& w, bool pressed) {
+    if (w.buttonPressed == pressed)
+        return;
+    w.buttonPressed = pressed;
+    InvalidateRect(w.hwnd, nullptr, TRUE);
+    ControlChanged(w.hwnd);
+}
+
+void Click(HWND hwnd) {
+    if (WindowRecord* w = Find(hwnd))
+        SetPressed(*w, false);
+    Notify(hwnd, BN_CLICKED);
+}
+
+void PaintButton(HWND hwnd, WindowRecord& w) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HBRUSH made = nullptr;
+    FillRect(dc, &r, Background(hwnd, dc, CTLCOLOR_BTN, &made));
+    if (made)
+        DeleteObject(made);
+    HPEN black = CreatePen(PS_SOLID, IsDefault(w) ? 2 : 1, RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(dc, black);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 0, 0, r.right, r.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(black);
+    HGDIOBJ oldFont = w.font ? SelectObject(dc, w.font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    bool enabled = !(w.style & WS_DISABLED);
+    SetTextColor(dc, enabled ? RGB(0, 0, 0) : RGB(0x80, 0x80, 0x80));
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    int shift = w.buttonPressed ? 1 : 0;
+    DrawLabel(dc, w, w.text, shift, std::max(0, (r.bottom - tm.tmHeight) / 2) + shift, r.right,
+              SS_CENTER, true);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRecord* w = Find(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON | (IsDefault(*w) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case BM_CLICK:
+        if (!(w->style & WS_DISABLED))
+            Click(hwnd);
+        return 0;
+    case BM_GETSTATE:
+        return (w->buttonPressed ? 0x0004 : 0) | (GetFocus() == hwnd ? 0x0008 : 0);
+    case BM_SETSTATE:
+        SetPressed(*w, wParam != 0);
+        return 0;
+    case BM_SETSTYLE:
+        w->style = (w->style & ~DWORD(0x0F)) | (DWORD(wParam) & 0x0F);
+        ControlChanged(hwnd);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+        SetPressed(*w, true);
+        return 0;
+    case WM_LBUTTONUP: {
+        bool wasPressed = w->buttonPressed;
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        RECT r;
+        GetClientRect(hwnd, &r);
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (wasPressed && PtInRect(&r, at))
+            Click(hwnd);
+        else if (WindowRecord* again = Find(hwnd))
+            SetPressed(*again, false);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (int(wParam) == VK_SPACE)
+            SetPressed(*w, true);
+        return 0;
+    case WM_KEYUP:
+        if (int(wParam) == VK_SPACE && w->buttonPressed)
+            Click(hwnd);
+        return 0;
+    case WM_KILLFOCUS:
+        SetPressed(*w, false);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_SETTEXT:
+        DefWindowProc(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        ControlChanged(hwnd);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(w->font);
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        ControlChanged(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        PaintButton(hwnd, *w);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 } // namespace
 
 namespace wm {
@@ -417,6 +550,7 @@ bool RegisterStandardControl(const char* name) {
         WNDPROC proc;
         HCURSOR (*cursor)();
     } controls[] = {
+        {"BUTTON", &ButtonProc, [] { return LoadCursor(nullptr, IDC_ARROW); }},
         {"EDIT", &EditProc, [] { return LoadCursor(nullptr, IDC_IBEAM); }},
         {"STATIC", &StaticProc, [] { return LoadCursor(nullptr, IDC_ARROW); }},
         {"SCROLLBAR", &ScrollBarProc, [] { return LoadCursor(nullptr, IDC_ARROW); }},
@@ -463,6 +597,16 @@ void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int*
         *selStart = w ? w->selStart : 0;
     if (selEnd)
         *selEnd = w ? w->selEnd : 0;
+}
+
+bool HostButtonPressed(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    return w && w->buttonPressed;
+}
+
+void HostButtonClicked(HWND hwnd) {
+    if (Find(hwnd) && IsWindowEnabled(hwnd))
+        Click(hwnd);
 }
 
 void HostEditTyped(HWND hwnd, const std::string& text, int selStart, int selEnd) {

@@ -108,6 +108,10 @@ std::string HostWindowClass(HWND hwnd);
 std::vector<HWND> HostChildStacking(HWND hwnd);
 // The font a standard control draws with (WM_SETFONT; null: the system font).
 HFONT HostWindowFont(HWND hwnd);
+// Whether a push button ("BUTTON") is held down.
+bool HostButtonPressed(HWND hwnd);
+// The person clicked a push button: its parent hears BN_CLICKED.
+void HostButtonClicked(HWND hwnd);
 // An edit control's text, capacity and selection.
 void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd);
 // The person typed into an edit control (Windows character set): the control's text and

@@ -80,8 +80,9 @@ struct WindowRecord {
     // The single-line edit control.
     int editLimit = 30000;
     int selStart = 0, selEnd = 0;
-    HICON icon = nullptr; // an icon control's picture
-    bool created = false; // WM_CREATE answered
+    bool buttonPressed = false; // a push button held down by the mouse or Space
+    HICON icon = nullptr;       // an icon control's picture
+    bool created = false;       // WM_CREATE answered
     bool destroying = false;
     bool everShown = false;
 

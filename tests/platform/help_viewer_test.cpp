@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -289,6 +290,14 @@ TEST(HelpPath, RelativeNamesAreTakenFromTheProgramsFolder) {
     EXPECT_EQ(ResolveHelpPath("noxtel.hlp", "/opt/noxtel"), "/opt/noxtel/noxtel.hlp");
     EXPECT_EQ(ResolveHelpPath("help/x.hlp", "/opt/noxtel/"), "/opt/noxtel/help/x.hlp");
     EXPECT_EQ(ResolveHelpPath("/tmp/x.hlp", "/opt/noxtel"), "/tmp/x.hlp");
+    {
+        // An installed program's NOXTEL.HLP answers for "noxtel.hlp".
+        char pattern[] = "/tmp/noxtel-helpcase-XXXXXX";
+        std::string installed = mkdtemp(pattern);
+        std::ofstream(installed + "/NOXTEL.HLP") << "x";
+        EXPECT_EQ(ResolveHelpPath("noxtel.hlp", installed), installed + "/NOXTEL.HLP");
+        std::filesystem::remove_all(installed);
+    }
     std::string folder = ProgramFolder();
     EXPECT_EQ(folder, TEST_PROGRAM_FOLDER);
 }

@@ -11,3 +11,8 @@ target_link_libraries(test_kernel PRIVATE nox_kernel GTest::gtest_main)
 noxtel_embed_resources(TARGET test_kernel MANIFEST ${CMAKE_CURRENT_LIST_DIR}/data/test.manifest
                        DEPENDS test_platform_generated_resource)
 gtest_discover_tests(test_kernel)
+
+# Files and folders by DOS-style paths, the version, the previous instance and program start.
+add_executable(test_kernel_files ${CMAKE_CURRENT_LIST_DIR}/kernel_files_test.cpp)
+target_link_libraries(test_kernel_files PRIVATE nox_kernel_testing GTest::gtest GTest::gtest_main)
+gtest_discover_tests(test_kernel_files)

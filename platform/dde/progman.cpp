@@ -1,0 +1,540 @@
+// The program-group service: the command parser, and groups and items as desktop menu files.
+#include "platform/dde/progman.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/kernel/ansi.h"
+#include "platform/kernel/dos_paths.h"
+
+namespace dde {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsControl(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7F;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+} // namespace
+
+std::optional<std::vector<GroupCommand>> ParseGroupCommands(std::string_view text,
+                                                            std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::vector<GroupCommand>> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    for (char c : text)
+        if (IsControl(c))
+            return fail("a control character");
+    std::vector<GroupCommand> commands;
+    std::size_t at = 0;
+    auto skipBlanks = [&]() {
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+    };
+    for (;;) {
+        skipBlanks();
+        if (at == text.size())
+            break;
+        if (text[at] != '[')
+            return fail("a command must begin with '['");
+        ++at;
+        GroupCommand command;
+        std::size_t nameStart = at;
+        while (at < text.size() && text[at] != '(' && text[at] != ']') {
+            char c = text[at];
+            if (c == '[' || c == ')' || c == ',' || c == '"')
+                return fail("a command name holds '" + std::string(1, c) + "'");
+            ++at;
+        }
+        command.Name = Trim(text.substr(nameStart, at - nameStart));
+        if (command.Name.empty())
+            return fail("a command without a name");
+        if (at == text.size())
+            return fail("a command without its closing ']'");
+        if (text[at] == '(') {
+            ++at;
+            for (;;) {
+                skipBlanks();
+                std::string arg;
+                if (at < text.size() && text[at] == '"') {
+                    std::size_t close = text.find('"', at + 1);
+                    if (close == std::string_view::npos)
+                        return fail("a quoted argument without its closing quote");
+                    arg = std::string(text.substr(at + 1, close - at - 1));
+                    at = close + 1;
+                    skipBlanks();
+                } else {
+                    std::size_t start = at;
+                    while (at < text.size() && text[at] != ',' && text[at] != ')') {
+                        char c = text[at];
+                        if (c == '(' || c == '[' || c == ']' || c == '"')
+                            return fail("an argument holds '" + std::string(1, c) +
+                                        "' outside quotes");
+                        ++at;
+                    }
+                    arg = Trim(text.substr(start, at - start));
+                }
+                if (at == text.size())
+                    return fail("arguments without their closing ')'");
+                command.Args.push_back(std::move(arg));
+                if (text[at] == ')') {
+                    ++at;
+                    break;
+                }
+                if (text[at] != ',')
+                    return fail("an argument must be followed by ',' or ')'");
+                ++at;
+            }
+            // "[Reload()]" has no arguments, as "[Reload]" has none.
+            if (command.Args.size() == 1 && command.Args[0].empty())
+                command.Args.clear();
+            skipBlanks();
+        }
+        if (at == text.size() || text[at] != ']')
+            return fail("a command without its closing ']'");
+        ++at;
+        commands.push_back(std::move(command));
+    }
+    if (commands.empty())
+        return fail("no command");
+    return commands;
+}
+
+namespace {
+
+// A string value of a desktop entry: the backslash and the characters no line may hold escaped.
+std::string StringValue(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string DesktopExecValue(const std::vector<std::string>& arguments) {
+    std::string exec;
+    for (const std::string& argument : arguments) {
+        if (!exec.empty())
+            exec += ' ';
+        exec += '"';
+        for (char c : argument) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                exec += '\\';
+            if (c == '%')
+                exec += '%'; // a literal percent sign, not a field code
+            exec += c;
+        }
+        exec += '"';
+    }
+    return StringValue(exec);
+}
+
+namespace {
+
+std::string XmlText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A piece of a file name: letters and digits in lower case, anything else as one '-'.
+std::string Slug(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80)
+            out += char(std::tolower(static_cast<unsigned char>(c)));
+        else if (!out.empty() && out.back() != '-')
+            out += '-';
+    }
+    while (!out.empty() && out.back() == '-')
+        out.pop_back();
+    return out.empty() ? "group" : out;
+}
+
+std::string Home(const char* variable, const char* fallback) {
+    if (const char* set = std::getenv(variable); set && *set == '/')
+        return set;
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/" + fallback;
+    return {};
+}
+
+bool MakeFolders(const std::string& path) {
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        mkdir(path.substr(0, at).c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(path.c_str(), W_OK) == 0;
+}
+
+// Writes `content` as `path`, whole or not at all.
+bool WriteFile(const std::string& path, const std::string& content) {
+    std::string temp = path + ".new-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? std::size_t(n) : 0;
+    }
+    ok = ok && fchmod(fd, 0644) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Extension(const std::string& path) {
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool HasExtension(std::string_view path) {
+    std::size_t dot = path.rfind('.');
+    return dot != std::string_view::npos &&
+           path.find_first_of("\\/", dot) == std::string_view::npos;
+}
+
+// A command line's file and arguments. Names may hold blanks, so the file ends at the first blank
+// (or the end) where the text before it names an existing file, or else at the first where it has
+// an extension, or else at the end.
+std::pair<std::string, std::string> SplitCommandLine(const std::string& line) {
+    std::vector<std::size_t> ends;
+    for (std::size_t at = line.find(' '); at != std::string::npos; at = line.find(' ', at + 1))
+        ends.push_back(at);
+    ends.push_back(line.size());
+    auto split = [&](std::size_t end) {
+        std::size_t next = end;
+        while (next < line.size() && line[next] == ' ')
+            ++next;
+        return std::pair{HostPath(line.substr(0, end)), line.substr(next)};
+    };
+    for (std::size_t end : ends)
+        if (IsFile(HostPath(line.substr(0, end))))
+            return split(end);
+    for (std::size_t end : ends)
+        if (HasExtension(std::string_view(line).substr(0, end)))
+            return split(end);
+    return split(line.size());
+}
+
+// The help viewer: noxhelp from the PATH or beside this program, by its full path; else by its
+// name, for the PATH the entry is started with.
+std::string HelpViewer() {
+    auto runnable = [](const std::string& path) {
+        return IsFile(path) && access(path.c_str(), X_OK) == 0;
+    };
+    if (const char* path = std::getenv("PATH")) {
+        std::string folders = path;
+        std::size_t at = 0;
+        while (at <= folders.size()) {
+            std::size_t end = folders.find(':', at);
+            if (end == std::string::npos)
+                end = folders.size();
+            std::string folder = folders.substr(at, end - at);
+            if (!folder.empty() && folder[0] == '/' && runnable(folder + "/noxhelp"))
+                return folder + "/noxhelp";
+            at = end + 1;
+        }
+    }
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        std::string beside = FolderOf(std::string(self, std::size_t(n))) + "/noxhelp";
+        if (runnable(beside))
+            return beside;
+    }
+    return "noxhelp";
+}
+
+struct Desktop {
+    std::string applications, directories, menus;
+};
+
+class ProgramGroupConversation final : public Conversation {
+  public:
+    explicit ProgramGroupConversation(Desktop desktop) : desktop_(std::move(desktop)) {}
+
+    ExecuteResult Execute(std::string_view command, unsigned long /*timeoutMs*/) override {
+        std::optional<std::vector<GroupCommand>> commands = ParseGroupCommands(command);
+        if (!commands)
+            return ExecuteResult::NotProcessed;
+        for (const GroupCommand& c : *commands) {
+            std::string name = Lower(c.Name);
+            bool done = name == "creategroup" ? CreateGroup(c.Args)
+                        : name == "showgroup" ? ShowGroup(c.Args)
+                        : name == "additem"   ? AddItem(c.Args)
+                                              : false;
+            if (!done)
+                return ExecuteResult::NotProcessed;
+        }
+        return ExecuteResult::Processed;
+    }
+
+  private:
+    std::string DirectoryFile(const std::string& id) const {
+        return desktop_.directories + "/" + id + ".directory";
+    }
+    static std::string Category(const std::string& id) { return "X-Noxtel-Group-" + id; }
+
+    // The group's id from its group file's name, or from its own name.
+    static std::string GroupId(const std::vector<std::string>& args) {
+        std::string file = args.size() > 1 && !args[1].empty() ? args[1] : args[0];
+        std::size_t slash = file.find_last_of("\\/:");
+        if (slash != std::string::npos && slash + 1 < file.size())
+            file = file.substr(slash + 1);
+        std::size_t dot = file.rfind('.');
+        if (dot != std::string::npos && dot > 0)
+            file = file.substr(0, dot);
+        return "noxtel-" + Slug(file);
+    }
+
+    // The id of the group called `name`: one made on this conversation, or else the directory
+    // entry of ours that carries the name.
+    std::string FindGroup(const std::string& name) const {
+        for (auto& [id, groupName] : groups_)
+            if (Lower(groupName) == Lower(name))
+                return id;
+        std::string wanted = Lower("Name=" + StringValue(AnsiToUtf8(name)));
+        std::string found;
+        if (DIR* dir = opendir(desktop_.directories.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                std::string file = entry->d_name;
+                const std::string suffix = ".directory";
+                if (file.rfind("noxtel-", 0) != 0 || file.size() <= suffix.size() ||
+                    file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+                    continue;
+                std::ifstream in(desktop_.directories + "/" + file);
+                for (std::string line; std::getline(in, line);)
+                    if (Lower(line) == wanted && (found.empty() || file < found + suffix))
+                        found = file.substr(0, file.size() - suffix.size());
+            }
+            closedir(dir);
+        }
+        return found;
+    }
+
+    bool CreateGroup(const std::vector<std::string>& args) {
+        if (args.empty() || args.size() > 2 || args[0].empty())
+            return false;
+        std::string id = GroupId(args);
+        std::string name = AnsiToUtf8(args[0]);
+        std::string directory = "[Desktop Entry]\n"
+                                "Version=1.0\n"
+                                "Type=Directory\n"
+                                "Name=" +
+                                StringValue(name) + "\n";
+        std::string menuName = name;
+        for (char& c : menuName)
+            if (c == '/')
+                c = '-';
+        std::string menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                           "<Menu>\n"
+                           "  <Name>Applications</Name>\n"
+                           "  <Menu>\n"
+                           "    <Name>" +
+                           XmlText(menuName) +
+                           "</Name>\n"
+                           "    <Directory>" +
+                           id +
+                           ".directory</Directory>\n"
+                           "    <Include>\n"
+                           "      <Category>" +
+                           Category(id) +
+                           "</Category>\n"
+                           "    </Include>\n"
+                           "  </Menu>\n"
+                           "</Menu>\n";
+        if (!WriteFile(DirectoryFile(id), directory) ||
+            !WriteFile(desktop_.menus + "/" + id + ".menu", menu))
+            return false;
+        groups_.emplace_back(id, args[0]);
+        current_ = id;
+        return true;
+    }
+
+    bool ShowGroup(const std::vector<std::string>& args) {
+        if (args.empty() || args.size() > 2)
+            return false;
+        std::string id = FindGroup(args[0]);
+        if (id.empty() || !IsFile(DirectoryFile(id)))
+            return false;
+        current_ = id;
+        return true;
+    }
+
+    bool AddItem(const std::vector<std::string>& args) {
+        if (args.empty() || args.size() > 10 || args[0].empty() || current_.empty())
+            return false;
+        // The command line: the file it starts with, and the arguments after it.
+        auto [file, rest] = SplitCommandLine(args[0]);
+        if (file.empty())
+            return false;
+        if (file[0] != '/') {
+            char here[4096];
+            if (!getcwd(here, sizeof here))
+                return false;
+            file = std::string(here) + "/" + file;
+        }
+
+        std::string caption = args.size() > 1 && !args[1].empty() ? args[1] : std::string();
+        if (caption.empty()) {
+            std::size_t slash = file.rfind('/');
+            caption = file.substr(slash + 1);
+            std::size_t dot = caption.rfind('.');
+            if (dot != std::string::npos && dot > 0)
+                caption = caption.substr(0, dot);
+        }
+        std::string folder =
+            args.size() > 6 && !args[6].empty() ? HostPath(args[6]) : FolderOf(file);
+        if (folder.empty())
+            return false;
+
+        std::vector<std::string> exec;
+        std::string ext = Extension(file);
+        if (ext == "EXE" || ext == "COM" || ext == "BAT") {
+            exec.push_back(file);
+        } else if (ext == "HLP") {
+            exec = {HelpViewer(), file};
+        } else {
+            exec = {"xdg-open", file};
+        }
+        if (!rest.empty()) {
+            std::size_t at = 0;
+            while (at < rest.size()) {
+                std::size_t end = rest.find(' ', at);
+                if (end == std::string::npos)
+                    end = rest.size();
+                if (end > at)
+                    exec.push_back(AnsiToUtf8(rest.substr(at, end - at)));
+                at = end + 1;
+            }
+        }
+
+        std::string entry = "[Desktop Entry]\n"
+                            "Version=1.0\n"
+                            "Type=Application\n"
+                            "Name=" +
+                            StringValue(AnsiToUtf8(caption)) + "\n" +
+                            "Exec=" + DesktopExecValue(exec) + "\n" +
+                            "Path=" + StringValue(folder) + "\n" +
+                            "Terminal=false\n"
+                            "Categories=" +
+                            Category(current_) + ";\n";
+        return WriteFile(desktop_.applications + "/" + current_ + "-" + Slug(caption) + ".desktop",
+                         entry);
+    }
+
+    Desktop desktop_;
+    std::vector<std::pair<std::string, std::string>> groups_; // id, name as given
+    std::string current_;
+};
+
+} // namespace
+
+std::unique_ptr<Conversation> ProgramGroupService::Connect(std::string_view topic) {
+    if (Lower(topic) != "progman")
+        return nullptr;
+    std::string data = Home("XDG_DATA_HOME", ".local/share");
+    std::string config = Home("XDG_CONFIG_HOME", ".config");
+    if (data.empty() || config.empty())
+        return nullptr;
+    Desktop desktop{data + "/applications", data + "/desktop-directories",
+                    config + "/menus/applications-merged"};
+    if (!MakeFolders(desktop.applications) || !MakeFolders(desktop.directories) ||
+        !MakeFolders(desktop.menus))
+        return nullptr;
+    return std::make_unique<ProgramGroupConversation>(std::move(desktop));
+}
+
+} // namespace dde

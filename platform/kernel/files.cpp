@@ -1,0 +1,164 @@
+// Files and folders by DOS-style paths, on the host's descriptors.
+#include "platform/kernel/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "platform/kernel/dos_paths.h"
+
+namespace {
+
+// The host path, or "" with errno set when the path cannot be mapped.
+std::string Mapped(LPCSTR path) {
+    if (!path || !*path) {
+        errno = ENOENT;
+        return {};
+    }
+    std::string host = HostPath(path);
+    if (host.empty())
+        errno = ENOENT;
+    return host;
+}
+
+// The platform runs files by their extension (.EXE, .COM, .BAT), the host by their execute bits:
+// files of those names are made with them.
+bool NamesAProgram(const std::string& path) {
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return false;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return ext == "EXE" || ext == "COM" || ext == "BAT";
+}
+
+int AccessFlags(int mode) {
+    switch (mode & 0x3) {
+    case OF_WRITE:
+        return O_WRONLY;
+    case OF_READWRITE:
+        return O_RDWR;
+    default:
+        return O_RDONLY;
+    }
+}
+
+} // namespace
+
+HFILE _lopen(LPCSTR path, int mode) {
+    std::string host = Mapped(path);
+    if (host.empty())
+        return HFILE_ERROR;
+    int fd;
+    do
+        fd = open(host.c_str(), AccessFlags(mode) | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+HFILE _lcreat(LPCSTR path, int attributes) {
+    std::string host = Mapped(path);
+    if (host.empty())
+        return HFILE_ERROR;
+    mode_t permissions = (attributes & ATTR_READONLY) ? 0444 : 0666;
+    if (NamesAProgram(host))
+        permissions |= (permissions & 0444) >> 2; // read bits give execute bits
+    int fd;
+    do
+        fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+    while (fd < 0 && errno == EINTR);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+HFILE _lclose(HFILE file) {
+    if (file < 0)
+        return HFILE_ERROR;
+    return close(file) == 0 || errno == EINTR ? 0 : HFILE_ERROR;
+}
+
+UINT _lread(HFILE file, void* buffer, UINT count) {
+    char* at = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        ssize_t n = read(file, at + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return UINT(HFILE_ERROR);
+        if (n == 0)
+            break;
+        done += UINT(n);
+    }
+    return done;
+}
+
+UINT _lwrite(HFILE file, const void* buffer, UINT count) {
+    const char* at = static_cast<const char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        ssize_t n = write(file, at + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return UINT(HFILE_ERROR);
+        done += UINT(n);
+    }
+    return done;
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    int whence = origin == FILE_CURRENT ? SEEK_CUR : origin == FILE_END ? SEEK_END : SEEK_SET;
+    off_t at = lseek(file, offset, whence);
+    if (at < 0 || at > LONG_MAX)
+        return HFILE_ERROR;
+    return LONG(at);
+}
+
+HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
+    OFSTRUCT local;
+    if (!info)
+        info = &local;
+    info->nErrCode = 0;
+    std::string host = Mapped(path);
+    std::strncpy(info->szPathName, host.c_str(), sizeof info->szPathName - 1);
+    info->szPathName[sizeof info->szPathName - 1] = 0;
+    auto fail = [&]() {
+        info->nErrCode = WORD(errno);
+        return HFILE_ERROR;
+    };
+    if (host.empty())
+        return fail();
+    if (style & OF_PARSE)
+        return 0;
+    if (style & OF_DELETE)
+        return unlink(host.c_str()) == 0 ? 1 : fail();
+    HFILE file = (style & OF_CREATE) ? _lcreat(path, ATTR_NORMAL) : _lopen(path, int(style));
+    if (file == HFILE_ERROR)
+        return fail();
+    if (style & OF_EXIST) {
+        _lclose(file);
+        return 1;
+    }
+    return file;
+}
+
+int MakeDirectory(LPCSTR path) {
+    std::string host = Mapped(path);
+    if (host.empty())
+        return -1;
+    return mkdir(host.c_str(), 0777) == 0 ? 0 : -1;
+}
+
+int ChangeDirectory(LPCSTR path) {
+    std::string host = Mapped(path);
+    if (host.empty())
+        return -1;
+    return chdir(host.c_str()) == 0 ? 0 : -1;
+}

@@ -1,0 +1,177 @@
+// DOS-style paths, files and folders, the version, the previous-instance claim and WinExec.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/kernel/dos_paths.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/system.h"
+#include "tests/platform/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT SW_SHOWNORMAL = 1; // the window manager's value, which the kernel does not see
+
+TEST(DosPaths, MapDrivesToTheirFoldersAndUseHostPathsAsTheyAre) {
+    TempHome home;
+    const std::string c = home.Root + "/c";
+    fs::create_directories(c + "/Noxtel/Sub");
+    TempHome::Write(c + "/Noxtel/noxtel.exe", "x");
+    struct Case {
+        std::string dos;
+        std::string host;
+    } cases[] = {
+        {"C:\\NOXTEL", c + "/Noxtel"}, // the folder's own case
+        {"c:/noxtel/NOXTEL.EXE", c + "/Noxtel/noxtel.exe"},
+        {"C:\\NOXTEL\\SUB\\NEW.TXT", c + "/Noxtel/Sub/NEW.TXT"}, // a new name as written
+        {"C:\\NEW\\NOXTEL", c + "/NEW/NOXTEL"},
+        {"C:\\", c},
+        {"C:", c},
+        {"C:\\..\\..\\NOXTEL", c + "/Noxtel"}, // ".." stays on the drive
+        {"C:\\NOXTEL\\.\\SUB\\..", c + "/Noxtel"},
+        {"C:\\\\NOXTEL\\\\", c + "/Noxtel"},
+        {"D:\\GAMES", home.Root + "/data/noxtel/drive_d/GAMES"},
+        {home.Root + "/c/noxtel", c + "/Noxtel"}, // host paths match case too
+        {"/usr/../usr/bin", "/usr/../usr/bin"},
+        {"relative\\name", "relative/name"},
+        {"C:\\Caf\xE9", c + "/Caf\xC3\xA9"}, // the Windows character set, written as UTF-8
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(HostPath(k.dos), k.host) << k.dos;
+    EXPECT_TRUE(fs::is_directory(home.Root + "/data/noxtel/drive_d")) << "a drive is made on use";
+    EXPECT_EQ(DriveFolder('1'), "");
+}
+
+TEST(DosPaths, DriveCIsUnderTheDataFolderUnlessSet) {
+    TempHome home;
+    unsetenv("NOXTEL_DRIVE_C");
+    EXPECT_EQ(DriveFolder('c'), home.Root + "/data/noxtel/drive_c");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DriveFolder('C'), home.Root + "/.local/share/noxtel/drive_c");
+}
+
+TEST(Folders, MakeDirectoryFailsForAnExistingNameOrAMissingParent) {
+    TempHome home;
+    TempHome::Write(home.Root + "/c/FILE", "");
+    EXPECT_EQ(MakeDirectory("C:\\NOXTEL"), 0);
+    EXPECT_TRUE(fs::is_directory(home.Root + "/c/NOXTEL"));
+    EXPECT_EQ(MakeDirectory("C:\\NOXTEL"), -1);
+    EXPECT_EQ(MakeDirectory("c:\\noxtel"), -1) << "the same folder in another case";
+    EXPECT_EQ(MakeDirectory("C:\\FILE"), -1);
+    EXPECT_EQ(MakeDirectory("C:\\NO\\PARENT"), -1);
+    EXPECT_EQ(MakeDirectory(""), -1);
+    EXPECT_EQ(ChangeDirectory("C:\\noxtel"), 0);
+    EXPECT_EQ(fs::current_path(), fs::path(home.Root + "/c/NOXTEL"));
+    EXPECT_EQ(ChangeDirectory("C:\\MISSING"), -1);
+}
+
+TEST(Files, CreateCutsOpenReadsAndProgramsGetExecuteBits) {
+    TempHome home;
+    TempHome::Write(home.Root + "/c/Old.txt", "old contents");
+    HFILE file = _lcreat("C:\\OLD.TXT", 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "new", 3), 3u);
+    EXPECT_EQ(_llseek(file, 0, FILE_BEGIN), 0);
+    char buffer[20];
+    EXPECT_EQ(_lread(file, buffer, sizeof buffer), 3u);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(TempHome::Read(home.Root + "/c/Old.txt"), "new") << "the existing file, cut";
+
+    HFILE program = _lcreat("C:\\RUN.EXE", 0);
+    ASSERT_NE(program, HFILE_ERROR);
+    _lclose(program);
+    struct stat st;
+    ASSERT_EQ(stat((home.Root + "/c/RUN.EXE").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    ASSERT_EQ(stat((home.Root + "/c/Old.txt").c_str(), &st), 0);
+    EXPECT_FALSE(st.st_mode & S_IXUSR);
+
+    EXPECT_EQ(_lopen("C:\\MISSING.TXT", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lcreat("C:\\NO\\SUCH\\FOLDER.TXT", 0), HFILE_ERROR);
+    OFSTRUCT info;
+    EXPECT_NE(OpenFile("C:\\old.txt", &info, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(std::string(info.szPathName), home.Root + "/c/Old.txt");
+    EXPECT_EQ(OpenFile("C:\\MISSING.TXT", &info, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(info.nErrCode, ENOENT);
+}
+
+TEST(Version, IsThreeTenUnlessATestSaysOtherwise) {
+    DWORD v = GetVersion();
+    EXPECT_EQ(v & 0xFF, 3u);
+    EXPECT_EQ((v >> 8) & 0xFF, 10u);
+    SetVersionForTesting(3, 0);
+    EXPECT_EQ(LOWORD(GetVersion()), 0x0003);
+    SetVersionForTesting(3, 10);
+    EXPECT_EQ(LOWORD(GetVersion()), 0x0A03);
+}
+
+TEST(PreviousInstance, IsAnotherHolderOfTheLock) {
+    std::string path = InstanceLockPath("Install");
+    ASSERT_FALSE(path.empty());
+    // Another program's claim: a lock on its own open of the file.
+    int other = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(HasPreviousInstance("Install"));
+    EXPECT_TRUE(HasPreviousInstance("INSTALL")) << "case does not matter";
+    close(other);
+    EXPECT_FALSE(HasPreviousInstance("Install")) << "the other program has ended";
+    EXPECT_FALSE(HasPreviousInstance("Install")) << "our own claim is no previous instance";
+    int third = open(path.c_str(), O_RDWR);
+    EXPECT_NE(flock(third, LOCK_EX | LOCK_NB), 0) << "we hold the claim now";
+    close(third);
+    ReleaseInstanceClaimsForTesting();
+    EXPECT_FALSE(HasPreviousInstance("Other Program"));
+    ReleaseInstanceClaimsForTesting();
+}
+
+// A stand-in program: a script that writes its folder, its arguments and its session's leader.
+void WriteProgram(const std::string& path) {
+    TempHome::Write(
+        path, "#!/bin/sh\n"
+              "{ pwd; echo \"$@\"; cut -d' ' -f6 /proc/$$/stat; } > \"$(dirname \"$0\")/ran.tmp\"\n"
+              "mv \"$(dirname \"$0\")/ran.tmp\" \"$(dirname \"$0\")/ran\"\n");
+    chmod(path.c_str(), 0755);
+}
+
+std::string WaitFor(const std::string& path) {
+    for (int i = 0; i < 200 && !fs::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return TempHome::Read(path);
+}
+
+TEST(WinExec, StartsTheProgramFromTheCurrentFolderInAnyCaseDetached) {
+    TempHome home;
+    fs::create_directories(home.Root + "/c/NOXTEL");
+    WriteProgram(home.Root + "/c/NOXTEL/Noxtel.Exe");
+    ASSERT_EQ(ChangeDirectory("C:\\NOXTEL"), 0);
+    EXPECT_GT(WinExec("noxtel one two", SW_SHOWNORMAL), 31u);
+    std::string ran = WaitFor(home.Root + "/c/NOXTEL/ran");
+    EXPECT_EQ(ran.substr(0, ran.find('\n')), home.Root + "/c/NOXTEL");
+    EXPECT_NE(ran.find("\none two\n"), std::string::npos) << ran;
+    long session = std::stol(ran.substr(ran.rfind('\n', ran.size() - 2) + 1));
+    EXPECT_NE(session, long(getsid(0))) << "the program runs in a session of its own";
+}
+
+TEST(WinExec, AnswersTheReasonWhenNothingStarts) {
+    TempHome home;
+    fs::create_directories(home.Root + "/c/NOXTEL");
+    TempHome::Write(home.Root + "/c/NOXTEL/DATA.EXE", "not runnable");
+    chmod((home.Root + "/c/NOXTEL/DATA.EXE").c_str(), 0644);
+    ASSERT_EQ(ChangeDirectory("C:\\NOXTEL"), 0);
+    EXPECT_EQ(WinExec("noxtel", SW_SHOWNORMAL), WINEXEC_FILE_NOT_FOUND);
+    EXPECT_EQ(WinExec("", SW_SHOWNORMAL), WINEXEC_FILE_NOT_FOUND);
+    EXPECT_EQ(WinExec("data", SW_SHOWNORMAL), WINEXEC_BAD_FORMAT);
+}
+
+} // namespace
