@@ -45,3 +45,8 @@ gtest_discover_tests(test_window_dialogs NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
 add_test(NAME noxtel_display COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_display_test.sh
                                      $<TARGET_FILE:noxtel>)
 set_tests_properties(noxtel_display PROPERTIES TIMEOUT 60)
+
+# noxtel and its custom-controls library: a clear refusal without it, a run with it.
+add_test(NAME noxtel_bwcc COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_bwcc_test.sh
+                                  $<TARGET_FILE:noxtel> $<TARGET_FILE:BWCC>)
+set_tests_properties(noxtel_bwcc PROPERTIES TIMEOUT 120)
