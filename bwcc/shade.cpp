@@ -1,6 +1,6 @@
 // "BorShade": the background panels and lines of a dialog — a raised group panel with an
-// optional bold caption, a recessed panel, and dip or ridge lines. A shade takes no focus and no
-// mouse: it sits below its siblings, so that the controls placed on it show and take the input.
+// optional bold caption, a recessed panel, and dip or ridge lines. A shade takes no focus; the
+// dialog manager stacks it below the controls placed on it.
 #include "bwcc/bwcc.h"
 #include "bwcc/controls.h"
 
@@ -57,9 +57,6 @@ LRESULT ShadeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (HandleCommonMessage(hwnd, message, wParam, lParam, &result))
         return result;
     switch (message) {
-    case WM_CREATE:
-        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        return 0;
     case WM_PAINT:
         Paint(hwnd);
         return 0;

@@ -223,10 +223,6 @@ constexpr UINT SWP_NOREDRAW = 0x0008;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
-// SetWindowPos's `insertAfter` without SWP_NOZORDER: a child goes above or below all its
-// siblings (later siblings lie above earlier ones, and GetWindow's order follows).
-#define HWND_TOP (reinterpret_cast<HWND>(std::uintptr_t(0)))
-#define HWND_BOTTOM (reinterpret_cast<HWND>(std::uintptr_t(1)))
 
 // GetWindowLong / SetWindowLong.
 constexpr int GWL_WNDPROC = -4;

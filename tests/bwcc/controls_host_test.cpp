@@ -1,6 +1,5 @@
 // The custom controls under the Qt host with real Qt input: a click through Qt's delivery path
-// presses and clicks a button, Space toggles a focused check box, and a shade made after the
-// text on it lies below that text on the screen too.
+// presses and clicks a button, and Space toggles a focused check box.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -93,16 +92,6 @@ TEST_F(ControlsOnScreen, SpaceTogglesTheFocusedCheckBox) {
     Pump();
     EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
     EXPECT_EQ(gCommands, std::vector<WPARAM>{107});
-}
-
-TEST_F(ControlsOnScreen, AShadeMadeAfterTheTextOnItLiesBelowItOnTheScreen) {
-    HWND text = Make("BorStatic", "&Day", 0, -1, RECT{20, 20, 60, 33});
-    HWND shade = Make("BorShade", "", 0x8001, -1, RECT{10, 10, 120, 80});
-    Pump();
-    QWidget* client = HostClientWidget(parent_);
-    QWidget* top = client->childAt(HostClientWidget(text)->geometry().center());
-    EXPECT_EQ(top, HostClientWidget(text));
-    EXPECT_EQ(client->childAt(QPoint(100, 70)), HostClientWidget(shade));
 }
 
 } // namespace

@@ -355,8 +355,7 @@ TEST_F(Controls, ACheckBoxDrawsARecessedWhiteBoxWithItsMarkAndItsLabel) {
     EXPECT_EQ(Pixels(c).pixel(2, 11), kFace);
 }
 
-TEST_F(Controls, ShadesAreRaisedRecessedOrDipLinesAndLieBelowTheirSiblings) {
-    HWND text = Make("BorStatic", "&Day", 0, -1, 40, 13, 20, 20);
+TEST_F(Controls, ShadesAreRaisedRecessedOrDipLinesThatShowTheControlsOnThem) {
     HWND raised = Make("BorShade", "", 0x8001, -1, 100, 50, 10, 10);
     HWND recessed = Make("BorShade", "", 0x8006, -1, 100, 50, 10, 70);
     HWND dip = Make("BorShade", "", 0x2, -1, 100, 2, 10, 130);
@@ -375,8 +374,8 @@ TEST_F(Controls, ShadesAreRaisedRecessedOrDipLinesAndLieBelowTheirSiblings) {
     EXPECT_EQ(d.pixel(0, 1), kWhite);
     EXPECT_EQ(d.pixel(99, 1), kWhite);
 
-    // Made after the text that lies on it, the panel still goes below it.
-    EXPECT_EQ(GetWindow(parent_, GW_CHILD), dip);
+    // A text on the panel shows and takes the mouse there.
+    HWND text = Make("BorStatic", "&Day", 0, -1, 40, 13, 20, 20);
     POINT p{25, 25};
     ClientToScreen(parent_, &p);
     EXPECT_EQ(WindowFromPoint(p), text);
