@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# noxtel loads BWCC.DLL from its own folder. Copied into a folder of its own, without the library
-# or with a file of that name that is no library, it shows a message box that names the file,
+# noxtel loads BWCC.DLL from its own folder. Copied into a folder of its own, without the library,
+# with a file of that name that is no library, with a library of another version or one without
+# the registration entry, it shows a message box that names the file,
 # says the same on standard error and, once the box is closed, exits with status 1. With a copy
 # of the real library beside it, it starts and keeps running. Only processes this script started
 # are stopped.
 set -u
 noxtel=$1
 library=$2
+other_version=$3
+no_register=$4
 work=$(mktemp -d)
 server=
 spy=
@@ -81,6 +84,15 @@ cp "$noxtel" "$work/broken/noxtel"
 echo "This is not a library." >"$work/broken/BWCC.DLL"
 expect_refusal "$work/broken" "The custom-controls library BWCC.DLL cannot be loaded."
 
+mkdir "$work/version" "$work/entry"
+cp "$noxtel" "$work/version/noxtel"
+cp "$other_version" "$work/version/BWCC.DLL"
+expect_refusal "$work/version" "The custom-controls library BWCC.DLL is version 0.1; noxtel needs 1.0."
+
+cp "$noxtel" "$work/entry/noxtel"
+cp "$no_register" "$work/entry/BWCC.DLL"
+expect_refusal "$work/entry" "The file BWCC.DLL is not the custom-controls library: it has no BWCCRegister entry."
+
 # With both files, from a folder of its own, noxtel starts and shows its window.
 cp "$noxtel" "$library" "$work/whole/"
 env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
@@ -94,4 +106,4 @@ ended "$app" && fail "noxtel with its library ended: $(cat "$work/whole/log")"
 [ -z "$(box)" ] || fail "noxtel with its library showed a message box: $(cat "$work/whole/log")"
 stop "$app"
 app=
-echo "noxtel refused a missing and a broken BWCC.DLL and ran with its own"
+echo "noxtel refused a missing, a broken, an other version and an incomplete BWCC.DLL and ran with its own"

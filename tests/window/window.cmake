@@ -46,7 +46,19 @@ add_test(NAME noxtel_display COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_display_te
                                      $<TARGET_FILE:noxtel>)
 set_tests_properties(noxtel_display PROPERTIES TIMEOUT 60)
 
-# noxtel and its custom-controls library: a clear refusal without it, a run with it.
+# noxtel and its custom-controls library: a clear refusal without it, with a file that is no
+# library, with a library of another version or without its registration entry; a run with it.
+add_library(fake_bwcc_other_version MODULE ${CMAKE_CURRENT_LIST_DIR}/fake_bwcc.cpp)
+target_compile_definitions(fake_bwcc_other_version PRIVATE FAKE_BWCC_VERSION=0x0001
+                                                           FAKE_BWCC_REGISTERS)
+add_library(fake_bwcc_no_register MODULE ${CMAKE_CURRENT_LIST_DIR}/fake_bwcc.cpp)
+target_compile_definitions(fake_bwcc_no_register PRIVATE FAKE_BWCC_VERSION=0x0100)
+foreach(fake fake_bwcc_other_version fake_bwcc_no_register)
+  set_target_properties(${fake} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(${fake} PRIVATE nox_warnings)
+endforeach()
 add_test(NAME noxtel_bwcc COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_bwcc_test.sh
-                                  $<TARGET_FILE:noxtel> $<TARGET_FILE:BWCC>)
+                                  $<TARGET_FILE:noxtel> $<TARGET_FILE:BWCC>
+                                  $<TARGET_FILE:fake_bwcc_other_version>
+                                  $<TARGET_FILE:fake_bwcc_no_register>)
 set_tests_properties(noxtel_bwcc PROPERTIES TIMEOUT 120)
