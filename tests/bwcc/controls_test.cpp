@@ -3,6 +3,7 @@
 // button messages, and clicks by mouse, Space and BM_CLICK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -279,13 +280,28 @@ TEST_F(Controls, AButtonClicksOnReleaseInsideOnlyAndTellsItsParentOnce) {
     EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
 }
 
-TEST_F(Controls, ADisabledButtonDoesNotClick) {
+TEST_F(Controls, ADisabledButtonIsGreyAndDoesNotClick) {
     HWND b = Make("BorBtn", "Go", 0, 7, 60, 30);
     EnableWindow(b, FALSE);
     Click(b, 30, 15);
     SendMessage(b, BM_CLICK, 0, 0);
     EXPECT_TRUE(Heard().empty());
-    EXPECT_EQ(Count(Pixels(b), kBlack) > 0, true); // the frame stays
+    // The frame stays black; the label turns grey with a white relief.
+    const Framebuffer& f = Pixels(b);
+    EXPECT_EQ(f.pixel(1, 0), kBlack);
+    int black = 0, grey = 0, white = 0;
+    for (int y = 4; y < 26; ++y)
+        for (int x = 4; x < 56; ++x) {
+            black += f.pixel(x, y) == kBlack;
+            grey += f.pixel(x, y) == kShadow;
+            white += f.pixel(x, y) == kWhite;
+        }
+    EXPECT_EQ(black, 0);
+    EXPECT_GT(grey, 8);
+    EXPECT_GT(white, 8);
+    EnableWindow(b, TRUE);
+    Click(b, 30, 15);
+    EXPECT_EQ(Heard(), std::vector<std::string>{ClickOf(b)});
 }
 
 TEST_F(Controls, CheckBoxesKeepTheirCheckAndTheAutomaticOnesToggleThemselves) {
@@ -467,42 +483,6 @@ TEST_F(Controls, TheDialogFaceIsGreyAndChiselledAndColoursTheStandardControls) {
     EXPECT_NE(brush, 0);
     EXPECT_EQ(GetBkColor(dc), RGB(192, 192, 192));
     ReleaseDC(dialog, dc);
-}
-
-// Not a check: with NOXTEL_BWCC_GALLERY=FILE.png set, writes every control in its states into
-// one picture, for looking at.
-TEST_F(Controls, Gallery) {
-    const char* out = std::getenv("NOXTEL_BWCC_GALLERY");
-    if (!out)
-        GTEST_SKIP() << "NOXTEL_BWCC_GALLERY not set";
-    DestroyWindow(parent_);
-    parent_ = CreateWindow("BorDlg", "gallery", WS_POPUP | WS_VISIBLE, 0, 0, 400, 260, nullptr,
-                           nullptr, nullptr, nullptr);
-    Make("BorShade", "&Lines", 0x8001, -1, 112, 106, 8, 8);
-    HWND c1 = Make("BorCheck", "&Signs", BS_AUTOCHECKBOX, 102, 90, 16, 16, 32);
-    HWND c2 = Make("BorCheck", "&Coordinates", BS_AUTOCHECKBOX, 103, 96, 16, 16, 58);
-    Make("BorCheck", "&Horizont", BS_AUTOCHECKBOX, 104, 90, 16, 16, 84);
-    SendMessage(c1, BM_SETCHECK, 1, 0);
-    SetFocus(c2);
-    HWND ok = Make("BorBtn", "Button", BS_DEFPUSHBUTTON, IDOK, 58, 39, 130, 8);
-    Make("BorBtn", "Button", 0, IDCANCEL, 58, 39, 196, 8);
-    HWND pressed = Make("BorBtn", "&Ok", 0, IDOK, 58, 39, 262, 8);
-    SendMessage(pressed, BM_SETSTATE, 1, 0);
-    Make("BorBtn", "Button", 0, IDOK, 51, 32, 130, 56);
-    Make("BorBtn", "Button", 0, IDCANCEL, 51, 32, 190, 56);
-    HWND focused = Make("BorBtn", "Button", 0, IDCANCEL, 58, 39, 250, 56);
-    (void)ok;
-    Make("BorShade", "", 0x8006, -1, 150, 40, 130, 100);
-    Make("BorStatic", "&Day", 0, -1, 40, 13, 140, 112);
-    Make("BorStatic", "centred e-mail line", SS_CENTER, -1, 130, 13, 140, 124);
-    Make("BorShade", "", 0x2, -1, 250, 2, 8, 150);
-    Make("BorStatic", "&Quant", 0, -1, 40, 13, 8, 160);
-    SetFocus(focused);
-    InvalidateRect(parent_, nullptr, TRUE);
-    DispatchPendingMessages();
-    Framebuffer shown = CaptureClientArea(parent_);
-    std::string error;
-    ASSERT_TRUE(SaveFramebufferPng(shown, out, &error)) << error;
 }
 
 } // namespace
