@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # Draws the planetarium's 16-colour pictures (Sun, Moon phases, planets, deep-sky icons, the
-# program icon, the telescope cursor, the toolbar buttons) and the custom-controls library's button pictures (the
-# OK check mark and the Cancel cross) as XPM text into the folder given, normally
-# resources/pictures. The XPM files are the committed sources; this only re-creates them.
+# program icon, the telescope cursor, the toolbar buttons) and the custom-controls library's
+# button pictures (the OK check mark and the Cancel cross) as XPM text into the folder given,
+# normally resources/pictures. The XPM files are the committed sources; this only re-creates them.
 import math, os, sys
 PAL = {'.':'#000000','r':'#800000','g':'#008000','o':'#808000','n':'#000080','p':'#800080',
        't':'#008080','s':'#C0C0C0','d':'#808080','R':'#FF0000','G':'#00FF00','Y':'#FFFF00',
