@@ -11,3 +11,11 @@ target_link_libraries(test_kernel PRIVATE nox_kernel GTest::gtest_main)
 noxtel_embed_resources(TARGET test_kernel MANIFEST ${CMAKE_CURRENT_LIST_DIR}/data/test.manifest
                        DEPENDS test_platform_generated_resource)
 gtest_discover_tests(test_kernel)
+
+# A library beside the test program, found by LoadLibrary in the program's own folder.
+add_library(test_kernel_library MODULE ${CMAKE_CURRENT_LIST_DIR}/kernel_library.cpp)
+set_target_properties(test_kernel_library PROPERTIES
+  PREFIX "" OUTPUT_NAME TESTLIB SUFFIX ".DLL" CXX_VISIBILITY_PRESET hidden
+  LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:test_kernel>)
+target_link_libraries(test_kernel_library PRIVATE nox_warnings)
+add_dependencies(test_kernel test_kernel_library)
