@@ -43,7 +43,7 @@ LRESULT DialogFaceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    return DefDlgProc(hwnd, message, wParam, lParam);
 }
 
 } // namespace bwcc

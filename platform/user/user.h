@@ -77,65 +77,6 @@ constexpr UINT WM_KEYFIRST = WM_KEYDOWN;
 constexpr UINT WM_KEYLAST = 0x0108;
 constexpr UINT WM_USER = 0x0400;
 
-// ---- Dialog controls: the messages and codes between a dialog and its controls ----
-constexpr UINT WM_CTLCOLOR = 0x0019; // wParam the DC, LOWORD(lParam) the control, HIWORD the kind
-constexpr UINT WM_SETFONT = 0x0030;  // wParam the HFONT, LOWORD(lParam) redraw
-constexpr UINT WM_GETFONT = 0x0031;
-constexpr UINT WM_GETDLGCODE = 0x0087;
-constexpr UINT BM_GETCHECK = 0x00F0;
-constexpr UINT BM_SETCHECK = 0x00F1;
-constexpr UINT BM_GETSTATE = 0x00F2;
-constexpr UINT BM_SETSTATE = 0x00F3;
-constexpr UINT BM_SETSTYLE = 0x00F4; // wParam the BS_ style, LOWORD(lParam) redraw
-constexpr UINT BM_CLICK = 0x00F5;
-constexpr UINT DM_GETDEFID = WM_USER + 0; // MAKELONG(id, DC_HASDEFID), or 0
-constexpr UINT DM_SETDEFID = WM_USER + 1;
-constexpr WORD DC_HASDEFID = 0x534B;
-
-// WM_CTLCOLOR kinds.
-constexpr WORD CTLCOLOR_MSGBOX = 0;
-constexpr WORD CTLCOLOR_EDIT = 1;
-constexpr WORD CTLCOLOR_LISTBOX = 2;
-constexpr WORD CTLCOLOR_BTN = 3;
-constexpr WORD CTLCOLOR_DLG = 4;
-constexpr WORD CTLCOLOR_SCROLLBAR = 5;
-constexpr WORD CTLCOLOR_STATIC = 6;
-
-// Button notification (HIWORD(lParam) of WM_COMMAND; LOWORD is the control).
-constexpr WORD BN_CLICKED = 0;
-
-// Button styles (the low four bits of the style) and states (BM_GETSTATE).
-constexpr DWORD BS_PUSHBUTTON = 0x0;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
-constexpr DWORD BS_CHECKBOX = 0x2;
-constexpr DWORD BS_AUTOCHECKBOX = 0x3;
-constexpr DWORD BS_TYPEMASK = 0xF;
-constexpr UINT BST_UNCHECKED = 0x0;
-constexpr UINT BST_CHECKED = 0x1;
-constexpr UINT BST_PUSHED = 0x4;
-constexpr UINT BST_FOCUS = 0x8;
-
-// Static text styles.
-constexpr DWORD SS_LEFT = 0x0;
-constexpr DWORD SS_CENTER = 0x1;
-constexpr DWORD SS_RIGHT = 0x2;
-constexpr DWORD SS_NOPREFIX = 0x80; // '&' is shown, not taken as a mnemonic
-
-// WM_GETDLGCODE answers.
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-constexpr LRESULT DLGC_WANTTAB = 0x0002;
-constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-constexpr LRESULT DLGC_STATIC = 0x0100;
-constexpr LRESULT DLGC_BUTTON = 0x2000;
-
-// The extra window bytes a dialog class reserves for the dialog manager.
-constexpr int DLGWINDOWEXTRA = 30;
-
 // WM_SIZE kinds.
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
@@ -649,6 +590,9 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr WORD BN_CLICKED = 0;
 constexpr WPARAM BST_UNCHECKED = 0;
 constexpr WPARAM BST_CHECKED = 1;
+constexpr WPARAM BST_PUSHED = 0x4; // BM_GETSTATE: drawn pressed
+constexpr WPARAM BST_FOCUS = 0x8;  // BM_GETSTATE: has the focus
+constexpr DWORD BS_TYPEMASK = 0xF; // the button kind in the low four bits of the style
 
 // The single-line edit control "EDIT".
 constexpr DWORD ES_LEFT = 0x0000;
@@ -679,7 +623,9 @@ constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD SBS_VERT = 0x0001;
 
 // WM_CTLCOLOR kinds (HIWORD(lParam)).
+constexpr WORD CTLCOLOR_MSGBOX = 0;
 constexpr WORD CTLCOLOR_EDIT = 1;
+constexpr WORD CTLCOLOR_LISTBOX = 2;
 constexpr WORD CTLCOLOR_DLG = 4;
 constexpr WORD CTLCOLOR_SCROLLBAR = 5;
 constexpr WORD CTLCOLOR_BTN = 3;

@@ -33,11 +33,14 @@ add_executable(test_window_dialogs
   ${CMAKE_CURRENT_LIST_DIR}/dialog_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_fields_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/interval_test.cpp)
-target_link_libraries(test_window_dialogs PRIVATE nox_window nox_host nox_host_testing
+# They run with the real custom controls (linked in, as noxtel has them from BWCC.DLL).
+target_link_libraries(test_window_dialogs PRIVATE nox_window nox_bwcc nox_host nox_host_testing
                                                   nox_user_testing GTest::gtest Qt6::Test
                                                   Qt6::Widgets)
-target_compile_definitions(test_window_dialogs PRIVATE NOXTEL_VERSION_TEXT="${PROJECT_VERSION}")
+target_compile_definitions(test_window_dialogs PRIVATE NOXTEL_VERSION_TEXT="${PROJECT_VERSION}"
+                                                       NOXTEL_TEST_REAL_CONTROLS)
 noxtel_embed_program_resources(test_window_dialogs)
+noxtel_embed_bwcc_resources(test_window_dialogs)
 gtest_discover_tests(test_window_dialogs NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
 
