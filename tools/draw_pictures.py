@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Draws the planetarium's 16-colour pictures (Sun, Moon phases, planets, deep-sky icons, the
-# program icon and the telescope cursor) as XPM text into the folder given, normally
-# resources/pictures. The XPM files are the committed sources; this only re-creates them.
+# program icon, the telescope cursor, the toolbar buttons) and the custom-controls library's
+# button pictures (the OK check mark and the Cancel cross) as XPM text into the folder given,
+# normally resources/pictures. The XPM files are the committed sources; this only re-creates them.
 import math, os, sys
 PAL = {'.':'#000000','r':'#800000','g':'#008000','o':'#808000','n':'#000080','p':'#800080',
        't':'#008080','s':'#C0C0C0','d':'#808080','R':'#FF0000','G':'#00FF00','Y':'#FFFF00',
@@ -511,3 +512,30 @@ tool('TOOL_EXIT', 'exit: an arrow leaving through an open door', [
 gray=[['W' if (x+y)%2==0 else 'd' for x in range(8)] for y in range(8)]
 write_xpm('GRAYING', gray, flip=False,
           comment='The pattern that grays a disabled toolbar button: white and gray, white at the top left')
+
+# --- The custom controls' button pictures, drawn on the buttons' light grey face: a green check
+# mark for OK and a red cross for Cancel, each with a darker rim and a dark grey drop shadow
+def seg_dist(px, py, ax, ay, bx, by):
+    vx, vy = bx-ax, by-ay
+    t = max(0.0, min(1.0, ((px-ax)*vx + (py-ay)*vy) / (vx*vx + vy*vy)))
+    return math.hypot(px-(ax+t*vx), py-(ay+t*vy))
+
+def stroke_picture(name, what, segments, body, rim, size=15, radius=1.45):
+    g = grid(size, size, 's')
+    def dist(x, y):
+        return min(seg_dist(x, y, *s) for s in segments)
+    for y in range(size):
+        for x in range(size):
+            if dist(x-1, y-1) <= radius+0.5 and dist(x, y) > radius+0.5:
+                g[y][x] = 'd'
+    for y in range(size):
+        for x in range(size):
+            d = dist(x, y)
+            if d <= radius-0.35: g[y][x] = body
+            elif d <= radius+0.5: g[y][x] = rim
+    write_xpm(name, g, flip=False, comment=what)
+
+stroke_picture('BWCC_OK', 'The OK button picture: a green check mark',
+               [(2.0, 7.5, 5.5, 11.0), (5.5, 11.0, 12.0, 2.5)], 'G', 'g')
+stroke_picture('BWCC_CANCEL', 'The Cancel button picture: a red cross',
+               [(3.0, 3.0, 11.0, 11.0), (11.0, 3.0, 3.0, 11.0)], 'R', 'r')

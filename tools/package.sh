@@ -50,8 +50,11 @@ check_programs() {
     [ -s "$root_of_work/sky.png" ] || fail "noxsky render wrote no picture"
     # The window, offscreen: it must start and keep running until it is stopped.
     $run env HOME="$work" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
-        timeout -s TERM 3 "$usr/bin/noxtel" && fail "noxtel ended by itself" || [ $? -eq 124 ] ||
-        fail "noxtel failed to start"
+        timeout -s TERM 3 "$usr/bin/noxtel" 2>"$root_of_work/noxtel.err" &&
+        fail "noxtel ended by itself" || [ $? -eq 124 ] || fail "noxtel failed to start"
+    # Waiting in its message box is no start either.
+    ! grep -q "custom-controls library" "$root_of_work/noxtel.err" ||
+        fail "noxtel cannot load its library: $(cat "$root_of_work/noxtel.err")"
     say "noxsky render and noxtel run from $usr"
 }
 
@@ -59,8 +62,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 for f in usr/bin/noxtel usr/bin/noxsky usr/lib/noxtel/noxtel usr/lib/noxtel/noxhelp \
-    usr/lib/noxtel/noxtel.hlp usr/share/applications/org.noxtel.Noxtel.desktop \
-    usr/share/man/man1/noxsky.1.gz; do
+    usr/lib/noxtel/noxtel.hlp usr/lib/noxtel/BWCC.DLL \
+    usr/share/applications/org.noxtel.Noxtel.desktop usr/share/man/man1/noxsky.1.gz; do
     [ -e "$scratch/root/$f" ] || fail "the package has no $f"
 done
 mkdir -m 700 "$scratch/work"

@@ -3,10 +3,13 @@
 add_executable(noxtel_embed ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cpp)
 target_link_libraries(noxtel_embed PRIVATE nox_warnings)
 
-# noxtel_embed_resources(TARGET t MANIFEST file [MODULE name] [DEPENDS target-or-file ...])
+# noxtel_embed_resources(TARGET t MANIFEST file [MODULE name] [PROGRAM_KERNEL]
+#                        [DEPENDS target-or-file ...])
 # Call it in the folder that creates TARGET; a relative MANIFEST is taken from that folder.
+# PROGRAM_KERNEL: TARGET is a shared library that a program loads; its table registers with the
+# program's kernel, so it gets the kernel's headers and does not link a kernel of its own.
 function(noxtel_embed_resources)
-  cmake_parse_arguments(ARG "" "TARGET;MANIFEST;MODULE" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM_KERNEL" "TARGET;MANIFEST;MODULE" "DEPENDS" ${ARGN})
   if(NOT ARG_TARGET OR NOT ARG_MANIFEST)
     message(FATAL_ERROR "noxtel_embed_resources needs TARGET and MANIFEST")
   endif()
@@ -52,7 +55,12 @@ function(noxtel_embed_resources)
     COMMENT "Embedding the resources of ${stem} into ${ARG_TARGET}"
     VERBATIM)
   target_sources(${ARG_TARGET} PRIVATE "${out}")
-  target_link_libraries(${ARG_TARGET} PRIVATE nox_kernel)
+  if(ARG_PROGRAM_KERNEL)
+    target_include_directories(${ARG_TARGET}
+      PRIVATE $<TARGET_PROPERTY:nox_kernel,INTERFACE_INCLUDE_DIRECTORIES>)
+  else()
+    target_link_libraries(${ARG_TARGET} PRIVATE nox_kernel)
+  endif()
   # A DEPENDS item without a slash is a target (it may be defined later); one with a slash is a
   # file, already a dependency of the custom command above.
   foreach(dep IN LISTS ARG_DEPENDS)

@@ -66,3 +66,23 @@ BOOL GlobalUnlock(HGLOBAL block);  // TRUE while locks remain
 HGLOBAL GlobalFree(HGLOBAL block); // 0 when freed, the handle itself when it was bad
 DWORD GlobalSize(HGLOBAL block);   // the bytes asked for; 0 for a bad handle
 UINT GlobalFlags(HGLOBAL block);   // the lock count in the low byte
+
+// ---- Libraries ----
+using FARPROC = void (*)();
+// Loads a shared library of the program. A bare file name ("BWCC.DLL", matched exactly, case
+// and all) is looked for in the program's own folder only — never in the current folder or on a
+// search path, so that no other file of that name can be slipped in; a name with a '/' is taken
+// as it is. All its symbols are bound at once, so a library that needs something the program
+// does not export fails here rather than later. Answers the library's module (its embedded
+// resources, if it registered any under its name without the extension, are that module's), or
+// nullptr with the reason kept for GetLibraryErrorText. A library is loaded once and stays
+// loaded for the rest of the run.
+HINSTANCE LoadLibrary(LPCSTR fileName);
+// The exported function `name` of a module LoadLibrary answered, or nullptr.
+FARPROC GetProcAddress(HINSTANCE library, LPCSTR name);
+// Why the last LoadLibrary failed, in words that name the file (e.g. "/opt/noxtel/BWCC.DLL:
+// cannot open shared object file: No such file or directory"); "" after a success.
+int GetLibraryErrorText(char* buffer, int bufferSize);
+// The folder the running program's file lies in (its real path, links resolved), with no
+// trailing '/'; "" when it cannot be found.
+int GetProgramFolder(char* buffer, int bufferSize);

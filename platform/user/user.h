@@ -590,6 +590,9 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr WORD BN_CLICKED = 0;
 constexpr WPARAM BST_UNCHECKED = 0;
 constexpr WPARAM BST_CHECKED = 1;
+constexpr WPARAM BST_PUSHED = 0x4; // BM_GETSTATE: drawn pressed
+constexpr WPARAM BST_FOCUS = 0x8;  // BM_GETSTATE: has the focus
+constexpr DWORD BS_TYPEMASK = 0xF; // the button kind in the low four bits of the style
 
 // The single-line edit control "EDIT".
 constexpr DWORD ES_LEFT = 0x0000;
@@ -620,7 +623,9 @@ constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD SBS_VERT = 0x0001;
 
 // WM_CTLCOLOR kinds (HIWORD(lParam)).
+constexpr WORD CTLCOLOR_MSGBOX = 0;
 constexpr WORD CTLCOLOR_EDIT = 1;
+constexpr WORD CTLCOLOR_LISTBOX = 2;
 constexpr WORD CTLCOLOR_DLG = 4;
 constexpr WORD CTLCOLOR_SCROLLBAR = 5;
 constexpr WORD CTLCOLOR_BTN = 3;

@@ -16,3 +16,10 @@ gtest_discover_tests(test_kernel)
 add_executable(test_kernel_files ${CMAKE_CURRENT_LIST_DIR}/kernel_files_test.cpp)
 target_link_libraries(test_kernel_files PRIVATE nox_kernel_testing GTest::gtest GTest::gtest_main)
 gtest_discover_tests(test_kernel_files)
+# A library beside the test program, found by LoadLibrary in the program's own folder.
+add_library(test_kernel_library MODULE ${CMAKE_CURRENT_LIST_DIR}/kernel_library.cpp)
+set_target_properties(test_kernel_library PROPERTIES
+  PREFIX "" OUTPUT_NAME TESTLIB SUFFIX ".DLL" CXX_VISIBILITY_PRESET hidden
+  LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:test_kernel>)
+target_link_libraries(test_kernel_library PRIVATE nox_warnings)
+add_dependencies(test_kernel test_kernel_library)

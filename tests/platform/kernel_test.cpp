@@ -150,3 +150,41 @@ TEST(Memory, ReAllocKeepsTheContentsOfAnUnlockedBlock) {
     GlobalUnlock(h);
     GlobalFree(h);
 }
+
+TEST(Libraries, AreFoundInTheProgramsOwnFolderByTheirExactName) {
+    char folder[4096];
+    ASSERT_GT(GetProgramFolder(folder, sizeof folder), 0);
+    HINSTANCE library = LoadLibrary("TESTLIB.DLL");
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(LoadLibrary("TESTLIB.DLL"), library); // loaded once
+    EXPECT_EQ(GetModuleHandle("TESTLIB"), library); // its module is named after the file
+    auto entry = reinterpret_cast<int (*)()>(GetProcAddress(library, "KernelTestEntry"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry(), 42);
+    EXPECT_EQ(GetProcAddress(library, "NoSuchEntry"), nullptr);
+    EXPECT_EQ(GetProcAddress(GetProgramInstance(), "KernelTestEntry"), nullptr);
+    char why[512];
+    EXPECT_EQ(GetLibraryErrorText(why, sizeof why), 0);
+}
+
+TEST(Libraries, AMissingOneIsRefusedWithItsPathInTheReason) {
+    char folder[4096];
+    GetProgramFolder(folder, sizeof folder);
+    struct Case {
+        const char* name;
+        std::string path; // what the reason names
+    };
+    const Case cases[] = {
+        {"NOSUCH.DLL", std::string(folder) + "/NOSUCH.DLL"},
+        {"testlib.dll", std::string(folder) + "/testlib.dll"}, // the name's case counts
+        {"/nonexistent/TESTLIB.DLL", "/nonexistent/TESTLIB.DLL"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadLibrary(c.name), nullptr) << c.name;
+        char why[512];
+        GetLibraryErrorText(why, sizeof why);
+        EXPECT_NE(std::string(why).find(c.path), std::string::npos) << why;
+    }
+    EXPECT_EQ(LoadLibrary(""), nullptr);
+    EXPECT_EQ(LoadLibrary(nullptr), nullptr);
+}

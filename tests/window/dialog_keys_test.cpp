@@ -143,6 +143,41 @@ TEST_F(DialogKeysTest, AltLetterOfALabelMovesToItsFieldAndOfACheckBoxTogglesIt) 
     EXPECT_NE(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
 }
 
+// The dialogs are made of the custom controls: the OK button's green check mark, its default
+// frame that moves to Cancel with the focus, and the check mark a mnemonic puts in a box.
+TEST_F(DialogKeysTest, TheShowDialogIsMadeOfTheCustomControls) {
+    auto count = [](HWND control, std::uint32_t colour) {
+        DispatchPendingMessages();
+        const Framebuffer* f = GetWindowFramebuffer(control);
+        int n = 0;
+        for (int y = 0; f && y < f->height(); ++y)
+            for (int x = 0; x < f->width(); ++x)
+                n += f->pixel(x, y) == colour;
+        return n;
+    };
+    auto pixel = [](HWND control, int x, int y) {
+        DispatchPendingMessages();
+        return GetWindowFramebuffer(control)->pixel(x, y);
+    };
+    Run(CM_SHOW, [&](HWND dialog) {
+        HWND ok = GetDlgItem(dialog, IDOK), cancel = GetDlgItem(dialog, IDCANCEL);
+        HWND coordinates = GetDlgItem(dialog, 103);
+        EXPECT_GT(count(ok, 0x00FF00), 10) << "the check mark";
+        EXPECT_GT(count(cancel, 0xFF0000), 10) << "the cross";
+        EXPECT_EQ(pixel(ok, 1, 1), 0x000000u) << "the default frame";
+        EXPECT_EQ(pixel(cancel, 1, 1), 0xFFFFFFu);
+        int unchecked = count(coordinates, 0x000000);
+        Key(dialog, 'C', false, true); // &Coordinates
+        EXPECT_GE(count(coordinates, 0x000000), unchecked + 18) << "the box's check mark";
+        SetFocus(cancel); // the default frame follows the focus onto a button
+        PumpDialogForTesting(dialog);
+        EXPECT_EQ(pixel(cancel, 1, 1), 0x000000u);
+        EXPECT_EQ(pixel(ok, 1, 1), 0xFFFFFFu);
+        Key(dialog, VK_ESCAPE);
+    });
+    EXPECT_EQ(window_->State().ShowGrid, 0);
+}
+
 TEST_F(DialogKeysTest, TimerTicksReachTheMainWindowWhileADialogRuns) {
     int ticks = 0;
     static int* counter = nullptr;

@@ -10,6 +10,10 @@
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
 #include "tests/support/dialog_controls.h"
+#ifdef NOXTEL_TEST_REAL_CONTROLS
+#include "bwcc/bwcc.h"
+#include "platform/kernel/kernel.h"
+#endif
 #include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
@@ -24,6 +28,10 @@ class MainWindowTest : public testing::Test {
         ResetWindowManagerForTesting();
         SetDisplaySize(kScreenWidth, 480);
         // A command that opens a dialog gets it cancelled at once, unless a test answers it.
+#ifdef NOXTEL_TEST_REAL_CONTROLS
+        // The custom-controls library's own classes; the stand-ins are then left out.
+        ASSERT_TRUE(BWCCRegister(GetProgramInstance()));
+#endif
         test_controls::Register();
         SetDialogAnswerForTesting(
             [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
@@ -49,8 +57,12 @@ class MainWindowTest : public testing::Test {
         ASSERT_TRUE(FitClientArea(hwnd_, width, height)) << width << "x" << height;
     }
 
-    const Framebuffer& Pixels() const { return *GetWindowFramebuffer(hwnd_); }
-    Framebuffer& MutablePixels() const { return const_cast<Framebuffer&>(Pixels()); }
+    const Framebuffer& Pixels() const {
+        return *GetWindowFramebuffer(hwnd_);
+    }
+    Framebuffer& MutablePixels() const {
+        return const_cast<Framebuffer&>(Pixels());
+    }
 
     // The device pixel of logical (x, y) after a paint: origin at the client centre, y upward.
     std::uint32_t LogicalPixel(int x, int y) const {

@@ -33,11 +33,14 @@ add_executable(test_window_dialogs
   ${CMAKE_CURRENT_LIST_DIR}/dialog_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_fields_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/interval_test.cpp)
-target_link_libraries(test_window_dialogs PRIVATE nox_window nox_host nox_host_testing
+# They run with the real custom controls (linked in, as noxtel has them from BWCC.DLL).
+target_link_libraries(test_window_dialogs PRIVATE nox_window nox_bwcc nox_host nox_host_testing
                                                   nox_user_testing GTest::gtest Qt6::Test
                                                   Qt6::Widgets)
-target_compile_definitions(test_window_dialogs PRIVATE NOXTEL_VERSION_TEXT="${PROJECT_VERSION}")
+target_compile_definitions(test_window_dialogs PRIVATE NOXTEL_VERSION_TEXT="${PROJECT_VERSION}"
+                                                       NOXTEL_TEST_REAL_CONTROLS)
 noxtel_embed_program_resources(test_window_dialogs)
+noxtel_embed_bwcc_resources(test_window_dialogs)
 gtest_discover_tests(test_window_dialogs NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
 
@@ -45,3 +48,20 @@ gtest_discover_tests(test_window_dialogs NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
 add_test(NAME noxtel_display COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_display_test.sh
                                      $<TARGET_FILE:noxtel>)
 set_tests_properties(noxtel_display PROPERTIES TIMEOUT 60)
+
+# noxtel and its custom-controls library: a clear refusal without it, with a file that is no
+# library, with a library of another version or without its registration entry; a run with it.
+add_library(fake_bwcc_other_version MODULE ${CMAKE_CURRENT_LIST_DIR}/fake_bwcc.cpp)
+target_compile_definitions(fake_bwcc_other_version PRIVATE FAKE_BWCC_VERSION=0x0001
+                                                           FAKE_BWCC_REGISTERS)
+add_library(fake_bwcc_no_register MODULE ${CMAKE_CURRENT_LIST_DIR}/fake_bwcc.cpp)
+target_compile_definitions(fake_bwcc_no_register PRIVATE FAKE_BWCC_VERSION=0x0100)
+foreach(fake fake_bwcc_other_version fake_bwcc_no_register)
+  set_target_properties(${fake} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(${fake} PRIVATE nox_warnings)
+endforeach()
+add_test(NAME noxtel_bwcc COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_bwcc_test.sh
+                                  $<TARGET_FILE:noxtel> $<TARGET_FILE:BWCC>
+                                  $<TARGET_FILE:fake_bwcc_other_version>
+                                  $<TARGET_FILE:fake_bwcc_no_register>)
+set_tests_properties(noxtel_bwcc PROPERTIES TIMEOUT 120)
