@@ -20,7 +20,8 @@ void PrintUsage(std::FILE* out) {
     for (const auto& [name, command] : CommandRegistry()) {
         std::fprintf(out, "  %-10s %s\n", name.c_str(), command.Help.c_str());
     }
-    std::fprintf(out, "\n`noxsky COMMAND --help` describes a command.\n");
+    std::fprintf(out, "\n`noxsky COMMAND --help` describes a command; `noxsky --version` says which\n"
+                      "version this is.\n");
 }
 
 } // namespace
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
         std::strcmp(argv[1], "help") == 0) {
         PrintUsage(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("noxsky %s\n", NOXTEL_VERSION);
         return 0;
     }
     const auto found = CommandRegistry().find(argv[1]);

@@ -7,3 +7,4 @@ add_library(nox_cli_options STATIC
 target_link_libraries(noxsky PRIVATE nox_cli_options)
 target_link_libraries(nox_cli_options PRIVATE nox_warnings)
 noxtel_headers(nox_cli_options PUBLIC options.h option_values.h)
+target_compile_definitions(noxsky PRIVATE NOXTEL_VERSION="${PROJECT_VERSION}")

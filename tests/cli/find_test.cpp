@@ -95,3 +95,17 @@ TEST(NoxskyFind, APlaceGivesAltitudeAndAzimuthAndAViewThePixel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NoxskyProgram, SaysItsVersionAndItsCommands) {
+    const ProgramRun version = Noxsky("--version");
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "noxsky " NOXTEL_VERSION_TEXT "\n");
+    const ProgramRun help = Noxsky("--help");
+    EXPECT_EQ(help.Status, 0);
+    for (const char* command : {"calc", "catalogue", "ephem", "find", "render", "riseset", "scene"})
+        EXPECT_NE(help.Out.find(std::string("  ") + command + " "), std::string::npos) << command;
+}
+
+} // namespace
