@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/rasterizer.h"
 
 void Framebuffer::resize(int width, int height, std::uint32_t fill) {
     width_ = std::max(width, 0);
@@ -11,18 +10,4 @@ void Framebuffer::resize(int width, int height, std::uint32_t fill) {
 
 void Framebuffer::fill(std::uint32_t value) {
     std::fill(pixels_.begin(), pixels_.end(), value);
-}
-
-bool SaveFramebufferPng(const Framebuffer& framebuffer, const std::string& path,
-                        std::string* error) {
-    raster::Rasterizer* engine = raster::GetRasterizer();
-    if (!engine) {
-        if (error)
-            *error = "cannot write " + path +
-                     ": no PNG writer is installed (the program starts "
-                     "one with its Qt application)";
-        return false;
-    }
-    return engine->WritePng(framebuffer.data(), framebuffer.width(), framebuffer.height(), path,
-                            error);
 }

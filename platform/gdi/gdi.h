@@ -355,6 +355,12 @@ std::size_t CountGdiObjectsForTesting();
 // the host sets it.
 void SetScreenSize(int width, int height);
 
-// Writes the pixels to a PNG file; on failure answers false and says why in `error`.
+// Encodes 0x00RRGGBB pixels, `width` per row, top-down, as a PNG file's bytes: an 8-bit palette
+// image when there are at most 256 colours, else 8-bit RGB. On failure answers false, leaves
+// `out` empty and says why in `error`.
+bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out,
+               std::string* error);
+// Encodes the pixels and writes them to a PNG file; on failure answers false, leaves no partial
+// file and says why in `error`.
 bool SaveFramebufferPng(const Framebuffer& framebuffer, const std::string& path,
                         std::string* error);

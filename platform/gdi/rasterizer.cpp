@@ -20,7 +20,8 @@ void SetRasterizer(Rasterizer* rasterizer) {
 }
 
 Rasterizer* GetRasterizer() {
-    return Installed();
+    Rasterizer* installed = Installed();
+    return installed ? installed : &BuiltInRasterizer();
 }
 
 int PixelSizeForCellHeight(const std::string& file, int cellHeight) {

@@ -1,11 +1,8 @@
-// The drawing layer's font engine and PNG encoder, as an interface. The drawing layer draws every
-// pixel itself except glyphs, and it saves framebuffers as PNG files; for both it asks the one
-// Rasterizer that whoever starts the program installed (platform/host installs one built on Qt
-// when it starts the Qt application). Text arrives as Unicode code points; glyphs come back as a
-// one-byte-per-pixel coverage mask drawn without antialiasing (every byte is 0 or 255).
-//
-// With no rasterizer installed, fonts cannot be opened (text draws nothing and its calls answer
-// FALSE) and PNG files cannot be written; both say so in their error text.
+// The drawing layer's font engine, as an interface. The drawing layer draws every pixel itself;
+// glyph pictures come from a Rasterizer: its own, on FreeType (freetype_rasterizer.cpp), unless
+// another is installed. Text arrives as Unicode code points; glyphs come back as a
+// one-byte-per-pixel coverage mask drawn without antialiasing (every byte is 0 or 255). Nothing
+// here needs a host or a display.
 #pragma once
 
 #include <cstddef>
@@ -56,15 +53,18 @@ class Rasterizer {
     // Renders the text with its baseline at the mask's `baseline`; glyph parts that reach beyond
     // the advance (italic overhang) are kept in the mask.
     virtual TextMask RenderText(int font, const char32_t* text, std::size_t length) = 0;
-    // Writes 0x00RRGGBB pixels, `width` per row, top-down, as a PNG file.
-    virtual bool WritePng(const std::uint32_t* pixels, int width, int height,
-                          const std::string& path, std::string* error) = 0;
 };
 
-// Installs the rasterizer the drawing layer uses from now on (not owned; null removes it). Font
-// handles belong to the rasterizer that opened them, so it is installed once, before any text.
+// Installs the rasterizer the drawing layer uses from now on (not owned; null goes back to the
+// built-in one). Font handles belong to the rasterizer that opened them, so one is installed
+// before any text.
 void SetRasterizer(Rasterizer* rasterizer);
+// The installed rasterizer, else the built-in one; never null.
 Rasterizer* GetRasterizer();
+
+// The drawing layer's own rasterizer, on FreeType: monochrome-hinted glyphs from the font file
+// named in the request, advances as light hinting leaves them.
+Rasterizer& BuiltInRasterizer();
 
 // The em size in pixels whose ascent + descent is the largest that still fits `cellHeight` with
 // this font file (through the installed rasterizer; cached).

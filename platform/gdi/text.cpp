@@ -6,7 +6,8 @@
 //     weight and slant asked for;
 //   - fixed pitch ("Courier", "Terminal", ...): DejaVu Sans Mono (fonts-dejavu-core);
 //   - everything else, the stock system and variable fonts among them: DejaVu Sans.
-// Glyphs come from the installed rasterizer (platform/gdi/rasterizer.h), without antialiasing.
+// Glyphs come from the drawing layer's rasterizer (platform/gdi/rasterizer.h), without
+// antialiasing.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -90,11 +91,6 @@ int Realize(Font& font) {
     if (font.raster)
         return font.raster;
     raster::Rasterizer* engine = raster::GetRasterizer();
-    if (!engine) {
-        ReportOnce("cannot draw text: no glyph rasterizer is installed (the program starts one "
-                   "with its Qt application)");
-        return 0;
-    }
     const LOGFONT& lf = font.log;
     Choice c = Match(lf);
     raster::FontRequest request;

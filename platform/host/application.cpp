@@ -1,6 +1,5 @@
 // The application's life on Qt: the display check, the program's one QApplication (made once, by
-// whoever starts first, and never replaced), the glyph rasterizer installed into the drawing
-// layer with it, and the window host put under the window manager.
+// whoever starts first, and never replaced), and the window host put under the window manager.
 #include <QApplication>
 
 #include <cstdlib>
@@ -72,7 +71,6 @@ bool StartQtApplication(int* argc, char** argv, std::string* error) {
         char** av = argc ? argv : fallbackArgv;
         new QApplication(ac, av);
     }
-    raster::SetRasterizer(&host::QtRasterizer());
     return true;
 }
 

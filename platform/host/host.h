@@ -1,13 +1,13 @@
 // Starting the program on Qt. The only code that includes Qt lives behind this header: the
-// program's one Qt application, the glyph rasterizer of the drawing layer and the window host of
-// the window manager. Whoever starts the program (noxtel's main, noxsky's scene and render, the
-// test mains) calls one of these first; nothing below makes a Qt application of its own.
+// program's one Qt application and the window host of the window manager. Whoever starts the
+// program (noxtel's main, the test mains) calls one of these first; nothing below makes a Qt
+// application of its own.
 #pragma once
 
 #include <string>
 
-// Makes the program's one QApplication (once; an existing QApplication is used as it is) and
-// installs the Qt glyph rasterizer and PNG writer into the drawing layer. Answers false with a
+// Makes the program's one QApplication (once; an existing QApplication is used as it is).
+// Answers false with a
 // clear message in `error` when no display can be reached (no DISPLAY / WAYLAND_DISPLAY and no
 // QT_QPA_PLATFORM such as "offscreen", or a display that refuses us); nothing is made then. A Qt
 // application without widgets made by someone else is refused, not replaced. `argc`/`argv` may

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/gdi/framebuffer.h"
-#include "platform/gdi/rasterizer.h"
 #include "platform/user/window_host.h"
 
 class QKeyEvent;
@@ -57,9 +56,6 @@ void GiveFocus(HWND hwnd);
 // Makes the one window host (once; the Qt application must exist).
 WindowHost* StartQtWindowHost();
 WindowHost* QtWindowHost();
-
-// ---- Glyphs and PNG files with Qt (rasterizer.cpp) ----
-raster::Rasterizer& QtRasterizer();
 
 // Shows a window's pixels and hands its mouse and keys to the window manager.
 class ClientWidget : public QWidget {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -80,4 +81,69 @@ TEST(Png, WritesTheFramebuffer) {
     std::remove(path.c_str());
     EXPECT_FALSE(SaveFramebufferPng(f, "/nonexistent-dir/x.png", &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+namespace {
+
+struct DecodedPng {
+    int colorType = -1;
+    Framebuffer pixels;
+};
+
+// Decodes PNG bytes with libpng into 0x00RRGGBB pixels, and says how the file stored them.
+DecodedPng Decode(const std::vector<std::uint8_t>& bytes) {
+    DecodedPng out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return out;
+    out.colorType =
+        int(image.format & PNG_FORMAT_FLAG_COLORMAP) ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
+    image.format = PNG_FORMAT_BGRA; // little-endian 0xAARRGGBB words
+    std::vector<std::uint32_t> words(std::size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, words.data(), 0, nullptr))
+        return out;
+    out.pixels.resize(int(image.width), int(image.height));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        out.pixels.data()[i] = words[i] & 0xFFFFFF;
+    return out;
+}
+
+} // namespace
+
+TEST(Png, EncodesEveryPixelAsPaletteUpTo256ColoursAndTrueColourBeyond) {
+    struct Case {
+        const char* name;
+        int colours;
+        int colorType;
+    };
+    const Case cases[] = {{"one colour", 1, PNG_COLOR_TYPE_PALETTE},
+                          {"a sky map's handful", 9, PNG_COLOR_TYPE_PALETTE},
+                          {"exactly 256", 256, PNG_COLOR_TYPE_PALETTE},
+                          {"257", 257, PNG_COLOR_TYPE_RGB},
+                          {"every pixel its own", 97 * 61, PNG_COLOR_TYPE_RGB}};
+    for (const Case& c : cases) {
+        Framebuffer f(97, 61);
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < f.width(); ++x) {
+                const std::uint32_t k = std::uint32_t((y * f.width() + x) * 7919 % c.colours);
+                f.setPixel(x, y, (k * 2654435761u) & 0xFFFFFF);
+            }
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(EncodePng(f.data(), f.width(), f.height(), bytes, &error)) << c.name << error;
+        const DecodedPng decoded = Decode(bytes);
+        EXPECT_EQ(decoded.colorType, c.colorType) << c.name;
+        ASSERT_EQ(decoded.pixels.width(), f.width()) << c.name;
+        ASSERT_EQ(decoded.pixels.height(), f.height()) << c.name;
+        EXPECT_TRUE(std::equal(f.data(), f.data() + 97 * 61, decoded.pixels.data())) << c.name;
+    }
+}
+
+TEST(Png, RefusesAnEmptyPicture) {
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    std::string error;
+    EXPECT_FALSE(EncodePng(nullptr, 0, 0, bytes, &error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(error.find("empty picture"), std::string::npos) << error;
 }

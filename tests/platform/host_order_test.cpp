@@ -1,6 +1,6 @@
-// The order of starting: the program's one Qt application comes first. Before it, the drawing
-// layer has no rasterizer and says so instead of drawing; after it, text draws, and the window
-// host starts on that same application, whose fonts keep drawing the same pixels.
+// The order of starting: text needs no Qt at all, so it draws before the program's one Qt
+// application exists, makes none, and draws the same pixels once the application and the window
+// host have started on it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -32,28 +32,22 @@ bool DrawsVega() {
     return drawn && !c.Where(RGB(255, 255, 255)).empty();
 }
 
-TEST(HostStartOrder, TextWaitsForTheApplicationAndTheHostStartsOnTheSameOne) {
-    // Nothing of Qt before the program's start makes its application.
+TEST(HostStartOrder, TextDrawsWithoutQtAndTheHostStartsOnTheOneApplication) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ASSERT_EQ(raster::GetRasterizer(), nullptr);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(DrawsVega());
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("no glyph rasterizer is installed"), std::string::npos) << said;
-    EXPECT_EQ(QCoreApplication::instance(), nullptr); // the drawing layer made none
-
-    std::string error;
-    ASSERT_TRUE(StartQtApplication(nullptr, nullptr, &error)) << error;
-    QCoreApplication* application = QCoreApplication::instance();
-    ASSERT_NE(qobject_cast<QApplication*>(application), nullptr);
-    ASSERT_NE(raster::GetRasterizer(), nullptr);
     EXPECT_TRUE(DrawsVega());
+    EXPECT_EQ(QCoreApplication::instance(), nullptr); // the drawing layer made none
+    std::string error;
     raster::FontRequest request;
     request.file = kSans;
     request.pixelSize = 13;
     int before = raster::GetRasterizer()->OpenFont(request, &error);
     ASSERT_NE(before, 0) << error;
     raster::TextMask first = Vega(before);
+
+    ASSERT_TRUE(StartQtApplication(nullptr, nullptr, &error)) << error;
+    QCoreApplication* application = QCoreApplication::instance();
+    ASSERT_NE(qobject_cast<QApplication*>(application), nullptr);
+    EXPECT_TRUE(DrawsVega());
 
     ASSERT_TRUE(StartWindowHost(nullptr, nullptr, &error)) << error;
     EXPECT_TRUE(WindowHostRunning());

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 
-#include "platform/gdi/rasterizer.h"
 #include "platform/host/host.h"
 
 namespace {
@@ -42,7 +41,6 @@ TEST(HostStart, NoQtApplicationIsLeftWhenTheDisplayIsMissing) {
     EXPECT_FALSE(StartQtApplication(nullptr, nullptr, &error));
     EXPECT_NE(error.find("DISPLAY is not set"), std::string::npos) << error;
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
-    EXPECT_EQ(raster::GetRasterizer(), nullptr);
 }
 
 } // namespace

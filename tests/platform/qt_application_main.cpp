@@ -1,6 +1,6 @@
-// The main of test programs that draw text or write PNG files without windows: GoogleTest first
-// (listing the tests needs no display), then the program's Qt application with its rasterizer,
-// on the offscreen platform unless the environment chose one.
+// The main of test programs that need the program's Qt application without the window host:
+// GoogleTest first (listing the tests needs no display), then the Qt application, on the
+// offscreen platform unless the environment chose one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
