@@ -1,15 +1,11 @@
 #include "cli/scene_session.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "astro/angles.h"
-#include "platform/host/host.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "window/client_area.h"
@@ -17,17 +13,6 @@
 #include "window/star_map_window.h"
 
 namespace {
-
-// Runs Qt without a display and keeps it from asking for a session it does not need.
-void UseOffscreenHost() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        const std::string dir = "/tmp/noxsky-runtime-" + std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
-}
 
 // The application whose main window starts with the outer size that gives the client area
 // asked for.
@@ -70,9 +55,6 @@ StarMapWindow& SceneSession::Window() const {
 }
 
 bool SceneSession::Open(const SceneOptions& options, std::string& error) {
-    UseOffscreenHost();
-    if (!StartWindowHost(nullptr, nullptr, &error))
-        return false;
     const int screenWidth = options.ScreenWidth.value_or(options.Width);
     SetDisplaySize(screenWidth, std::max(options.Height, 1));
 

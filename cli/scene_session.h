@@ -19,7 +19,7 @@ class SceneSession {
     SceneSession(const SceneSession&) = delete;
     SceneSession& operator=(const SceneSession&) = delete;
 
-    // Starts the offscreen window host, creates the main window and brings it into the state of
+    // Creates the main window on the window manager alone (no host) and brings it into the state of
     // `options`. Answers false with the reason in `error`.
     bool Open(const SceneOptions& options, std::string& error);
 
