@@ -1,9 +1,11 @@
 // PNG encoding through libpng, into memory. A picture of at most 256 colours (a sky map has a
 // handful) becomes an 8-bit palette image, one byte per pixel; any other a true-colour image.
 // Palette rows go unfiltered (filters rarely pay on indices) and true-colour rows use the Sub
-// filter; deflate runs at a level chosen for speed that still compresses the long runs of an
-// empty sky well.
+// filter; deflate looks for runs only (Z_RLE), which is what a dark sky with a few dots and lines
+// is made of: several times faster than the default search and, for a sky map, about as small as
+// the default level (always smaller than a true-colour file of it).
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cerrno>
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr int kCompressionLevel = 6;
+constexpr int kCompressionLevel = 1; // with Z_RLE the level only says "compress"
 
 // The colours of a picture, in order of first appearance, while there are at most 256.
 class Palette {
@@ -115,6 +117,7 @@ bool Encode(Encoding& e, png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_compression_level(png, kCompressionLevel);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, e.paletted ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_set_IHDR(png, info, png_uint_32(e.width), png_uint_32(e.height), 8,
                  e.paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
