@@ -14,36 +14,66 @@
 
 namespace {
 
-// The application whose main window starts with the outer size that gives the client area
-// asked for.
-class SessionApp : public StarMapApp {
+// The main window in the state of the command's options from its first rebuild on: the view,
+// place, date, time and layers are set before the window computes anything, so that it rebuilds
+// and paints once.
+class SessionWindow : public StarMapWindow {
   public:
-    SessionApp(int clientWidth, int clientHeight)
-        : StarMapApp("DADERO"), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
+    explicit SessionWindow(const SceneOptions& options)
+        : StarMapWindow(nullptr, kStartTitle), options_(options) {}
 
-    void InitMainWindow() override {
-        StarMapApp::InitMainWindow();
-        WindowAttributes& attr = MainWindow->Attr;
-        attr.X = 0;
-        attr.Y = 0;
-        attr.W = clientWidth_ + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL);
-        attr.H = clientHeight_ + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                 GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYHSCROLL);
+  protected:
+    void AdjustStartState() override {
+        MapState& state = State();
+        state.SetView(float(DegToRad(options_.RaDegrees)), float(DegToRad(options_.DecDegrees)),
+                      float(DegToRad(options_.FieldDegrees)), ScreenWidth());
+        if (options_.Place) {
+            state.Longitude = float(DegToRad(options_.Place->LongitudeDegrees));
+            state.Latitude = float(DegToRad(options_.Place->LatitudeDegrees));
+        }
+        if (options_.Date) {
+            state.Year = WORD(options_.Date->Year);
+            state.Month = WORD(options_.Date->Month);
+            state.Day = WORD(options_.Date->Day);
+        }
+        if (options_.Time) {
+            state.Hour = WORD(options_.Time->Hour);
+            state.Minute = WORD(options_.Time->Minute);
+        }
+        LayerToggles layers;
+        layers.Signs = options_.Signs;
+        layers.Grid = options_.Grid;
+        layers.Horizon = options_.Horizon;
+        layers.Planets = options_.Planets;
+        layers.SunMoon = options_.SunMoon;
+        layers.Messier = options_.Messier;
+        SwitchLayers(layers);
     }
 
   private:
-    int clientWidth_;
-    int clientHeight_;
+    const SceneOptions options_;
 };
 
-// Whether a layer is on in one state and off in the other.
-bool LayersDiffer(const MapState& a, const MapState& b) {
-    return (a.ShowSigns != 0) != (b.ShowSigns != 0) || (a.ShowGrid != 0) != (b.ShowGrid != 0) ||
-           (a.ShowHorizon != 0) != (b.ShowHorizon != 0) ||
-           (a.ShowPlanets != 0) != (b.ShowPlanets != 0) ||
-           (a.ShowSunMoon != 0) != (b.ShowSunMoon != 0) ||
-           (a.ShowMessier != 0) != (b.ShowMessier != 0);
-}
+// The application whose main window is a SessionWindow, created with the outer size that gives
+// the client area asked for.
+class SessionApp : public StarMapApp {
+  public:
+    explicit SessionApp(const SceneOptions& options) : StarMapApp("DADERO"), options_(options) {}
+
+    void InitMainWindow() override {
+        MainWindow = new SessionWindow(options_);
+        WindowAttributes& attr = MainWindow->Attr;
+        attr.X = 0;
+        attr.Y = 0;
+        attr.W = options_.Width + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL);
+        attr.H = options_.Height + 2 * GetSystemMetrics(SM_CYFRAME) +
+                 GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
+                 GetSystemMetrics(SM_CYHSCROLL);
+    }
+
+  private:
+    const SceneOptions options_;
+};
 
 } // namespace
 
@@ -58,55 +88,22 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     const int screenWidth = options.ScreenWidth.value_or(options.Width);
     SetDisplaySize(screenWidth, std::max(options.Height, 1));
 
-    app_ = std::make_unique<SessionApp>(options.Width, options.Height);
+    app_ = std::make_unique<SessionApp>(options);
+    // The window is never shown: it paints its own framebuffer once, in its first rebuild, and
+    // showing it would only paint the same pixels again.
+    app_->CmdShow = SW_HIDE;
     app_->InitApplication();
     app_->InitInstance();
     if (app_->MainWindow == nullptr || app_->MainWindow->HWindow == nullptr) {
         error = "the main window could not be created";
         return false;
     }
-    StarMapWindow& window = Window();
     DispatchPendingMessages();
-    if (!FitClientArea(window.HWindow, options.Width, options.Height)) {
+    if (!FitClientArea(Window().HWindow, options.Width, options.Height)) {
         error = "the client area cannot be made " + std::to_string(options.Width) + "x" +
                 std::to_string(options.Height);
         return false;
     }
-
-    MapState& state = window.State();
-    state.SetView(float(DegToRad(options.RaDegrees)), float(DegToRad(options.DecDegrees)),
-                  float(DegToRad(options.FieldDegrees)), window.ScreenWidth());
-    if (options.Place) {
-        state.Longitude = float(DegToRad(options.Place->LongitudeDegrees));
-        state.Latitude = float(DegToRad(options.Place->LatitudeDegrees));
-    }
-    if (options.Date) {
-        state.Year = WORD(options.Date->Year);
-        state.Month = WORD(options.Date->Month);
-        state.Day = WORD(options.Date->Day);
-    }
-    if (options.Time) {
-        state.Hour = WORD(options.Time->Hour);
-        state.Minute = WORD(options.Time->Minute);
-    }
-
-    LayerToggles layers;
-    layers.Signs = options.Signs;
-    layers.Grid = options.Grid;
-    layers.Horizon = options.Horizon;
-    layers.Planets = options.Planets;
-    layers.SunMoon = options.SunMoon;
-    layers.Messier = options.Messier;
-    // Through the layer switch, so that every layer has its blocks before it is computed. The
-    // switch rebuilds the scene itself when a layer comes or goes; then only the background must
-    // be erased, since the view and the instant moved too. Otherwise the scene is rebuilt here.
-    const MapState before = state;
-    window.ApplyLayerToggles(layers);
-    if (LayersDiffer(before, state))
-        InvalidateRect(window.HWindow, nullptr, TRUE);
-    else
-        window.RebuildScene(true);
-    DispatchPendingMessages();
     return true;
 }
 

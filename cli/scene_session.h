@@ -1,6 +1,6 @@
-// The main window set up offscreen with the state that noxsky's options give: the view, the
-// place, the date and time and the layers, on a client area of the size asked for, after one
-// full scene rebuild.
+// The main window set up on the window manager alone with the state that noxsky's options give: the
+// view, the place, the date and time and the layers, on a client area of the size asked for, after
+// one full scene rebuild.
 #pragma once
 
 #include <memory>

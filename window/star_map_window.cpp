@@ -119,6 +119,7 @@ void StarMapWindow::SetupWindow() {
     SetScrollRange(HWindow, SB_VERT, -89, 89, FALSE);
     SetCursor(previous);
 
+    AdjustStartState();
     RebuildScene(true);
     MessageBeep(MB_ICONEXCLAMATION);
 }
@@ -152,6 +153,14 @@ void StarMapWindow::RebuildScene(bool eraseBackground) {
 }
 
 void StarMapWindow::ApplyLayerToggles(const LayerToggles& wanted) {
+    const LayerChange change = SwitchLayers(wanted);
+    if (change.Added || change.Removed) {
+        RebuildScene(change.Removed);
+        MessageBeep(MB_ICONQUESTION);
+    }
+}
+
+LayerChange StarMapWindow::SwitchLayers(const LayerToggles& wanted) {
     const MapState before = state_;
     state_.ShowSigns = wanted.Signs;
     state_.ShowGrid = wanted.Grid;
@@ -172,10 +181,7 @@ void StarMapWindow::ApplyLayerToggles(const LayerToggles& wanted) {
         deepSky_ = std::make_unique<Collection>(kDeepSkyCapacity, kDeepSkyDelta);
     if (change.MessierOff)
         deepSky_.reset();
-    if (change.Added || change.Removed) {
-        RebuildScene(change.Removed);
-        MessageBeep(MB_ICONQUESTION);
-    }
+    return change;
 }
 
 void StarMapWindow::CMHelpIndex(Message&) {

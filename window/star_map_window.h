@@ -12,6 +12,7 @@
 #include "platform/classlib/window.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/windef.h"
+#include "scene/layers.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
@@ -78,6 +79,9 @@ class StarMapWindow : public Window {
     // what a layer switched off held; then, if anything changed, rebuilds (erasing only when a
     // layer went off) and sounds the question beep. The layer dialog ends in this on OK.
     void ApplyLayerToggles(const LayerToggles& wanted);
+    // The switch alone, without the rebuild and the beep: for a state set up before the first
+    // rebuild (see AdjustStartState).
+    LayerChange SwitchLayers(const LayerToggles& wanted);
 
     // The display's horizontal resolution, from which the scale follows.
     int ScreenWidth() const;
@@ -158,6 +162,13 @@ class StarMapWindow : public Window {
     // The Sun, Moon and planet markers of the last rebuild that computed them.
     BodyMarkers& Markers() { return markers_; }
     const BodyMarkers& Markers() const { return markers_; }
+
+  protected:
+    // Called by SetupWindow after it has set the planetarium's start (view, place, the date and
+    // time of the clock, every layer off) and before the first rebuild, so that a program that
+    // starts the window in another state (noxsky) has it rebuilt and painted once. The default
+    // changes nothing.
+    virtual void AdjustStartState() {}
 
   private:
     // After a new date or time: a rebuild with erasing when a layer that moves with time shows.
