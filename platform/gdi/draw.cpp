@@ -1,5 +1,6 @@
 // Pixels, lines, rectangles and block transfers.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -153,24 +154,93 @@ struct LinePainter {
                     f->setPixel(x, y, c);
     }
 
-    // Bresenham from a to b in device pixels; b itself is not drawn.
+    // Bresenham from a to b in device pixels; b itself is not drawn. Only the steps whose pixel
+    // can reach the clip's bounds are walked: the walk starts at the first of them with the
+    // position, error term and dash phase that the full walk has there, so the pixels are those
+    // of the full walk, however far outside the line starts and ends.
     void Segment(POINT a, POINT b) {
-        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-        int err = dx + dy;
-        int x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
-            Plot(x, y);
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
+        const std::int64_t dx = std::abs(std::int64_t(b.x) - a.x);
+        const std::int64_t dy = std::abs(std::int64_t(b.y) - a.y);
+        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        const bool xMajor = dx >= dy;
+        const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+        const std::int64_t steps = major; // the points walked: 0 .. steps - 1
+        const int startPhase = phase;
+        phase = int((startPhase + steps) % DashTotal());
+        if (steps == 0)
+            return;
+        // The pixels a pen square at a point covers: [p - half, p - half + width).
+        const int half = width / 2;
+        const std::int64_t ox = dc.deviceOrigin.x, oy = dc.deviceOrigin.y;
+        const std::int64_t left = std::int64_t(clip.bounds.left) + half - width + 1 - ox;
+        const std::int64_t right = std::int64_t(clip.bounds.right) + half - ox; // exclusive
+        const std::int64_t top = std::int64_t(clip.bounds.top) + half - width + 1 - oy;
+        const std::int64_t bottom = std::int64_t(clip.bounds.bottom) + half - oy;
+        if (left >= right || top >= bottom)
+            return;
+        // Along the major axis the k-th point is a + s * k; along the minor axis it has moved
+        // MinorMoves(k) = floor((2 k minor + major) / (2 major)) times.
+        const std::int64_t a0 = xMajor ? a.x : a.y, a1 = xMajor ? a.y : a.x;
+        const int s0 = xMajor ? sx : sy, s1 = xMajor ? sy : sx;
+        const std::int64_t lo0 = xMajor ? left : top, hi0 = xMajor ? right : bottom;
+        const std::int64_t lo1 = xMajor ? top : left, hi1 = xMajor ? bottom : right;
+        // Steps whose major coordinate is inside [lo0, hi0).
+        std::int64_t first = s0 > 0 ? lo0 - a0 : a0 - hi0 + 1;
+        std::int64_t last = s0 > 0 ? hi0 - a0 : a0 - lo0 + 1; // exclusive
+        // Minor moves that keep the minor coordinate inside [lo1, hi1), then the steps of them.
+        const std::int64_t m0 = s1 > 0 ? lo1 - a1 : a1 - hi1 + 1;
+        const std::int64_t m1 = s1 > 0 ? hi1 - a1 : a1 - lo1 + 1; // exclusive
+        first = std::max({first, std::int64_t(0), FirstStepWithMoves(m0, major, minor, steps)});
+        last = std::min({last, steps, FirstStepWithMoves(m1, major, minor, steps)});
+        if (first >= last)
+            return;
+        // The state of the full walk at step `first`.
+        const std::int64_t moves = MinorMoves(first, major, minor);
+        std::int64_t x = xMajor ? a.x + sx * first : a.x + sx * moves;
+        std::int64_t y = xMajor ? a.y + sy * moves : a.y + sy * first;
+        const std::int64_t ddx = dx, ddy = -dy;
+        const __int128 xMoves = xMajor ? first : moves, yMoves = xMajor ? moves : first;
+        std::int64_t err = std::int64_t(ddx + ddy + xMoves * ddy + yMoves * ddx);
+        phase = int((startPhase + first) % DashTotal());
+        for (std::int64_t k = first; k < last; ++k) {
+            Plot(int(x), int(y));
+            const std::int64_t e2 = 2 * err;
+            if (e2 >= ddy) {
+                err += ddy;
                 x += sx;
             }
-            if (e2 <= dx) {
-                err += dx;
+            if (e2 <= ddx) {
+                err += ddx;
                 y += sy;
             }
         }
+        phase = int((startPhase + steps) % DashTotal());
+    }
+
+    // How many times the walk has moved along its minor axis after `k` steps.
+    static std::int64_t MinorMoves(std::int64_t k, std::int64_t major, std::int64_t minor) {
+        return std::int64_t((__int128(2) * k * minor + major) / (__int128(2) * major));
+    }
+
+    // The first step (0 .. steps) after which the walk has moved `moves` times along its minor
+    // axis: the smallest k with 2 k minor + major >= 2 moves major; `steps` when there is none.
+    static std::int64_t FirstStepWithMoves(std::int64_t moves, std::int64_t major,
+                                           std::int64_t minor, std::int64_t steps) {
+        if (moves <= 0)
+            return 0;
+        if (minor == 0)
+            return steps;
+        const __int128 need = __int128(2) * moves * major - major;
+        const __int128 per = __int128(2) * minor;
+        const __int128 k = (need + per - 1) / per; // need > 0 here
+        return k > steps ? steps : std::int64_t(k);
+    }
+
+    int DashTotal() const {
+        int total = 0;
+        for (int r : runs)
+            total += r;
+        return total > 0 ? total : 1;
     }
 };
 

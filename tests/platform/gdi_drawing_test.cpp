@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -64,6 +67,120 @@ TEST(Lines, ANullPenDrawsNothingAndOffSurfaceLinesAreClipped) {
     MoveTo(canvas.dc, -20, -20);
     LineTo(canvas.dc, 30, 30);
     EXPECT_EQ(canvas.Where(White).size(), 8u);
+}
+
+namespace {
+
+// The whole walk of a line from a to b (b left out), step by step, with nothing clipped: the
+// reference that a clipped walk must match pixel for pixel. Calls visit(k, x, y) for each point.
+template <typename Visit> void FullWalk(POINT a, POINT b, Visit visit) {
+    std::int64_t k = 0;
+    const std::int64_t dx = std::abs(std::int64_t(b.x) - a.x);
+    const std::int64_t dy = -std::abs(std::int64_t(b.y) - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    std::int64_t err = dx + dy, x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+        visit(k++, x, y);
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+std::int64_t RandomCoordinate(std::mt19937& rng, int kind, int size) {
+    switch (kind) {
+    case 0: // on the canvas
+        return std::uniform_int_distribution<int>(0, size - 1)(rng);
+    case 1: // just outside
+        return std::uniform_int_distribution<int>(-40, size + 40)(rng);
+    case 2: // far outside
+        return std::uniform_int_distribution<int>(-30000, 30000)(rng);
+    default: // very far
+        return std::uniform_int_distribution<int>(-400000, 400000)(rng);
+    }
+}
+
+} // namespace
+
+TEST(Lines, ClippedWalksLightExactlyThePixelsOfTheFullWalk) {
+    constexpr int W = 61, H = 47;
+    const RECT clipRect{6, 5, 52, 39};
+    struct Pen {
+        const char* name;
+        int style;
+        int width;
+        bool clipped; // a clip rectangle inside the canvas
+        // Whether the k-th point of a walk is drawn: the dot style is 3 on, 3 off.
+        bool On(std::int64_t k) const { return style != PS_DOT || k % 6 < 3; }
+    };
+    const Pen pens[] = {{"solid", PS_SOLID, 1, false},
+                        {"solid in a clip rectangle", PS_SOLID, 1, true},
+                        {"dotted", PS_DOT, 1, false},
+                        {"dotted in a clip rectangle", PS_DOT, 1, true},
+                        {"three pixels wide", PS_SOLID, 3, false},
+                        {"four pixels wide in a clip rectangle", PS_SOLID, 4, true}};
+    std::mt19937 rng(1729);
+    for (const Pen& pen : pens) {
+        for (int i = 0; i < 160; ++i) {
+            // Both ends on, near or far from the canvas, in every combination.
+            const int kindA = i % 4, kindB = (i / 4) % 4;
+            POINT a{int(RandomCoordinate(rng, kindA, W)), int(RandomCoordinate(rng, kindA, H))};
+            POINT b{int(RandomCoordinate(rng, kindB, W)), int(RandomCoordinate(rng, kindB, H))};
+            if (i % 3 == 2) {
+                // Through a point of the canvas, both ends far out on either side of it.
+                const POINT on{int(RandomCoordinate(rng, 0, W)), int(RandomCoordinate(rng, 0, H))};
+                const int reach = kindA < 2 ? 3000 : 200000;
+                const int mx = std::uniform_int_distribution<int>(-reach, reach)(rng);
+                const int my = std::uniform_int_distribution<int>(-reach, reach)(rng);
+                const int t = std::uniform_int_distribution<int>(1, 1000)(rng);
+                a = POINT{on.x + mx, on.y + my};
+                b = POINT{on.x - mx * t / 1000, on.y - my * t / 1000};
+            }
+            Canvas canvas(W, H);
+            if (pen.clipped)
+                SetDCClipRect(canvas.dc, &clipRect);
+            HPEN h = CreatePen(pen.style, pen.width, White);
+            HGDIOBJ old = SelectObject(canvas.dc, h);
+            SetBkMode(canvas.dc, TRANSPARENT); // the gaps of a dotted line stay as they are
+            MoveTo(canvas.dc, a.x, a.y);
+            LineTo(canvas.dc, b.x, b.y);
+            SelectObject(canvas.dc, old);
+            DeleteObject(h);
+
+            const RECT box = pen.clipped ? clipRect : RECT{0, 0, W, H};
+            Pixels expected;
+            const int half = pen.width / 2;
+            FullWalk(a, b, [&](std::int64_t k, std::int64_t px, std::int64_t py) {
+                if (!pen.On(k))
+                    return;
+                for (std::int64_t y = py - half; y < py - half + pen.width; ++y)
+                    for (std::int64_t x = px - half; x < px - half + pen.width; ++x)
+                        if (x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+                            expected.insert({int(x), int(y)});
+            });
+            ASSERT_EQ(canvas.Where(White), expected)
+                << pen.name << ": " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+    }
+}
+
+TEST(Lines, ALineBetweenTheEndsOfTheCoordinateRangeIsWalkedOnlyWhereItShows) {
+    // Four thousand million steps long: walking it all would take seconds; the clipped walk
+    // draws the diagonal through the canvas and the dash phase still counts every step.
+    Canvas canvas(16, 16);
+    SelectObject(canvas.dc, GetStockObject(WHITE_PEN));
+    MoveTo(canvas.dc, -2000000000, -2000000000);
+    LineTo(canvas.dc, 2000000000, 2000000000);
+    Pixels diagonal;
+    for (int i = 0; i < 16; ++i)
+        diagonal.insert({i, i});
+    EXPECT_EQ(canvas.Where(White), diagonal);
 }
 
 TEST(Rectangles, OutlineWithThePenAndFillWithTheBrushExcludingRightAndBottom) {
