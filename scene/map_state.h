@@ -81,6 +81,8 @@ struct MapState {
     // nothing when it is out of view or its pixels do not fit in 16 bits. Every caller that stores
     // a screen position uses this.
     std::optional<PixelPoint> ProjectToScreen(const SkyPosition& position) const;
+    // The same with the declination's terms kept by the caller (see ProjectWithTerms).
+    std::optional<PixelPoint> ProjectToScreen(float ra, DeclinationTerms terms) const;
 };
 
 // Inline, so that the hot loops of a rebuild keep the result in registers.
@@ -105,6 +107,15 @@ inline std::optional<PixelPoint> MapState::ToPixels(const PlanePoint& point) con
 
 inline std::optional<PixelPoint> MapState::ProjectToScreen(const SkyPosition& position) const {
     const std::optional<PlanePoint> point = Project(SinCentreDec, CosCentreDec, CentreRA, position);
+    if (!point) {
+        return std::nullopt;
+    }
+    return ToPixels(*point);
+}
+
+inline std::optional<PixelPoint> MapState::ProjectToScreen(float ra, DeclinationTerms terms) const {
+    const std::optional<PlanePoint> point =
+        ProjectWithTerms(SinCentreDec, CosCentreDec, CentreRA, ra, terms);
     if (!point) {
         return std::nullopt;
     }

@@ -44,6 +44,17 @@ inline constexpr float kVisibleCosLimit = 0.3f;
 inline std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0,
                                          const SkyPosition& position);
 
+// The sine and cosine of a position's declination, as Project computes them: they depend on the
+// position alone, so a catalogue can keep them and project with ProjectWithTerms, which gives
+// exactly Project's result for one trigonometric call less per position (two less out of view).
+struct DeclinationTerms {
+    float Sin = 0.0f;
+    float Cos = 1.0f;
+};
+inline DeclinationTerms TermsOf(float dec);
+inline std::optional<PlanePoint> ProjectWithTerms(float sinDec0, float cosDec0, float ra0, float ra,
+                                                  DeclinationTerms terms);
+
 // The inverse of Project: the sky position under a tangent-plane point, or nothing for a point at
 // tangent-plane radius of about 3.18 or more. The right ascension is brought into [0, 2pi]; it may
 // lie more than 90 degrees from the centre's where the view reaches beyond a pole.
@@ -82,11 +93,20 @@ inline float Opaque(float a) {
 
 } // namespace projection_detail
 
+inline DeclinationTerms TermsOf(float dec) {
+    return DeclinationTerms{std::sin(dec), std::cos(dec)};
+}
+
 inline std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0,
                                          const SkyPosition& position) {
-    const float s = std::sin(position.Dec);
-    const float c = std::cos(position.Dec);
-    const float dRA = ra0 - position.RA;
+    return ProjectWithTerms(sinDec0, cosDec0, ra0, position.RA, TermsOf(position.Dec));
+}
+
+inline std::optional<PlanePoint> ProjectWithTerms(float sinDec0, float cosDec0, float ra0, float ra,
+                                                  DeclinationTerms terms) {
+    const float s = terms.Sin;
+    const float c = terms.Cos;
+    const float dRA = ra0 - ra;
     const float cosRho = sinDec0 * s + cosDec0 * c * std::cos(dRA);
     if (!(cosRho > kVisibleCosLimit)) {
         return std::nullopt;

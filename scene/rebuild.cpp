@@ -1,16 +1,47 @@
 #include "scene/rebuild.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "scene/catalogue.h"
 #include "scene/map_state.h"
 
+namespace {
+
+// The declination terms of the stars of one catalogue, kept between rebuilds. They are made again
+// when the records are others (another catalogue, or the same one loaded elsewhere).
+struct StarTerms {
+    std::vector<unsigned char> records; // a copy of the records the terms were made from
+    std::vector<DeclinationTerms> terms;
+};
+
+const std::vector<DeclinationTerms>& TermsOfStars(const unsigned char* records, int count) {
+    static StarTerms kept;
+    const std::size_t bytes = std::size_t(count) * StarRecordSize;
+    if (kept.records.size() != bytes ||
+        !std::equal(records, records + bytes, kept.records.begin())) {
+        kept.records.assign(records, records + bytes);
+        kept.terms.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            kept.terms[std::size_t(i)] =
+                TermsOf(DecodeStarRecord(records + StarRecordSize * i).Position.Dec);
+    }
+    return kept.terms;
+}
+
+} // namespace
+
 void ProjectStars(const MapState& state, const unsigned char* records, int count,
                   Collection& stars) {
     stars.FreeAll();
+    if (count <= 0 || !records)
+        return;
+    const std::vector<DeclinationTerms>& terms = TermsOfStars(records, count);
     for (int number = 1; number <= count; ++number) {
         const StarRecord record = DecodeStarRecord(records + StarRecordSize * (number - 1));
-        const auto pixel = state.ProjectToScreen(record.Position);
+        const auto pixel =
+            state.ProjectToScreen(record.Position.RA, terms[std::size_t(number - 1)]);
         if (!pixel)
             continue;
         auto* item = new StarItem;

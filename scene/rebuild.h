@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/classlib/collection.h"
+#include "platform/classlib/item_pool.h"
 #include "platform/windef.h"
 
 struct MapState;
@@ -16,8 +17,10 @@ inline constexpr int kDeepSkyCapacity = 50;
 inline constexpr int kDeepSkyDelta = 50;
 
 // One visible star: its screen position, the catalogue record's class and spectral letter, and
-// its record number (1..5880), which is also the string identifier of its name.
+// its record number (1..5880), which is also the string identifier of its name. Items come from
+// a pool, not one heap allocation each (platform/classlib/item_pool.h).
 struct StarItem : Object {
+    NOX_POOLED_ITEM(StarItem)
     std::int16_t X = 0;
     std::int16_t Y = 0;
     std::int16_t Class = 0;
@@ -27,8 +30,9 @@ struct StarItem : Object {
 
 // One visible deep-sky object: the lower left corner of its 9 x 9 icon (the projected position
 // less 4 in each direction, so the object sits in the icon's centre), its record number (1..169)
-// and its type letter.
+// and its type letter. Pooled as the stars are.
 struct DeepSkyItem : Object {
+    NOX_POOLED_ITEM(DeepSkyItem)
     std::int16_t X = 0;
     std::int16_t Y = 0;
     std::int16_t Number = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
+
+#include "platform/classlib/item_pool.h"
 
 namespace {
 
@@ -90,4 +93,50 @@ TEST(Collection, FirstThatAndForEachVisitInOrder) {
                   },
                   &wanted),
               c.At(2));
+}
+
+namespace {
+
+// A pooled item that records its destruction; and a larger type derived from it.
+struct PooledItem : Object {
+    NOX_POOLED_ITEM(PooledItem)
+    PooledItem(int v, std::vector<int>* log) : value(v), deleted(log) {}
+    ~PooledItem() override {
+        if (deleted)
+            deleted->push_back(value);
+    }
+    int value;
+    std::vector<int>* deleted;
+};
+struct LargerItem : PooledItem {
+    LargerItem(int v, std::vector<int>* log) : PooledItem(v, log) {}
+    double extra[8] = {};
+};
+
+std::set<const Object*> Addresses(const Collection& c) {
+    std::set<const Object*> out;
+    c.ForEach([&](Object* item) { out.insert(item); });
+    return out;
+}
+
+} // namespace
+
+TEST(PooledItems, ARefilledCollectionReusesTheSlotsItsItemsHadAndStillOwnsThem) {
+    std::vector<int> deleted;
+    Collection c(8, 8);
+    for (int i = 0; i < 3000; ++i) // more than one block of slots
+        c.Insert(new PooledItem(i, &deleted));
+    const std::set<const Object*> first = Addresses(c);
+    EXPECT_EQ(first.size(), 3000u);
+    c.FreeAll();
+    EXPECT_EQ(deleted.size(), 3000u); // every destructor ran
+    for (int i = 0; i < 3000; ++i)
+        c.Insert(new PooledItem(i, nullptr));
+    EXPECT_EQ(Addresses(c), first); // the same slots, no new storage
+    // A larger derived item is not squeezed into a slot; it is deleted through the base.
+    deleted.clear();
+    c.Insert(new LargerItem(-1, &deleted));
+    EXPECT_EQ(first.count(c.At(3000)), 0u);
+    c.FreeAll();
+    EXPECT_EQ(deleted, std::vector<int>{-1});
 }

@@ -96,6 +96,36 @@ TEST(StarList, IsEmptiedAndRefilledKeepingItsCapacity) {
     EXPECT_EQ(stars.Capacity(), 600);
 }
 
+TEST(StarList, FollowsRecordsChangedInPlaceAndGivesEveryStarTheProjectionsPixel) {
+    // The declinations' sine and cosine are kept between rebuilds: a catalogue changed in place
+    // (the same address) must not be projected with the terms of its old records.
+    Catalogue catalogue{int(StarRecordSize), {}};
+    for (int i = 0; i < 200; ++i)
+        catalogue.AddStar(150.0 + i * 0.5, 20.0 + i * 0.3, 5, 'G');
+    Collection stars(kStarsCapacity, kStarsDelta);
+    const MapState state = StartView();
+    for (double shift : {0.0, 7.5}) {
+        for (int i = 0; i < catalogue.Count(); ++i) {
+            const float dec = Rad(20.0 + i * 0.3 + shift);
+            std::memcpy(catalogue.Bytes.data() + StarRecordSize * i + 4, &dec, sizeof dec);
+        }
+        ProjectStars(state, catalogue.Bytes.data(), catalogue.Count(), stars);
+        int listed = 0;
+        for (int i = 0; i < catalogue.Count(); ++i) {
+            const auto pixel = state.ProjectToScreen(
+                DecodeStarRecord(catalogue.Bytes.data() + StarRecordSize * i).Position);
+            if (!pixel)
+                continue;
+            ASSERT_LT(listed, stars.Count());
+            const StarItem& star = StarAt(stars, listed++);
+            EXPECT_EQ(star.Number, i + 1) << shift;
+            EXPECT_EQ(star.X, pixel->X) << shift << " " << i;
+            EXPECT_EQ(star.Y, pixel->Y) << shift << " " << i;
+        }
+        EXPECT_EQ(listed, stars.Count()) << shift;
+    }
+}
+
 TEST(StarList, SkipsPositionsWhosePixelsWouldNotFitIn16Bits) {
     // At a 1 degree field on a 1,024-pixel display, 60 degrees from the centre is visible to the
     // projection but lies some 100,000 pixels out.
