@@ -1,5 +1,7 @@
-// The main window's scene rebuild and paint, against the projection baseline: the three float
-// trigonometric calls per catalogue star that a star outside the view costs.
+// The main window's scene rebuild and paint, and a whole render, against the projection
+// baseline: the bare three float trigonometric calls per catalogue position, over the 5,880
+// stars. Every figure is read as a ratio to ProjectionBaseline of the same run. The window runs
+// on the window manager alone, as noxsky runs it: no host, no display.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
@@ -43,6 +45,44 @@ struct Planetarium {
         App.reset();
         ResetWindowManagerForTesting();
     }
+};
+
+// The main window as noxsky's render makes it: every layer on and the date set before the first
+// rebuild, sized for the client area, never shown; it rebuilds and paints once.
+class AllLayersWindow : public StarMapWindow {
+  public:
+    AllLayersWindow() : StarMapWindow(nullptr, kStartTitle) {}
+
+  protected:
+    void AdjustStartState() override {
+        MapState& view = State();
+        view.Year = 2024;
+        view.Month = 1;
+        view.Day = 15;
+        view.Hour = 21;
+        view.Minute = 30;
+        LayerToggles layers;
+        layers.Signs = layers.Grid = layers.Horizon = 1;
+        layers.Planets = layers.SunMoon = layers.Messier = 1;
+        SwitchLayers(layers);
+    }
+};
+
+class RenderApp : public StarMapApp {
+  public:
+    RenderApp(int width, int height) : StarMapApp("DADERO"), width_(width), height_(height) {
+        CmdShow = SW_HIDE;
+    }
+    void InitMainWindow() override {
+        MainWindow = new AllLayersWindow;
+        WindowAttributes& attr = MainWindow->Attr;
+        attr.W = width_ + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL);
+        attr.H = height_ + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
+                 GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYHSCROLL);
+    }
+
+  private:
+    int width_, height_;
 };
 
 std::vector<SkyPosition> CataloguePositions() {
@@ -139,16 +179,55 @@ void RebuildSceneMovingLayers1024x768(benchmark::State& state) {
 }
 BENCHMARK(RebuildSceneMovingLayers1024x768);
 
+// One rebuild with the paint it ends in (erasing first), with all six layers on, on a 1024 x 768
+// client area of a 1024-pixel display; range 0 is the field in degrees: 30 is the start-up view,
+// 1 the narrowest, where nearly every grid and horizon line runs far outside the window.
+void RebuildAndPaint1024x768AllLayers(benchmark::State& state) {
+    Planetarium sky(1024, 768);
+    LayerToggles layers;
+    layers.Signs = layers.Grid = layers.Horizon = 1;
+    layers.Planets = layers.SunMoon = layers.Messier = 1;
+    sky.Window->ApplyLayerToggles(layers);
+    MapState& view = sky.Window->State();
+    view.Year = 2024;
+    view.Month = 1;
+    view.Day = 15;
+    view.Hour = 21;
+    view.Minute = 30;
+    view.SetView(view.CentreRA, view.CentreDec, float(state.range(0)) * 0.017453292f,
+                 sky.Window->ScreenWidth());
+    for (auto _ : state)
+        sky.Window->RebuildScene(true);
+    state.counters["stars"] = sky.Window->Stars().Count();
+}
+BENCHMARK(RebuildAndPaint1024x768AllLayers)->Arg(30)->Arg(1)->ArgName("field_degrees");
+
+// What `noxsky render --layers all` does inside its process: the main window made for the
+// client area, one rebuild and paint with every layer on, and the PNG file's bytes (not written).
+void RenderAllLayers(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ResetWindowManagerForTesting();
+        SetDisplaySize(width, height);
+        RenderApp app(width, height);
+        app.InitApplication();
+        app.InitInstance();
+        DispatchPendingMessages();
+        std::vector<std::uint8_t> png;
+        const Framebuffer* pixels = GetWindowFramebuffer(app.MainWindow->HWindow);
+        EncodePng(pixels->data(), pixels->width(), pixels->height(), png, nullptr);
+        bytes = png.size();
+        DestroyWindow(app.MainWindow->HWindow);
+    }
+    ResetWindowManagerForTesting();
+    state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(RenderAllLayers)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
-    std::string error;
-    if (!StartWindowHost(&argc, argv, &error)) {
-        std::fprintf(stderr, "cannot start the window host: %s\n", error.c_str());
-        return 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -132,6 +132,20 @@ bool Clip::Allows(int fx, int fy) const {
     return false;
 }
 
+bool PixelAllowed(const DeviceContext& dc, int fx, int fy) {
+    const Framebuffer* surface = dc.Surface();
+    if (!surface || !surface->contains(fx, fy))
+        return false;
+    if (!dc.state.clip)
+        return true;
+    if (dc.state.clip->size() == 1) {
+        const RECT& r = dc.state.clip->front();
+        const int x = fx - dc.deviceOrigin.x, y = fy - dc.deviceOrigin.y;
+        return x >= r.left && y >= r.top && x < r.right && y < r.bottom;
+    }
+    return ClipOf(dc).Allows(fx, fy);
+}
+
 Clip ClipOf(const DeviceContext& dc) {
     Clip c;
     c.surface = dc.Surface();

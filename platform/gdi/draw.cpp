@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi_internal.h"
@@ -53,12 +54,24 @@ void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int
     if (index == 0xF0 && (!clip.rects || clip.rects->size() == 1)) {
         bool solid = std::all_of(std::begin(brush.pattern), std::end(brush.pattern),
                                  [&](std::uint32_t p) { return p == brush.pattern[0]; });
+        if (solid) {
+            // The first row pixel by pixel, every further row a copy of it.
+            const std::size_t width = std::size_t(area.right - area.left);
+            std::uint32_t* first = f->row(area.top) + area.left;
+            if (brush.pattern[0] == 0 && area.left == 0 && area.right == f->width()) {
+                std::memset(first, 0, width * std::size_t(area.bottom - area.top) * sizeof *first);
+                return;
+            }
+            if (brush.pattern[0] == 0)
+                std::memset(first, 0, width * sizeof *first);
+            else
+                std::fill(first, first + width, brush.pattern[0]);
+            for (int y = area.top + 1; y < area.bottom; ++y)
+                std::memcpy(f->row(y) + area.left, first, width * sizeof *first);
+            return;
+        }
         for (int y = area.top; y < area.bottom; ++y) {
             std::uint32_t* row = f->row(y);
-            if (solid) {
-                std::fill(row + area.left, row + area.right, brush.pattern[0]);
-                continue;
-            }
             const std::uint32_t* pattern = &brush.pattern[((y - brush.alignment.y) & 7) << 3];
             for (int x = area.left; x < area.right; ++x)
                 row[x] = pattern[(x - brush.alignment.x) & 7];
@@ -119,14 +132,21 @@ struct LinePainter {
     int width;
     const std::vector<int>& runs;
     int phase = 0; // pixels into the dash pattern
+    // No dashes, one pixel wide, one clip rectangle: every pixel the walk reaches is drawn.
+    bool fast = false;
 
     explicit LinePainter(DeviceContext& d)
         : dc(d), f(d.Surface()), clip(ClipOf(d)), color(SolidPixel(d.state.pen->log.lopnColor)),
           gap(SolidPixel(d.state.bkColor)), paintGaps(d.state.bkMode == OPAQUE),
           width(std::max(1, d.state.pen->log.lopnWidth.x)),
-          runs(width == 1 ? DashRuns(d.state.pen->log.lopnStyle) : DashRuns(PS_SOLID)) {}
+          runs(width == 1 ? DashRuns(d.state.pen->log.lopnStyle) : DashRuns(PS_SOLID)),
+          fast(width == 1 && runs.empty() && (!clip.rects || clip.rects->size() == 1)) {}
 
     void Plot(int dx, int dy) {
+        if (fast) { // solid, one pixel wide, and the walk already kept inside the clip's bounds
+            f->setPixel(dx + dc.deviceOrigin.x, dy + dc.deviceOrigin.y, color);
+            return;
+        }
         std::uint32_t c = color;
         if (!runs.empty()) {
             int total = 0;
@@ -366,8 +386,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     POINT d = ToDevice(dc->state, x, y);
     int fx = d.x + dc->deviceOrigin.x, fy = d.y + dc->deviceOrigin.y;
-    Clip clip = ClipOf(*dc);
-    if (!clip.Allows(fx, fy))
+    if (!PixelAllowed(*dc, fx, fy))
         return CLR_INVALID;
     COLORREF rgb = ResolveColor(color);
     ChangedPixels changed(*dc, fx, fy, fx + 1, fy + 1);
@@ -381,7 +400,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
         return CLR_INVALID;
     POINT d = ToDevice(dc->state, x, y);
     int fx = d.x + dc->deviceOrigin.x, fy = d.y + dc->deviceOrigin.y;
-    if (!ClipOf(*dc).Allows(fx, fy))
+    if (!PixelAllowed(*dc, fx, fy))
         return CLR_INVALID;
     return ColorFromPixel(dc->Surface()->pixel(fx, fy));
 }

@@ -140,6 +140,9 @@ struct Clip {
     bool Allows(int fx, int fy) const;
 };
 Clip ClipOf(const DeviceContext& dc);
+// Whether the clip lets a framebuffer pixel be drawn: Clip::Allows without building the clip for
+// the usual cases (no clip region, or one rectangle).
+bool PixelAllowed(const DeviceContext& dc, int fx, int fy);
 
 // While a DC records: the pixels of a device rectangle before a call, to record afterwards the
 // runs the call changed. Does nothing when the DC does not record.

@@ -13,6 +13,7 @@ namespace {
 struct Registry {
     std::unordered_set<Object*> objects;
     std::unordered_set<DeviceContext*> dcs;
+    DeviceContext* lastDC = nullptr; // the DC found last: painting asks for the same one in a row
 };
 
 Registry& TheRegistry() {
@@ -35,7 +36,13 @@ Object* Lookup(HGDIOBJ handle) {
 
 DeviceContext* AsDC(HDC hdc) {
     auto* dc = reinterpret_cast<DeviceContext*>(hdc);
-    return dc && TheRegistry().dcs.count(dc) ? dc : nullptr;
+    Registry& r = TheRegistry();
+    if (dc && dc == r.lastDC)
+        return dc;
+    if (!dc || !r.dcs.count(dc))
+        return nullptr;
+    r.lastDC = dc;
+    return dc;
 }
 
 HGDIOBJ Register(Object* object) {
@@ -54,7 +61,10 @@ HDC RegisterDC(DeviceContext* dc) {
 }
 
 void UnregisterDC(DeviceContext* dc) {
-    TheRegistry().dcs.erase(dc);
+    Registry& r = TheRegistry();
+    r.dcs.erase(dc);
+    if (r.lastDC == dc)
+        r.lastDC = nullptr;
     delete dc;
 }
 
