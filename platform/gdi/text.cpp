@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi_internal.h"
@@ -153,18 +155,52 @@ std::u32string Decode(const Font& font, int raster, const char* text, int length
     return out;
 }
 
+// A rendered text and its ink as runs of pixels along the mask's rows.
+struct RenderedText {
+    raster::TextMask mask;
+    struct Run {
+        int y, x0, x1; // mask row; columns x0 .. x1 - 1
+    };
+    std::vector<Run> runs;
+};
+
+struct TextKey {
+    int font;
+    std::u32string text;
+    bool operator==(const TextKey& o) const { return font == o.font && text == o.text; }
+};
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const {
+        return std::hash<std::u32string>()(k.text) * 31u + std::size_t(k.font);
+    }
+};
+
 // Rendered texts, kept because a map repaints the same labels again and again.
-const raster::TextMask& MaskOf(int font, const std::u32string& text) {
-    static std::map<std::pair<int, std::u32string>, std::unique_ptr<raster::TextMask>> cache;
-    auto key = std::make_pair(font, text);
+const RenderedText& TextOf(int font, std::u32string text) {
+    static std::unordered_map<TextKey, std::unique_ptr<RenderedText>, TextKeyHash> cache;
+    TextKey key{font, std::move(text)};
     auto it = cache.find(key);
     if (it != cache.end())
         return *it->second;
     if (cache.size() >= 4096)
         cache.clear();
-    auto mask =
-        std::make_unique<raster::TextMask>(Engine().RenderText(font, text.data(), text.size()));
-    return *cache.emplace(key, std::move(mask)).first->second;
+    auto rendered = std::make_unique<RenderedText>();
+    rendered->mask = Engine().RenderText(font, key.text.data(), key.text.size());
+    const raster::TextMask& m = rendered->mask;
+    for (int y = 0; y < m.height; ++y) {
+        const std::uint8_t* row = m.coverage.data() + std::size_t(y) * std::size_t(m.width);
+        for (int x = 0; x < m.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < m.width && row[x])
+                ++x;
+            rendered->runs.push_back({y, start, x});
+        }
+    }
+    return *cache.emplace(std::move(key), std::move(rendered)).first->second;
 }
 
 } // namespace
@@ -274,8 +310,8 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
     bool updateCP = s.textAlign & TA_UPDATECP;
     POINT at = updateCP ? s.position : POINT{x, y};
     POINT d = ToDevice(s, at.x, at.y);
-    std::u32string u = Decode(*font, r, text, length);
-    const raster::TextMask& mask = MaskOf(r, u);
+    const RenderedText& rendered = TextOf(r, Decode(*font, r, text, length));
+    const raster::TextMask& mask = rendered.mask;
     raster::FontMetrics m = Engine().Metrics(r);
     int w = mask.advance;
     int left = d.x;
@@ -331,16 +367,23 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
         dc->recording->Items.push_back(std::move(t));
     }
     std::uint32_t ink = SolidPixel(s.textColor);
-    for (int my = 0; my < mask.height; ++my) {
-        int fy = baseline + (my - mask.baseline) + oy;
-        const std::uint8_t* row = mask.coverage.data() + std::size_t(my) * mask.width;
-        for (int mx = 0; mx < mask.width; ++mx) {
-            if (!row[mx])
-                continue;
-            int fx = left + (mx - mask.originX) + ox;
+    const bool oneRect = !clip.rects || clip.rects->size() == 1;
+    for (const RenderedText::Run& run : rendered.runs) {
+        const int fy = baseline + (run.y - mask.baseline) + oy;
+        if (fy < clip.bounds.top || fy >= clip.bounds.bottom)
+            continue;
+        const int x0 = left + (run.x0 - mask.originX) + ox;
+        const int x1 = left + (run.x1 - mask.originX) + ox;
+        if (oneRect) {
+            const int from = std::max(x0, int(clip.bounds.left));
+            const int to = std::min(x1, int(clip.bounds.right));
+            if (from < to)
+                std::fill(f->row(fy) + from, f->row(fy) + to, ink);
+            continue;
+        }
+        for (int fx = x0; fx < x1; ++fx)
             if (clip.Allows(fx, fy))
                 f->setPixel(fx, fy, ink);
-        }
     }
     if (updateCP) {
         int advance = (s.textAlign & TA_CENTER) == TA_CENTER  ? 0

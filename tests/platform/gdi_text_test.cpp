@@ -210,3 +210,29 @@ TEST(Text, LengthsCountBytesAndAnEmptyTextDrawsNothing) {
     TextOut(canvas.dc, 5, 5, "x", 0);
     EXPECT_TRUE(canvas.Except(Black).empty());
 }
+
+TEST(Text, ClippedTextKeepsExactlyTheInkInsideTheClip) {
+    // Each text drawn once with a clip rectangle and once without: the clipped canvas has the
+    // unclipped ink that falls inside the rectangle, and nothing else.
+    const RECT clip{10, 4, 30, 14};
+    const int xs[] = {-40, -6, 5, 12, 25, 29, 30, 60};
+    const int ys[] = {-12, 2, 8, 13, 30};
+    for (int x : xs) {
+        for (int y : ys) {
+            Canvas clipped(40, 20), whole(40, 20);
+            for (Canvas* c : {&clipped, &whole}) {
+                SelectObject(c->dc, GetStockObject(ANSI_VAR_FONT));
+                SetBkMode(c->dc, TRANSPARENT);
+                SetTextColor(c->dc, Green);
+            }
+            SetDCClipRect(clipped.dc, &clip);
+            TextOut(clipped.dc, x, y, "Nox W", 5);
+            TextOut(whole.dc, x, y, "Nox W", 5);
+            Pixels expected;
+            for (auto [px, py] : whole.Where(Green))
+                if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom)
+                    expected.insert({px, py});
+            EXPECT_EQ(clipped.Where(Green), expected) << x << "," << y;
+        }
+    }
+}
