@@ -355,8 +355,9 @@ std::size_t CountGdiObjectsForTesting();
 // the host sets it.
 void SetScreenSize(int width, int height);
 
-// Encodes 0x00RRGGBB pixels, `width` per row, top-down, as a PNG file's bytes: an 8-bit palette
-// image when there are at most 256 colours, else 8-bit RGB. On failure answers false, leaves
+// Encodes 0x00RRGGBB pixels, `width` per row, top-down, as a PNG file's bytes: a palette image
+// (1, 2, 4 or 8 bits a pixel, as few as the colours need) when there are at most 256 colours,
+// else 8-bit RGB. On failure answers false, leaves
 // `out` empty and says why in `error`.
 bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out,
                std::string* error);

@@ -1,5 +1,6 @@
 // PNG encoding through libpng, into memory. A picture of at most 256 colours (a sky map has a
-// handful) becomes an 8-bit palette image, one byte per pixel; any other a true-colour image.
+// handful) becomes a palette image of as few bits a pixel as its colours need (1, 2, 4 or 8);
+// any other a true-colour image. Rows are converted one at a time as libpng takes them.
 // Palette rows go unfiltered (filters rarely pay on indices) and true-colour rows use the Sub
 // filter; deflate looks for runs only (Z_RLE), which is what a dark sky with a few dots and lines
 // is made of: several times faster than the default search and, for a sky map, about as small as
@@ -88,38 +89,58 @@ struct Encoding {
     int height;
     Palette palette;
     bool paletted = true;
-    std::vector<std::uint8_t> rows; // the picture as the PNG's rows, before filtering
+    int bitDepth = 8; // of a palette image: the fewest bits a pixel that hold every index
 };
 
-void PrepareRows(Encoding& e) {
+// Collects the palette (until a 257th colour shows it cannot be one) and picks the bit depth.
+void ChoosePalette(Encoding& e) {
     const std::size_t count = std::size_t(e.width) * std::size_t(e.height);
-    e.rows.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const int index = e.palette.IndexOf(e.pixels[i]);
-        if (index < 0) {
+    for (std::size_t i = 0; i < count;) {
+        const std::uint32_t colour = e.pixels[i];
+        if (e.palette.IndexOf(colour) < 0) {
             e.paletted = false;
-            break;
+            return;
         }
-        e.rows[i] = std::uint8_t(index);
+        while (++i < count && e.pixels[i] == colour) {
+        }
     }
-    if (e.paletted)
+    const int n = e.palette.Count();
+    e.bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+}
+
+// One row of the picture as the PNG stores it, before filtering: palette indices packed
+// `bitDepth` to a byte (leftmost pixel in the high bits), or R, G, B bytes.
+void ConvertRow(Encoding& e, int y, std::vector<std::uint8_t>& row) {
+    const std::uint32_t* pixels = e.pixels + std::size_t(y) * std::size_t(e.width);
+    if (!e.paletted) {
+        for (int x = 0; x < e.width; ++x) {
+            const std::uint32_t p = pixels[x];
+            row[3 * std::size_t(x)] = std::uint8_t(p >> 16);
+            row[3 * std::size_t(x) + 1] = std::uint8_t(p >> 8);
+            row[3 * std::size_t(x) + 2] = std::uint8_t(p);
+        }
         return;
-    e.rows.resize(count * 3);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t p = e.pixels[i];
-        e.rows[3 * i] = std::uint8_t(p >> 16);
-        e.rows[3 * i + 1] = std::uint8_t(p >> 8);
-        e.rows[3 * i + 2] = std::uint8_t(p);
+    }
+    const int perByte = 8 / e.bitDepth;
+    std::fill(row.begin(), row.end(), 0);
+    for (int x = 0; x < e.width;) {
+        const std::uint32_t colour = pixels[x];
+        const unsigned index = unsigned(e.palette.IndexOf(colour));
+        do {
+            const int shift = 8 - e.bitDepth * (x % perByte + 1);
+            row[std::size_t(x / perByte)] |= std::uint8_t(index << shift);
+        } while (++x < e.width && pixels[x] == colour);
     }
 }
 
-bool Encode(Encoding& e, png_structp png, png_infop info) {
+bool Encode(Encoding& e, std::vector<std::uint8_t>& row, png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_compression_level(png, kCompressionLevel);
     png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, e.paletted ? PNG_FILTER_NONE : PNG_FILTER_SUB);
-    png_set_IHDR(png, info, png_uint_32(e.width), png_uint_32(e.height), 8,
+    png_set_IHDR(png, info, png_uint_32(e.width), png_uint_32(e.height),
+                 e.paletted ? e.bitDepth : 8,
                  e.paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     if (e.paletted) {
@@ -131,9 +152,10 @@ bool Encode(Encoding& e, png_structp png, png_infop info) {
         png_set_PLTE(png, info, colours.data(), e.palette.Count());
     }
     png_write_info(png, info);
-    const std::size_t stride = std::size_t(e.width) * (e.paletted ? 1 : 3);
-    for (int y = 0; y < e.height; ++y)
-        png_write_row(png, e.rows.data() + std::size_t(y) * stride);
+    for (int y = 0; y < e.height; ++y) {
+        ConvertRow(e, y, row);
+        png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     return true;
 }
@@ -158,9 +180,14 @@ bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<s
         return false;
     }
     png_set_write_fn(png, &output, WriteBytes, Flush);
-    Encoding encoding{pixels, width, height, {}, true, {}};
-    PrepareRows(encoding);
-    const bool done = Encode(encoding, png, info);
+    Encoding encoding{pixels, width, height, {}, true, 8};
+    ChoosePalette(encoding);
+    const std::size_t rowBytes = encoding.paletted
+                                     ? (std::size_t(width) * std::size_t(encoding.bitDepth) + 7) / 8
+                                     : std::size_t(width) * 3;
+    std::vector<std::uint8_t> row(rowBytes);
+    out.reserve(64 * 1024);
+    const bool done = Encode(encoding, row, png, info);
     png_destroy_write_struct(&png, &info);
     if (!done) {
         out.clear();

@@ -116,12 +116,18 @@ TEST(Png, EncodesEveryPixelAsPaletteUpTo256ColoursAndTrueColourBeyond) {
         const char* name;
         int colours;
         int colorType;
+        int bitDepth; // as few bits as the palette needs
     };
-    const Case cases[] = {{"one colour", 1, PNG_COLOR_TYPE_PALETTE},
-                          {"a sky map's handful", 9, PNG_COLOR_TYPE_PALETTE},
-                          {"exactly 256", 256, PNG_COLOR_TYPE_PALETTE},
-                          {"257", 257, PNG_COLOR_TYPE_RGB},
-                          {"every pixel its own", 97 * 61, PNG_COLOR_TYPE_RGB}};
+    const Case cases[] = {{"one colour", 1, PNG_COLOR_TYPE_PALETTE, 1},
+                          {"two", 2, PNG_COLOR_TYPE_PALETTE, 1},
+                          {"three", 3, PNG_COLOR_TYPE_PALETTE, 2},
+                          {"four", 4, PNG_COLOR_TYPE_PALETTE, 2},
+                          {"a sky map's handful", 9, PNG_COLOR_TYPE_PALETTE, 4},
+                          {"sixteen", 16, PNG_COLOR_TYPE_PALETTE, 4},
+                          {"seventeen", 17, PNG_COLOR_TYPE_PALETTE, 8},
+                          {"exactly 256", 256, PNG_COLOR_TYPE_PALETTE, 8},
+                          {"257", 257, PNG_COLOR_TYPE_RGB, 8},
+                          {"every pixel its own", 97 * 61, PNG_COLOR_TYPE_RGB, 8}};
     for (const Case& c : cases) {
         Framebuffer f(97, 61);
         for (int y = 0; y < f.height(); ++y)
@@ -134,6 +140,8 @@ TEST(Png, EncodesEveryPixelAsPaletteUpTo256ColoursAndTrueColourBeyond) {
         ASSERT_TRUE(EncodePng(f.data(), f.width(), f.height(), bytes, &error)) << c.name << error;
         const DecodedPng decoded = Decode(bytes);
         EXPECT_EQ(decoded.colorType, c.colorType) << c.name;
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(bytes[24], c.bitDepth) << c.name; // the header's bit depth
         ASSERT_EQ(decoded.pixels.width(), f.width()) << c.name;
         ASSERT_EQ(decoded.pixels.height(), f.height()) << c.name;
         EXPECT_TRUE(std::equal(f.data(), f.data() + 97 * 61, decoded.pixels.data())) << c.name;
