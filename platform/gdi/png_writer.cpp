@@ -7,6 +7,9 @@
 // the default level (always smaller than a true-colour file of it).
 #include <png.h>
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -92,6 +95,25 @@ struct Encoding {
     int bitDepth = 8; // of a palette image: the fewest bits a pixel that hold every index
 };
 
+// The end of the run of `colour` that starts at `from`: the first index at or after it (below
+// `count`) whose pixel is another colour, or `count`.
+std::size_t RunEnd(const std::uint32_t* pixels, std::size_t from, std::size_t count,
+                   std::uint32_t colour) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(int(colour));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted));
+        if (same != 0xFFFF)
+            return i + std::size_t(__builtin_ctz(unsigned(~same) & 0xFFFFu) / 4);
+    }
+#endif
+    while (i < count && pixels[i] == colour)
+        ++i;
+    return i;
+}
+
 // Collects the palette (until a 257th colour shows it cannot be one) and picks the bit depth.
 void ChoosePalette(Encoding& e) {
     const std::size_t count = std::size_t(e.width) * std::size_t(e.height);
@@ -101,8 +123,7 @@ void ChoosePalette(Encoding& e) {
             e.paletted = false;
             return;
         }
-        while (++i < count && e.pixels[i] == colour) {
-        }
+        i = RunEnd(e.pixels, i + 1, count, colour);
     }
     const int n = e.palette.Count();
     e.bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
@@ -121,15 +142,30 @@ void ConvertRow(Encoding& e, int y, std::vector<std::uint8_t>& row) {
         }
         return;
     }
-    const int perByte = 8 / e.bitDepth;
+    const std::size_t perByte = std::size_t(8 / e.bitDepth);
+    const std::size_t width = std::size_t(e.width);
     std::fill(row.begin(), row.end(), 0);
-    for (int x = 0; x < e.width;) {
+    for (std::size_t x = 0; x < width;) {
         const std::uint32_t colour = pixels[x];
         const unsigned index = unsigned(e.palette.IndexOf(colour));
-        do {
-            const int shift = 8 - e.bitDepth * (x % perByte + 1);
-            row[std::size_t(x / perByte)] |= std::uint8_t(index << shift);
-        } while (++x < e.width && pixels[x] == colour);
+        const std::size_t end = RunEnd(pixels, x + 1, width, colour);
+        // Pixel by pixel up to a whole byte, whole bytes of the index repeated, then the rest.
+        auto one = [&](std::size_t at) {
+            const int shift = 8 - e.bitDepth * int(at % perByte + 1);
+            row[at / perByte] |= std::uint8_t(index << shift);
+        };
+        for (; x < end && x % perByte != 0; ++x)
+            one(x);
+        if (const std::size_t bytes = (end - x) / perByte; bytes > 0 && index != 0) {
+            const unsigned pattern = e.bitDepth == 8   ? index
+                                     : e.bitDepth == 4 ? index * 0x11u
+                                     : e.bitDepth == 2 ? index * 0x55u
+                                                       : index * 0xFFu;
+            std::memset(row.data() + x / perByte, int(pattern), bytes);
+        }
+        x += (end - x) / perByte * perByte;
+        for (; x < end; ++x)
+            one(x);
     }
 }
 
@@ -138,6 +174,7 @@ bool Encode(Encoding& e, std::vector<std::uint8_t>& row, png_structp png, png_in
         return false;
     png_set_compression_level(png, kCompressionLevel);
     png_set_compression_strategy(png, Z_RLE);
+    png_set_check_for_invalid_index(png, 0); // every index written is one of the palette's
     png_set_filter(png, PNG_FILTER_TYPE_BASE, e.paletted ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_set_IHDR(png, info, png_uint_32(e.width), png_uint_32(e.height),
                  e.paletted ? e.bitDepth : 8,

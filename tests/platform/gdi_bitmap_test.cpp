@@ -129,22 +129,30 @@ TEST(Png, EncodesEveryPixelAsPaletteUpTo256ColoursAndTrueColourBeyond) {
                           {"257", 257, PNG_COLOR_TYPE_RGB, 8},
                           {"every pixel its own", 97 * 61, PNG_COLOR_TYPE_RGB, 8}};
     for (const Case& c : cases) {
-        Framebuffer f(97, 61);
-        for (int y = 0; y < f.height(); ++y)
-            for (int x = 0; x < f.width(); ++x) {
-                const std::uint32_t k = std::uint32_t((y * f.width() + x) * 7919 % c.colours);
-                f.setPixel(x, y, (k * 2654435761u) & 0xFFFFFF);
+        for (bool runs : {false, true}) { // scattered colours, or runs of one colour along the rows
+            Framebuffer f(97, 61);
+            for (int y = 0; y < f.height(); ++y)
+                for (int x = 0; x < f.width(); ++x) {
+                    const std::uint32_t k =
+                        runs ? std::uint32_t((x / 23 + y * 7) % c.colours)
+                             : std::uint32_t((y * f.width() + x) * 7919 % c.colours);
+                    f.setPixel(x, y, (k * 2654435761u) & 0xFFFFFF);
+                }
+            std::vector<std::uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(EncodePng(f.data(), f.width(), f.height(), bytes, &error))
+                << c.name << error;
+            const DecodedPng decoded = Decode(bytes);
+            if (!runs) { // every one of the case's colours is in the picture
+                EXPECT_EQ(decoded.colorType, c.colorType) << c.name;
+                ASSERT_GT(bytes.size(), 24u);
+                EXPECT_EQ(bytes[24], c.bitDepth) << c.name; // the header's bit depth
             }
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(EncodePng(f.data(), f.width(), f.height(), bytes, &error)) << c.name << error;
-        const DecodedPng decoded = Decode(bytes);
-        EXPECT_EQ(decoded.colorType, c.colorType) << c.name;
-        ASSERT_GT(bytes.size(), 24u);
-        EXPECT_EQ(bytes[24], c.bitDepth) << c.name; // the header's bit depth
-        ASSERT_EQ(decoded.pixels.width(), f.width()) << c.name;
-        ASSERT_EQ(decoded.pixels.height(), f.height()) << c.name;
-        EXPECT_TRUE(std::equal(f.data(), f.data() + 97 * 61, decoded.pixels.data())) << c.name;
+            ASSERT_EQ(decoded.pixels.width(), f.width()) << c.name;
+            ASSERT_EQ(decoded.pixels.height(), f.height()) << c.name;
+            EXPECT_TRUE(std::equal(f.data(), f.data() + 97 * 61, decoded.pixels.data()))
+                << c.name << (runs ? " in runs" : "");
+        }
     }
 }
 
