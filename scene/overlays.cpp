@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
@@ -107,15 +109,36 @@ void PlaceLabel(GridLabel& label, const std::optional<PixelPoint>& p, int dx, in
     label.visible = 1;
 }
 
+// The sky positions of a closed curve's samples, kept while the step and what the curve follows
+// from (the year for the ecliptic; the place and the instant for the horizon) stay the same: a
+// rebuild that only moves or zooms the view projects them again without converting them again.
+struct CurveSamples {
+    bool valid = false;
+    float step = 0.0f;
+    double key[2] = {};
+    std::vector<std::pair<double, double>> positions; // ra, dec
+};
+
 // A closed curve sampled from 0 up to (not including) 6.2831853 in steps of s, the running
 // angle stored as a double after each step.
 template <typename Convert>
-void TraceCurve(const MapState& state, float s, PolylineRecord& record, Convert convert) {
+void TraceCurve(const MapState& state, float s, PolylineRecord& record, CurveSamples& samples,
+                double key0, double key1, Convert convert) {
+    if (!samples.valid || samples.step != s || samples.key[0] != key0 || samples.key[1] != key1) {
+        samples.positions.clear();
+        for (double angle = 0.0; 6.2831853L > angle; angle = double(angle + (long double)s)) {
+            double ra = 0.0;
+            double dec = 0.0;
+            convert(angle, ra, dec);
+            samples.positions.emplace_back(ra, dec);
+        }
+        samples.valid = true;
+        samples.step = s;
+        samples.key[0] = key0;
+        samples.key[1] = key1;
+    }
     record.count = 0;
-    for (double angle = 0.0; 6.2831853L > angle; angle = double(angle + (long double)s)) {
-        double ra = 0.0;
-        double dec = 0.0;
-        convert(angle, ra, dec);
+    for (const auto& [ra, dec] : samples.positions) {
         if (const auto p = ProjectSample(state, ra, dec)) {
             Append(record, *p);
         }
@@ -228,7 +251,8 @@ void ComputeEcliptic(const MapState& state, const OverlayBuffers& buffers) {
         return;
     }
     const float epochYear = float(state.Year + state.Month / 12.0L);
-    TraceCurve(state, GridStepsFor(state.Field).sampling, *ecliptic,
+    static CurveSamples samples;
+    TraceCurve(state, GridStepsFor(state.Field).sampling, *ecliptic, samples, epochYear, 0.0,
                [&](double longitude, double& ra, double& dec) {
                    EclipticToEquatorial(longitude, 0.0, epochYear, ra, dec);
                });
@@ -245,7 +269,8 @@ void ComputeHorizon(const MapState& state, const OverlayBuffers& buffers) {
     const double lst = HorizonSiderealTime(state);
     const double latitude = state.Latitude;
     if (LockedBlock<PolylineRecord> horizon(buffers.HorizonBuffer); horizon) {
-        TraceCurve(state, GridStepsFor(state.Field).sampling, *horizon,
+        static CurveSamples samples;
+        TraceCurve(state, GridStepsFor(state.Field).sampling, *horizon, samples, latitude, lst,
                    [&](double azimuth, double& ra, double& dec) {
                        HorizontalToEquatorial(azimuth, 0.0, latitude, lst, ra, dec);
                    });

@@ -454,3 +454,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+std::vector<std::pair<int, int>> Points(const PolylineRecord& r) {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < r.count; ++i)
+        out.push_back({r.points[i].x, r.points[i].y});
+    return out;
+}
+
+} // namespace
+
+TEST(Curves, FollowTheClockThePlaceAndTheYearWhateverWasComputedBefore) {
+    // The horizon's and the ecliptic's sky positions are kept between rebuilds while the instant,
+    // the place and the year stay; each state below must give the same curves whichever state
+    // came before it.
+    MapState base = View(80.0, 20.0, 60.0);
+    MapState later = base;
+    later.Hour = 3;
+    MapState elsewhere = base;
+    elsewhere.Latitude = Rad(-33.9);
+    MapState otherYear = base;
+    otherYear.Year = 1500; // five centuries of precession
+    MapState zoomed = base;
+    zoomed.SetView(Rad(85.0), Rad(25.0), Rad(20.0), kScreenWidth);
+    const MapState states[] = {base, later, elsewhere, otherYear, zoomed};
+    auto curves = [](const MapState& s) {
+        Buffers buffers;
+        ComputeHorizon(s, buffers.b);
+        ComputeEcliptic(s, buffers.b);
+        return std::make_pair(Points(buffers.Horizon()), Points(buffers.Ecliptic()));
+    };
+    std::vector<std::pair<std::vector<std::pair<int, int>>, std::vector<std::pair<int, int>>>>
+        first;
+    for (const MapState& s : states)
+        first.push_back(curves(s));
+    EXPECT_NE(first[0].first, first[1].first);   // the clock moved the horizon
+    EXPECT_NE(first[0].first, first[2].first);   // and so did the place
+    EXPECT_NE(first[0].second, first[3].second); // the year moved the ecliptic
+    for (int from = 0; from < 5; ++from)
+        for (int to = 0; to < 5; ++to) {
+            curves(states[from]);
+            EXPECT_EQ(curves(states[to]), first[std::size_t(to)]) << from << " then " << to;
+        }
+}
