@@ -34,25 +34,64 @@ void PlaceMarker(const MapState& state, BodyMarker& marker, int offset) {
     marker.Visible = 1;
 }
 
+namespace {
+
+// The bodies' sky positions of the last instant they were computed for: a rebuild that only
+// moves or zooms the view places the markers again without computing the bodies again.
+struct Instant {
+    bool valid = false;
+    std::uint16_t year = 0, month = 0;
+    float t = 0.0f;
+    bool Is(std::uint16_t y, std::uint16_t m, float time) const {
+        return valid && year == y && month == m && t == time;
+    }
+    void Set(std::uint16_t y, std::uint16_t m, float time) {
+        valid = true;
+        year = y;
+        month = m;
+        t = time;
+    }
+};
+
+} // namespace
+
 void ComputeSunMoonMarkers(const MapState& state, BodyMarkers& markers) {
+    static Instant at;
+    static float sunRA, sunDec, moonRA, moonDec, moonPhase;
     const float t = BodyTime(state.Day, state.Hour, state.Minute);
-    const auto month = std::uint8_t(state.Month); // handed over as its low byte
-    SunPosition(state.Year, month, t, markers.SunMarker.RA, markers.SunMarker.Dec);
+    if (!at.Is(state.Year, state.Month, t)) {
+        const auto month = std::uint8_t(state.Month); // handed over as its low byte
+        SunPosition(state.Year, month, t, sunRA, sunDec);
+        MoonPosition(state.Year, month, t, moonRA, moonDec, moonPhase);
+        at.Set(state.Year, state.Month, t);
+    }
+    markers.SunMarker.RA = sunRA;
+    markers.SunMarker.Dec = sunDec;
     PlaceMarker(state, markers.SunMarker, kSunMoonOffset);
-    MoonPosition(state.Year, month, t, markers.MoonMarker.RA, markers.MoonMarker.Dec,
-                 markers.MoonPhase);
+    markers.MoonMarker.RA = moonRA;
+    markers.MoonMarker.Dec = moonDec;
+    markers.MoonPhase = moonPhase;
     PlaceMarker(state, markers.MoonMarker, kSunMoonOffset);
 }
 
 void ComputePlanetMarkers(const MapState& state, BodyMarkers& markers) {
+    static Instant at;
+    static float positions[kPlanetCount + 1][2];
     const float t = BodyTime(state.Day, state.Hour, state.Minute);
+    if (!at.Is(state.Year, state.Month, t)) {
+        for (int planet = 1; planet <= kPlanetCount; ++planet) {
+            double ra = 0.0;
+            double dec = 0.0;
+            PlanetPosition(planet, state.Year, state.Month, t, ra, dec);
+            positions[planet][0] = float(ra);
+            positions[planet][1] = float(dec);
+        }
+        at.Set(state.Year, state.Month, t);
+    }
     for (int planet = 1; planet <= kPlanetCount; ++planet) {
-        double ra = 0.0;
-        double dec = 0.0;
-        PlanetPosition(planet, state.Year, state.Month, t, ra, dec);
         BodyMarker& marker = markers.PlanetMarkers[planet];
-        marker.RA = float(ra);
-        marker.Dec = float(dec);
+        marker.RA = positions[planet][0];
+        marker.Dec = positions[planet][1];
         PlaceMarker(state, marker, kPlanetOffset);
     }
 }

@@ -100,11 +100,21 @@ DCState DefaultState() {
     return s;
 }
 
+// MulDiv(v, num, den), answered without dividing for the usual one-to-one scales (a y-up
+// mapping of one unit per pixel is 1 and -1), where MulDiv gives v and -v exactly.
+int ScaleAxis(int v, int num, int den) {
+    if (num == den && den != 0)
+        return v;
+    if (num == -den && den != 0)
+        return -v;
+    return MulDiv(v, num, den);
+}
+
 POINT ToDevice(const DCState& s, int x, int y) {
     if (!Scaled(s))
         return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
-    return POINT{MulDiv(x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
-                 MulDiv(y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
+    return POINT{ScaleAxis(x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
+                 ScaleAxis(y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
 }
 
 POINT ToLogical(const DCState& s, int x, int y) {

@@ -204,6 +204,15 @@ struct LinePainter {
         const int s0 = xMajor ? sx : sy, s1 = xMajor ? sy : sx;
         const std::int64_t lo0 = xMajor ? left : top, hi0 = xMajor ? right : bottom;
         const std::int64_t lo1 = xMajor ? top : left, hi1 = xMajor ? bottom : right;
+        const std::int64_t ddx = dx, ddy = -dy;
+        if (std::min<std::int64_t>(a.x, b.x) >= left && std::max<std::int64_t>(a.x, b.x) < right &&
+            std::min<std::int64_t>(a.y, b.y) >= top && std::max<std::int64_t>(a.y, b.y) < bottom) {
+            // Wholly inside: the whole walk, from its start.
+            phase = startPhase;
+            Walk(a.x, a.y, ddx + ddy, sx, sy, ddx, ddy, steps);
+            phase = int((startPhase + steps) % DashTotal());
+            return;
+        }
         // Steps whose major coordinate is inside [lo0, hi0).
         std::int64_t first = s0 > 0 ? lo0 - a0 : a0 - hi0 + 1;
         std::int64_t last = s0 > 0 ? hi0 - a0 : a0 - lo0 + 1; // exclusive
@@ -218,11 +227,17 @@ struct LinePainter {
         const std::int64_t moves = MinorMoves(first, major, minor);
         std::int64_t x = xMajor ? a.x + sx * first : a.x + sx * moves;
         std::int64_t y = xMajor ? a.y + sy * moves : a.y + sy * first;
-        const std::int64_t ddx = dx, ddy = -dy;
         const __int128 xMoves = xMajor ? first : moves, yMoves = xMajor ? moves : first;
         std::int64_t err = std::int64_t(ddx + ddy + xMoves * ddy + yMoves * ddx);
         phase = int((startPhase + first) % DashTotal());
-        for (std::int64_t k = first; k < last; ++k) {
+        Walk(x, y, err, sx, sy, ddx, ddy, last - first);
+        phase = int((startPhase + steps) % DashTotal());
+    }
+
+    // `count` steps of the walk from (x, y) with error term `err`.
+    void Walk(std::int64_t x, std::int64_t y, std::int64_t err, int sx, int sy, std::int64_t ddx,
+              std::int64_t ddy, std::int64_t count) {
+        for (std::int64_t k = 0; k < count; ++k) {
             Plot(int(x), int(y));
             const std::int64_t e2 = 2 * err;
             if (e2 >= ddy) {
@@ -234,7 +249,6 @@ struct LinePainter {
                 y += sy;
             }
         }
-        phase = int((startPhase + steps) % DashTotal());
     }
 
     // How many times the walk has moved along its minor axis after `k` steps.

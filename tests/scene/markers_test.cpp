@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/planets.h"
@@ -100,3 +101,32 @@ TEST(Markers, TheSevenPlanetsShareOneEarthComputation) {
 }
 
 } // namespace
+
+TEST(Markers, FollowTheInstantWhicheverInstantWasComputedBefore) {
+    // The bodies' positions are kept while the instant stays; each instant below must give the
+    // same markers whichever was computed before it, and other instants other positions.
+    const MapState instants[] = {At(2024, 1, 15, 21, 30), At(2024, 1, 15, 21, 31),
+                                 At(2024, 2, 15, 21, 30), At(1999, 8, 11, 11, 0)};
+    auto compute = [](const MapState& s) {
+        BodyMarkers m;
+        ComputeSunMoonMarkers(s, m);
+        ComputePlanetMarkers(s, m);
+        std::vector<float> out{m.SunMarker.RA, m.SunMarker.Dec, m.MoonMarker.RA, m.MoonMarker.Dec,
+                               m.MoonPhase};
+        for (int p = 1; p <= kPlanetCount; ++p) {
+            out.push_back(m.PlanetMarkers[p].RA);
+            out.push_back(m.PlanetMarkers[p].Dec);
+        }
+        return out;
+    };
+    std::vector<std::vector<float>> first;
+    for (const MapState& s : instants)
+        first.push_back(compute(s));
+    for (std::size_t i = 1; i < first.size(); ++i)
+        EXPECT_NE(first[i], first[0]) << i;
+    for (std::size_t from = 0; from < first.size(); ++from)
+        for (std::size_t to = 0; to < first.size(); ++to) {
+            compute(instants[from]);
+            EXPECT_EQ(compute(instants[to]), first[to]) << from << " then " << to;
+        }
+}
