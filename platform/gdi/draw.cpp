@@ -237,6 +237,25 @@ struct LinePainter {
     // `count` steps of the walk from (x, y) with error term `err`.
     void Walk(std::int64_t x, std::int64_t y, std::int64_t err, int sx, int sy, std::int64_t ddx,
               std::int64_t ddy, std::int64_t count) {
+        if (fast) { // straight into the framebuffer, a row step or a pixel step at a time
+            const std::ptrdiff_t stride = f->stride();
+            std::uint32_t* pixels = f->data();
+            std::ptrdiff_t at = (y + dc.deviceOrigin.y) * stride + (x + dc.deviceOrigin.x);
+            const std::ptrdiff_t stepX = sx, stepY = sy * stride;
+            for (std::int64_t k = 0; k < count; ++k) {
+                pixels[at] = color;
+                const std::int64_t e2 = 2 * err;
+                if (e2 >= ddy) {
+                    err += ddy;
+                    at += stepX;
+                }
+                if (e2 <= ddx) {
+                    err += ddx;
+                    at += stepY;
+                }
+            }
+            return;
+        }
         for (std::int64_t k = 0; k < count; ++k) {
             Plot(int(x), int(y));
             const std::int64_t e2 = 2 * err;
