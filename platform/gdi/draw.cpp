@@ -375,6 +375,31 @@ BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy,
                           std::min(d0.y, d1.y) + dest->deviceOrigin.y,
                           std::max(d0.x, d1.x) + dest->deviceOrigin.x,
                           std::max(d0.y, d1.y) + dest->deviceOrigin.y);
+    // The common copy of a picture: source pixels one to one, left to right and top down, one
+    // clip rectangle. The rows and columns that land inside the clip and come from inside the
+    // source are found first; then every pixel of them is transferred without a test.
+    if (needsSource && !needsPattern && (index == 0xCC || index == 0xEE) &&
+        ax.destCount == ax.srcCount && ay.destCount == ay.srcCount && ax.destStep > 0 &&
+        ay.destStep > 0 && ax.srcStep > 0 && ay.srcStep > 0 &&
+        (!clip.rects || clip.rects->size() == 1)) {
+        const int fx0 = ax.destStart + dest->deviceOrigin.x,
+                  fy0 = ay.destStart + dest->deviceOrigin.y;
+        const int sx0 = ax.srcStart + srcOrigin.x, sy0 = ay.srcStart + srcOrigin.y;
+        const int i0 = std::max({0, clip.bounds.left - fx0, -sx0});
+        const int i1 = std::min({ax.destCount, clip.bounds.right - fx0, from->width() - sx0});
+        const int j0 = std::max({0, clip.bounds.top - fy0, -sy0});
+        const int j1 = std::min({ay.destCount, clip.bounds.bottom - fy0, from->height() - sy0});
+        for (int j = j0; j < j1 && i0 < i1; ++j) {
+            std::uint32_t* d = to->row(fy0 + j) + fx0;
+            const std::uint32_t* srow = from->row(sy0 + j) + sx0;
+            if (index == 0xCC)
+                std::copy(srow + i0, srow + i1, d + i0);
+            else
+                for (int i = i0; i < i1; ++i)
+                    d[i] |= srow[i];
+        }
+        return TRUE;
+    }
     for (int j = 0; j < ay.destCount; ++j) {
         int fy = ay.destStart + ay.destStep * j + dest->deviceOrigin.y;
         if (fy < clip.bounds.top || fy >= clip.bounds.bottom)

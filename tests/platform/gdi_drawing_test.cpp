@@ -383,6 +383,49 @@ TEST(BitBlt, SrcPaintLeavesBlackSourcePixelsTransparent) {
     DeleteObject(sun);
 }
 
+TEST(BitBlt, CopiesAndAddsExactlyTheSourcePixelsThatLandInsideTheClipAndTheSource) {
+    // A 5 x 4 picture copied (SRCCOPY) and added (SRCPAINT) at places partly outside the clip,
+    // the canvas and the picture itself; each canvas pixel is checked against the rule.
+    std::vector<std::vector<COLORREF>> rows(4, std::vector<COLORREF>(5));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            rows[y][x] = RGB(BYTE(40 * x + 1), BYTE(50 * y + 2), BYTE((x * 7 + y * 3) % 256));
+    HBITMAP picture = Picture(rows);
+    const RECT clip{2, 1, 9, 7};
+    const DWORD rops[] = {SRCCOPY, SRCPAINT};
+    struct Place {
+        int x, y, w, h, sx, sy;
+    };
+    const Place places[] = {{0, 0, 5, 4, 0, 0}, {3, 2, 5, 4, 0, 0}, {-2, -1, 5, 4, 0, 0},
+                            {7, 5, 5, 4, 0, 0}, {4, 3, 4, 3, 1, 1}, {1, 1, 6, 5, -1, -1},
+                            {5, 2, 5, 4, 2, 3}, {12, 2, 5, 4, 0, 0}};
+    for (DWORD rop : rops) {
+        for (const Place& p : places) {
+            Canvas canvas(11, 9, RGB(0, 0, 128));
+            SetDCClipRect(canvas.dc, &clip);
+            HDC memory = CreateCompatibleDC(canvas.dc);
+            HGDIOBJ old = SelectObject(memory, picture);
+            BitBlt(canvas.dc, p.x, p.y, p.w, p.h, memory, p.sx, p.sy, rop);
+            SelectObject(memory, old);
+            DeleteDC(memory);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 11; ++x) {
+                    COLORREF want = RGB(0, 0, 128);
+                    const int px = x - p.x + p.sx, py = y - p.y + p.sy;
+                    const bool inside = x >= clip.left && x < clip.right && y >= clip.top &&
+                                        y < clip.bottom && x >= p.x && x < p.x + p.w && y >= p.y &&
+                                        y < p.y + p.h && px >= 0 && px < 5 && py >= 0 && py < 4;
+                    if (inside)
+                        want = rop == SRCCOPY ? rows[py][px] : (rows[py][px] | RGB(0, 0, 128));
+                    ASSERT_EQ(canvas.At(x, y), want)
+                        << (rop == SRCCOPY ? "copy" : "paint") << " at " << p.x << "," << p.y
+                        << " pixel " << x << "," << y;
+                }
+        }
+    }
+    DeleteObject(picture);
+}
+
 TEST(BitBlt, IntoAYUpMappingCoversTheLogicalRectangleUpward) {
     // The picture covers logical rows Y + 1 .. Y + height; its first row lands at the bottom,
     // as the platform mirrors a copy whose mapped heights differ in sign.
