@@ -38,10 +38,17 @@ void ProjectStars(const MapState& state, const unsigned char* records, int count
     if (count <= 0 || !records)
         return;
     const std::vector<DeclinationTerms>& terms = TermsOfStars(records, count);
+    // cos(distance from the centre) is at most sin(dec) sin(dec0) + cos(dec) cos(dec0), its
+    // value at the centre's right ascension; a star for which even that is well below the
+    // visibility limit (farther in declination alone than the visible cap reaches) is out of view
+    // without its right-ascension term. The margin is far above the float rounding of the sum.
+    constexpr float kRejectBelow = kVisibleCosLimit - 1e-4f;
     for (int number = 1; number <= count; ++number) {
+        const DeclinationTerms t = terms[std::size_t(number - 1)];
+        if (t.Sin * state.SinCentreDec + t.Cos * state.CosCentreDec < kRejectBelow)
+            continue;
         const StarRecord record = DecodeStarRecord(records + StarRecordSize * (number - 1));
-        const auto pixel =
-            state.ProjectToScreen(record.Position.RA, terms[std::size_t(number - 1)]);
+        const auto pixel = state.ProjectToScreen(record.Position.RA, t);
         if (!pixel)
             continue;
         auto* item = new StarItem;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <vector>
 
@@ -123,6 +125,37 @@ TEST(StarList, FollowsRecordsChangedInPlaceAndGivesEveryStarTheProjectionsPixel)
             EXPECT_EQ(star.Y, pixel->Y) << shift << " " << i;
         }
         EXPECT_EQ(listed, stars.Count()) << shift;
+    }
+}
+
+TEST(StarList, ListsExactlyTheStarsThatProjectFromEveryCentreAndField) {
+    // Stars over the whole sphere, and the cap's edge in particular, from centres at every
+    // declination: the list holds exactly the stars whose projection gives a pixel, with it.
+    Catalogue catalogue{int(StarRecordSize), {}};
+    for (int i = 0; i < 3000; ++i) {
+        const double dec = std::asin(-1.0 + 2.0 * (i + 0.5) / 3000) * 180.0 / 3.14159265358979;
+        catalogue.AddStar(std::fmod(i * 137.50776, 360.0), dec, 4, 'A');
+    }
+    Collection stars(kStarsCapacity, kStarsDelta);
+    for (double centreDec : {-89.0, -72.5, -40.0, -17.46, 0.0, 17.5, 55.0, 72.55, 89.0}) {
+        for (double field : {60.0, 30.0, 1.0}) {
+            MapState state;
+            state.SetView(Rad(123.0), Rad(centreDec), Rad(field), 1024);
+            ProjectStars(state, catalogue.Bytes.data(), catalogue.Count(), stars);
+            int listed = 0;
+            for (int i = 0; i < catalogue.Count(); ++i) {
+                const auto pixel = state.ProjectToScreen(
+                    DecodeStarRecord(catalogue.Bytes.data() + StarRecordSize * i).Position);
+                if (!pixel)
+                    continue;
+                ASSERT_LT(listed, stars.Count()) << centreDec << " " << field;
+                const StarItem& star = StarAt(stars, listed++);
+                ASSERT_EQ(star.Number, i + 1) << centreDec << " " << field;
+                EXPECT_EQ(star.X, pixel->X);
+                EXPECT_EQ(star.Y, pixel->Y);
+            }
+            EXPECT_EQ(listed, stars.Count()) << centreDec << " " << field;
+        }
     }
 }
 
