@@ -242,17 +242,15 @@ struct LinePainter {
             std::uint32_t* pixels = f->data();
             std::ptrdiff_t at = (y + dc.deviceOrigin.y) * stride + (x + dc.deviceOrigin.x);
             const std::ptrdiff_t stepX = sx, stepY = sy * stride;
+            // Both steps without a branch: a line's minor steps come in no pattern a predictor
+            // could follow.
             for (std::int64_t k = 0; k < count; ++k) {
                 pixels[at] = color;
                 const std::int64_t e2 = 2 * err;
-                if (e2 >= ddy) {
-                    err += ddy;
-                    at += stepX;
-                }
-                if (e2 <= ddx) {
-                    err += ddx;
-                    at += stepY;
-                }
+                const std::int64_t moveX = -std::int64_t(e2 >= ddy),
+                                   moveY = -std::int64_t(e2 <= ddx);
+                err += (ddy & moveX) + (ddx & moveY);
+                at += (stepX & moveX) + (stepY & moveY);
             }
             return;
         }
