@@ -89,9 +89,10 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     SetDisplaySize(screenWidth, std::max(options.Height, 1));
 
     app_ = std::make_unique<SessionApp>(options);
-    // The window is never shown: it paints its own framebuffer once, in its first rebuild, and
-    // showing it would only paint the same pixels again.
-    app_->CmdShow = SW_HIDE;
+    // The map alone is never shown: the window paints its own framebuffer once, in its first
+    // rebuild, and showing it would only paint the same pixels again. The whole client area
+    // (--window) is shown, so that its child windows (the button bar) paint too.
+    app_->CmdShow = options.WholeWindow ? SW_SHOWNORMAL : SW_HIDE;
     app_->InitApplication();
     app_->InitInstance();
     if (app_->MainWindow == nullptr || app_->MainWindow->HWindow == nullptr) {
