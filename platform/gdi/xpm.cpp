@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -29,6 +30,12 @@ bool Strings(const char* text, std::size_t length, std::vector<std::string>& out
         } else if (c == '"') {
             std::string s;
             ++i;
+            // Most strings hold no escape: up to the closing quote in one piece.
+            std::size_t plain = i;
+            while (plain < length && text[plain] != '"' && text[plain] != '\\')
+                ++plain;
+            s.assign(text + i, plain - i);
+            i = plain;
             while (i < length && text[i] != '"') {
                 if (text[i] == '\\' && i + 1 < length)
                     ++i;
@@ -45,6 +52,15 @@ bool Strings(const char* text, std::size_t length, std::vector<std::string>& out
         }
     }
     return true;
+}
+
+// A pixel's characters (at most 8) as one number, so that a row's pixels are found without
+// building a string each.
+std::uint64_t PixelKey(const char* chars, std::size_t cpp) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < cpp; ++i)
+        key = (key << 8) | static_cast<unsigned char>(chars[i]);
+    return key;
 }
 
 int Hex(char c) {
@@ -129,14 +145,14 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
               " rows, found " + std::to_string(s.size() - 1) + " strings";
         return false;
     }
-    std::map<std::string, std::pair<std::uint32_t, bool>> table;
+    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, bool>> table;
     for (int i = 0; i < colours; ++i) {
         const std::string& line = s[1 + i];
         if (int(line.size()) < cpp) {
             why = "colour line " + std::to_string(i + 1) + " is too short";
             return false;
         }
-        std::string key = line.substr(0, std::size_t(cpp));
+        const std::uint64_t key = PixelKey(line.data(), std::size_t(cpp));
         std::istringstream rest(line.substr(std::size_t(cpp)));
         std::string word, colour, fallback;
         while (rest >> word) {
@@ -167,15 +183,22 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
                   " pixels, expected " + std::to_string(width);
             return false;
         }
+        const std::pair<std::uint32_t, bool>* last = nullptr; // rows repeat their pixels
+        std::uint64_t lastKey = 0;
         for (int x = 0; x < width; ++x) {
-            auto it = table.find(row.substr(std::size_t(x * cpp), std::size_t(cpp)));
-            if (it == table.end()) {
+            const std::uint64_t key = PixelKey(row.data() + std::size_t(x * cpp), std::size_t(cpp));
+            if (!last || key != lastKey) {
+                auto it = table.find(key);
+                last = it == table.end() ? nullptr : &it->second;
+                lastKey = key;
+            }
+            if (!last) {
                 why = "row " + std::to_string(y + 1) + ", pixel " + std::to_string(x + 1) +
                       " uses a colour that is not defined";
                 return false;
             }
-            out.pixels.setPixel(x, y, it->second.first);
-            out.opaque[std::size_t(y) * width + x] = it->second.second ? 1 : 0;
+            out.pixels.setPixel(x, y, last->first);
+            out.opaque[std::size_t(y) * width + x] = last->second ? 1 : 0;
         }
     }
     return true;
