@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -38,7 +39,8 @@ struct Glyph {
 };
 
 struct OpenedFont {
-    FT_Face face = nullptr;
+    FT_Face face = nullptr; // shared by every size of one file
+    FT_Size size = nullptr; // this font's own scale; made active before the face is used
     FontRequest request;
     FontMetrics metrics;
     bool embolden = false;
@@ -64,12 +66,13 @@ class FreeTypeRasterizer final : public Rasterizer {
 
     FT_Library library_ = nullptr;
     std::vector<std::unique_ptr<OpenedFont>> opened_;
+    std::map<std::string, FT_Face> faces_; // one parsed face per font file
     std::map<std::tuple<std::string, int, int, bool, bool, bool, bool>, int> byKey_;
 };
 
 FreeTypeRasterizer::~FreeTypeRasterizer() {
-    for (auto& f : opened_)
-        FT_Done_Face(f->face);
+    for (auto& [file, face] : faces_) // their sizes go with them
+        FT_Done_Face(face);
     if (library_)
         FT_Done_FreeType(library_);
 }
@@ -92,23 +95,35 @@ int FreeTypeRasterizer::OpenFont(const FontRequest& request, std::string* error)
         return 0;
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(library_, request.file.c_str(), 0, &face) != 0) {
+    if (auto it = faces_.find(request.file); it != faces_.end()) {
+        face = it->second;
+    } else {
+        if (FT_New_Face(library_, request.file.c_str(), 0, &face) != 0) {
+            if (error)
+                *error = "cannot load the font file " + request.file +
+                         " (is its Debian package installed? see tools/debian-packages.txt)";
+            return 0;
+        }
+        if (!FT_IS_SCALABLE(face)) {
+            FT_Done_Face(face);
+            if (error)
+                *error = "the font file " + request.file + " has no outlines";
+            return 0;
+        }
+        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        faces_.emplace(request.file, face);
+    }
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0) {
         if (error)
-            *error = "cannot load the font file " + request.file +
-                     " (is its Debian package installed? see tools/debian-packages.txt)";
+            *error = "out of memory for the font " + request.file;
         return 0;
     }
-    if (!FT_IS_SCALABLE(face)) {
-        FT_Done_Face(face);
-        if (error)
-            *error = "the font file " + request.file + " has no outlines";
-        return 0;
-    }
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    FT_Activate_Size(size);
     const long ysize = long(std::max(1, request.pixelSize)) * 64;
     const long xsize = ysize * std::clamp(request.stretch, 1, 4000) / 100;
     if (FT_Set_Char_Size(face, xsize, ysize, 0, 0) != 0) {
-        FT_Done_Face(face);
+        FT_Done_Size(size);
         if (error)
             *error = "the font file " + request.file + " cannot be scaled to " +
                      std::to_string(request.pixelSize) + " pixels";
@@ -116,6 +131,7 @@ int FreeTypeRasterizer::OpenFont(const FontRequest& request, std::string* error)
     }
     auto f = std::make_unique<OpenedFont>();
     f->face = face;
+    f->size = size;
     f->request = request;
     f->oblique = request.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
     if (request.bold && !(face->style_flags & FT_STYLE_FLAG_BOLD) && !FT_IS_FIXED_WIDTH(face)) {
@@ -190,6 +206,7 @@ const Glyph& FreeTypeRasterizer::GlyphOf(OpenedFont& f, FT_UInt index) {
         return it->second;
     Glyph& g = f.glyphs[index];
     FT_Face face = f.face;
+    FT_Activate_Size(f.size);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0)
         return g;
     FT_GlyphSlot slot = face->glyph;
