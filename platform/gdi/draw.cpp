@@ -269,7 +269,10 @@ struct LinePainter {
     }
 
     // How many times the walk has moved along its minor axis after `k` steps.
+    // (Products of values below 2^30 fit in 64 bits; larger ones are taken in 128.)
     static std::int64_t MinorMoves(std::int64_t k, std::int64_t major, std::int64_t minor) {
+        if (k < kSmall && major < kSmall && minor < kSmall)
+            return (2 * k * minor + major) / (2 * major);
         return std::int64_t((__int128(2) * k * minor + major) / (__int128(2) * major));
     }
 
@@ -281,11 +284,17 @@ struct LinePainter {
             return 0;
         if (minor == 0)
             return steps;
+        if (moves < kSmall && major < kSmall && minor < kSmall) {
+            const std::int64_t k = (2 * moves * major - major + 2 * minor - 1) / (2 * minor);
+            return k > steps ? steps : k;
+        }
         const __int128 need = __int128(2) * moves * major - major;
         const __int128 per = __int128(2) * minor;
         const __int128 k = (need + per - 1) / per; // need > 0 here
         return k > steps ? steps : std::int64_t(k);
     }
+
+    static constexpr std::int64_t kSmall = std::int64_t(1) << 30;
 
     int DashTotal() const {
         int total = 0;
