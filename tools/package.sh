@@ -7,8 +7,9 @@
 #                                    into a scratch root and runs noxsky and noxtel from there
 #   tools/package.sh --chroot DIR    also installs the package into a fresh Debian 12 root made
 #                                    with debootstrap in DIR (root only; downloads the base system
-#                                    from Debian's archive), runs both programs there, removes the
-#                                    package and checks that nothing of it is left behind
+#                                    from Debian's archive), runs noxsky render there and noxtel
+#                                    offscreen and under Xvfb, removes the package and checks that
+#                                    nothing of it is left behind
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=build build=$top/build-package chroot=
@@ -85,6 +86,14 @@ if [ -n "$chroot" ]; then
     rm -rf "$chroot/tmp/work" && mkdir -m 700 "$chroot/tmp/work"
     root_of_work=$chroot/tmp/work
     check_programs "chroot $chroot" /usr /tmp/work
+    # And the window on a real X server there, as a user starts it.
+    chroot "$chroot" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q xvfb xauth >/dev/null ||
+        fail "cannot install xvfb in $chroot"
+    chroot "$chroot" env HOME=/tmp/work XDG_RUNTIME_DIR=/tmp/work \
+        timeout -s TERM 8 xvfb-run -a sh -c 'noxtel & sleep 4; kill -0 $! && kill $!' \
+        >"$root_of_work/xvfb.out" 2>&1 || fail "noxtel did not run under Xvfb: $(cat "$root_of_work/xvfb.out")"
+    say "noxtel runs under Xvfb in $chroot"
+    chroot "$chroot" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q --autoremove xvfb xauth >/dev/null
     chroot "$chroot" sh -c 'test -f /usr/share/applications/org.noxtel.Noxtel.desktop' ||
         fail "no menu entry in $chroot"
     chroot "$chroot" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q --autoremove noxtel >/dev/null
