@@ -1,5 +1,9 @@
-target_sources(noxsky PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/calc.cpp
+# noxsky calc. The functions and their words live in a library of their own, which the fuzz
+# target of the line reader links as noxsky does.
+add_library(nox_calc STATIC
   ${CMAKE_CURRENT_LIST_DIR}/calc_function.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calc_functions.cpp)
-target_link_libraries(noxsky PRIVATE nox_scene)
+noxtel_headers(nox_calc PUBLIC calc_function.h)
+target_link_libraries(nox_calc PUBLIC nox_scene PRIVATE nox_warnings)
+target_sources(noxsky PRIVATE ${CMAKE_CURRENT_LIST_DIR}/calc.cpp)
+target_link_libraries(noxsky PRIVATE nox_calc)

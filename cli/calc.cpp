@@ -10,15 +10,6 @@
 
 namespace {
 
-const CalcFunction* FindFunction(const std::string& name) {
-    for (const CalcFunction& f : CalcFunctions()) {
-        if (f.Name == name) {
-            return &f;
-        }
-    }
-    return nullptr;
-}
-
 std::string Join(const std::vector<std::string>& words) {
     std::string text;
     for (const std::string& w : words) {
@@ -28,30 +19,10 @@ std::string Join(const std::vector<std::string>& words) {
     return text;
 }
 
-// Evaluates NAME ARG... and returns the result line, or throws CalcError.
-std::string Evaluate(const std::vector<std::string>& words) {
-    if (words.empty()) {
-        throw CalcError("empty line");
-    }
-    const CalcFunction* f = FindFunction(words[0]);
-    if (f == nullptr) {
-        throw CalcError("unknown function '" + words[0] + "' (noxsky calc --help lists them)");
-    }
-    const std::vector<std::string> args(words.begin() + 1, words.end());
-    if (args.size() != f->Args.size()) {
-        throw CalcError(f->Name + " takes " + std::to_string(f->Args.size()) + " argument" +
-                        (f->Args.size() == 1 ? "" : "s") + " (" + Join(f->Args) + "), got " +
-                        std::to_string(args.size()));
-    }
-    CalcResults results;
-    f->Evaluate(CalcArgs(args, f->Args), results);
-    return results.Line();
-}
-
 // Prints one result or error line; returns false for an error.
 bool EvaluateAndPrint(const std::vector<std::string>& words) {
     try {
-        std::cout << Evaluate(words) << '\n';
+        std::cout << EvaluateCall(words) << '\n';
         return true;
     } catch (const CalcError& e) {
         std::cout << "error: " << e.what() << '\n';

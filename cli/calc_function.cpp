@@ -94,3 +94,44 @@ std::vector<std::string> SplitWords(const std::string& text) {
     }
     return words;
 }
+
+namespace {
+
+const CalcFunction* FindFunction(const std::string& name) {
+    for (const CalcFunction& f : CalcFunctions()) {
+        if (f.Name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+std::string Join(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) {
+        text += text.empty() ? "" : " ";
+        text += w;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string EvaluateCall(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        throw CalcError("empty line");
+    }
+    const CalcFunction* f = FindFunction(words[0]);
+    if (f == nullptr) {
+        throw CalcError("unknown function '" + words[0] + "' (noxsky calc --help lists them)");
+    }
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (args.size() != f->Args.size()) {
+        throw CalcError(f->Name + " takes " + std::to_string(f->Args.size()) + " argument" +
+                        (f->Args.size() == 1 ? "" : "s") + " (" + Join(f->Args) + "), got " +
+                        std::to_string(args.size()));
+    }
+    CalcResults results;
+    f->Evaluate(CalcArgs(args, f->Args), results);
+    return results.Line();
+}

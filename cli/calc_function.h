@@ -84,6 +84,9 @@ struct CalcFunction {
 // Every function that `noxsky calc` evaluates, in the order of its help text.
 const std::vector<CalcFunction>& CalcFunctions();
 
+// Evaluates NAME ARG... and returns the result line, or throws CalcError.
+std::string EvaluateCall(const std::vector<std::string>& words);
+
 // Splits "a b c" into its words.
 std::vector<std::string> SplitWords(const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -33,13 +34,15 @@ std::optional<double> ParseNumber(std::string_view text) {
 std::optional<int> ParseInteger(std::string_view text, int maxDigits) {
     if (text.empty() || text.size() > std::size_t(maxDigits))
         return std::nullopt;
-    int value = 0;
+    long long value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 std::vector<std::string> SplitList(std::string_view text, char separator) {

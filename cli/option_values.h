@@ -14,7 +14,8 @@
 // A finite decimal number (as strtod reads it) that fills the whole word.
 std::optional<double> ParseNumber(std::string_view text);
 
-// A whole number of 1 to `maxDigits` decimal digits, nothing else (no sign, no space).
+// A whole number of 1 to `maxDigits` decimal digits, nothing else (no sign, no space), that an
+// int holds.
 std::optional<int> ParseInteger(std::string_view text, int maxDigits = 9);
 
 // The parts of `text` between `separator`s; a separator at the end leaves an empty last part,

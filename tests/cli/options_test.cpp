@@ -20,6 +20,10 @@ TEST(OptionValues, NumbersAndWholeNumbersFillTheWord) {
     for (const char* bad : {"", "-1", "+1", " 1", "1.0", "1234567890"})
         EXPECT_FALSE(ParseInteger(bad)) << bad;
     EXPECT_FALSE(ParseInteger("123", 2));
+    // More digits than an int holds: the largest int is read, one more is refused.
+    EXPECT_EQ(ParseInteger("2147483647", 12), 2147483647);
+    EXPECT_FALSE(ParseInteger("2147483648", 12));
+    EXPECT_FALSE(ParseInteger("99999999999", 12));
 }
 
 TEST(OptionValues, ListsKeepEmptyParts) {
