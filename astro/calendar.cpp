@@ -30,7 +30,10 @@ std::uint16_t DayOfYear(std::uint16_t year, std::uint8_t month, float day) {
         // truncate to those integers.
         n = Trunc((month + 1) * 30.6L) - k;
     }
-    return static_cast<std::uint16_t>(n + Trunc(day));
+    // The sum is kept to its low 16 bits, formed wide so that it cannot overflow: a day that Trunc
+    // cannot hold gives the integer indefinite (INT32_MIN), whose low 16 bits are zero, so such a
+    // day counts as the month's day 0.
+    return static_cast<std::uint16_t>(static_cast<std::int64_t>(n) + Trunc(day));
 }
 
 double SiderealTime(double universalTime, std::uint16_t year, std::uint8_t month, float day) {

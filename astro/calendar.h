@@ -11,7 +11,8 @@
 // January 1.0.
 double DayNumber(std::uint16_t year, std::uint8_t month, float day);
 // 1 for January 1; only the whole part of day counts. Every year divisible by 4 is a leap year
-// here.
+// here. The result is the low 16 bits of the sum; a day that is not a number or lies beyond
+// 32-bit range (Trunc's integer indefinite) counts as day 0 of the month.
 std::uint16_t DayOfYear(std::uint16_t year, std::uint8_t month, float day);
 // Greenwich mean sidereal time in hours for a universal time in hours; one correction into 0..24,
 // no loop (a universal time outside 0..24 can leave the result outside).

@@ -38,7 +38,8 @@ inline constexpr float kVisibleCosLimit = 0.3f;
 
 // Projects `position` onto the tangent plane at the centre (ra0, with the sine and cosine of its
 // declination handed in, always SinCentreDec, CosCentreDec and CentreRA of the view). Returns
-// nothing when the position lies 72.54 degrees or more from the centre. A position outside the
+// nothing when the position lies 72.54 degrees or more from the centre, or when its point would
+// not be finite (a centre at the pole, a position that is not a number). A position outside the
 // visible cap costs only three float trigonometric calls. Defined inline below, so that the loops
 // of a rebuild keep the result in registers.
 inline std::optional<PlanePoint> Project(float sinDec0, float cosDec0, float ra0,
@@ -119,5 +120,12 @@ inline std::optional<PlanePoint> ProjectWithTerms(float sinDec0, float cosDec0, 
         p = std::sin(projection_detail::Opaque(dRA)) * c / sinRho;
         q = (s - cosRho * sinDec0) / (sinRho * cosDec0);
     }
-    return PlanePoint{t * p, t * q};
+    const PlanePoint point{t * p, t * q};
+    // A centre at a pole (cos of its declination 0, which the pole clamp never lets the view
+    // reach) or a non-numeric position would divide into something that is not a number: such a
+    // point is out of view, never a visible one without coordinates.
+    if (!(std::isfinite(point.X) && std::isfinite(point.Y))) {
+        return std::nullopt;
+    }
+    return point;
 }

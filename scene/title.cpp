@@ -57,7 +57,11 @@ std::string BuildTitle(const MapState& state) {
 
 ScrollThumbs ThumbsFor(const MapState& state) {
     ScrollThumbs thumbs;
-    thumbs.Horizontal = 360 - Round(RadToDeg(state.CentreRA));
-    thumbs.Vertical = -Round(RadToDeg(state.CentreDec));
+    // Formed wide and kept to 32 bits, so that a centre Round cannot hold (its integer
+    // indefinite, INT32_MIN) wraps instead of overflowing.
+    thumbs.Horizontal =
+        static_cast<int>(360 - static_cast<std::int64_t>(Round(RadToDeg(state.CentreRA))));
+    thumbs.Vertical =
+        static_cast<int>(-static_cast<std::int64_t>(Round(RadToDeg(state.CentreDec))));
     return thumbs;
 }

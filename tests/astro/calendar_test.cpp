@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -41,6 +43,20 @@ TEST(DayOfYear, TreatsEveryFourthYearAsLeap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << int(c.month) << "-" << c.day);
         EXPECT_EQ(DayOfYear(c.year, c.month, c.day), c.expected);
+    }
+}
+
+TEST(DayOfYear, ADayBeyondIntegersCountsAsTheMonthsDayZero) {
+    // Trunc answers the integer indefinite for these; the sum keeps its low 16 bits without
+    // overflowing, also for January's and a month 0's negative start.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float day : {nan, 1e10f, -1e10f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(DayOfYear(2000, 0, day), std::uint16_t(-31));
+        EXPECT_EQ(DayOfYear(2001, 1, day), 0);
+        EXPECT_EQ(DayOfYear(2001, 4, day), 90);
+        EXPECT_TRUE(std::isfinite(SiderealTime(0, 2000, 0, day)));
+        EXPECT_TRUE(std::isfinite(LocalSiderealTime(12, 2, 2000, 0, day)));
     }
 }
 

@@ -58,6 +58,27 @@ TEST(NoxskyCalc, ArgumentsMustFitTheirParameters) {
     EXPECT_EQ(run.Status, 2);
 }
 
+TEST(NoxskyCalc, NonNumbersTakeTheIntegerIndefinitePathAndAreNeverVisible) {
+    // A day Trunc cannot hold counts as the month's day 0 (month 0 starts 31 days before
+    // January: 65505 in 16 bits); the sidereal times stay numbers; a centre at the pole or a NaN
+    // position is out of view.
+    const ProgramRun run = Noxsky("calc -", "DayOfYear 2000 0 nan\n"
+                                            "DayOfYear 2000 3 1e30\n"
+                                            "SiderealTime 0 2000 0 nan\n"
+                                            "Project 1 0 0 0.1 1.4\n"
+                                            "Project 0 1 0 nan 0\n");
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(run.Out.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 5u) << run.Out;
+    EXPECT_EQ(lines[0], "65505");
+    EXPECT_EQ(lines[1], "60");
+    EXPECT_EQ(lines[2].find("nan"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3].substr(0, 2), "0\t");
+    EXPECT_EQ(lines[4].substr(0, 2), "0\t");
+}
+
 TEST(NoxskyCalc, AnErrorLineKeepsTheRunGoingAndTheStatusIsTwo) {
     const ProgramRun run = Noxsky("calc -", "Nowhere 1 2\n"
                                             "Project 0 1 0 0\n"

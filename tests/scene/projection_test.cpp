@@ -57,11 +57,31 @@ TEST(Project, VisibilityEndsAt72Point54DegreesFromTheCentre) {
 }
 
 TEST(Project, TheVisibilityTestIsStrict) {
-    // With cosDec0 = 0 and the position at the pole, cos rho is exactly sinDec0.
+    // With a vanishing cosDec0 and the position at the pole, cos rho is exactly sinDec0 (a
+    // cosDec0 of 0 itself would put the point at infinity).
     const SkyPosition pole{0.0f, 1.5707964f};
     ASSERT_EQ(std::sin(pole.Dec), 1.0f);
-    EXPECT_FALSE(Project(0.3f, 0.0f, 0.0f, pole));
-    EXPECT_TRUE(Project(std::nextafter(0.3f, 1.0f), 0.0f, 0.0f, pole));
+    EXPECT_FALSE(Project(0.3f, 1e-30f, 0.0f, pole));
+    EXPECT_TRUE(Project(std::nextafter(0.3f, 1.0f), 1e-30f, 0.0f, pole));
+}
+
+TEST(Project, IsNeverVisibleWithoutFiniteCoordinates) {
+    // A centre exactly at the pole (sin 1, cos 0) divides by zero; non-numbers anywhere give NaN.
+    struct Case {
+        float sinDec0, cosDec0, ra0, ra, dec;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0.1f, 1.4f},   {-1, 0, 0, 2, -1.4f},    {0.5f, 0.8f, 1, NAN, 0.4f},
+        {0.5f, 0.8f, 1, 1, NAN}, {NAN, 0.8f, 1, 1, 0.4f}, {0.5f, 0.8f, INFINITY, 1, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sinDec0 << " " << c.cosDec0 << " " << c.ra0 << " "
+                                        << c.ra << " " << c.dec);
+        const auto p = Project(c.sinDec0, c.cosDec0, c.ra0, SkyPosition{c.ra, c.dec});
+        EXPECT_TRUE(!p || (std::isfinite(p->X) && std::isfinite(p->Y)));
+    }
+    // The position at the pole itself is still the centre.
+    EXPECT_TRUE(Project(1, 0, 0, SkyPosition{0.3f, Rad(90.0)}));
 }
 
 TEST(Project, EastIsLeftAndNorthIsUp) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -90,6 +92,11 @@ TEST(ScrollThumbs, FollowTheCentre) {
     ScrollThumbs zero = ThumbsFor(CentredAt(0.0, -30.0));
     EXPECT_EQ(zero.Horizontal, 360);
     EXPECT_EQ(zero.Vertical, 30);
+    // A centre that is not a number: Round's integer indefinite, wrapped in 32 bits.
+    ScrollThumbs none = ThumbsFor(CentredAt(NAN, NAN));
+    EXPECT_EQ(none.Horizontal, INT32_MIN + 360);
+    EXPECT_EQ(none.Vertical, INT32_MIN);
+    EXPECT_FALSE(BuildTitle(CentredAt(NAN, NAN)).empty());
 }
 
 } // namespace
