@@ -7,6 +7,7 @@
 #include "cli/calc_function.h"
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/output.h"
 
 namespace {
 
@@ -76,7 +77,11 @@ int RunCalc(int argc, char** argv) {
         bool ok = true;
         for (std::string line; std::getline(std::cin, line);) {
             ok = EvaluateAndPrint(SplitWords(line)) && ok;
+            if (StandardOutputFailed())
+                return 1; // main reports it
         }
+        if (!CheckStandardInput("calc"))
+            return 1;
         return ok ? 0 : 2;
     }
     return EvaluateAndPrint(words) ? 0 : 2;

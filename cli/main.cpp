@@ -1,8 +1,10 @@
 // noxsky: the command-line companion of the sky map. `noxsky COMMAND ARG...` runs one command.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/command.h"
+#include "cli/output.h"
 
 std::map<std::string, Command>& CommandRegistry() {
     static std::map<std::string, Command> registry;
@@ -27,6 +29,9 @@ void PrintUsage(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file that grows past the size limit is a write error (EFBIG) that the command reports,
+    // not a signal that kills it half way.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;
@@ -34,7 +39,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
         std::strcmp(argv[1], "help") == 0) {
         PrintUsage(stdout);
-        return 0;
+        return FinishStandardOutput("", 0);
     }
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("noxsky %s\n", NOXTEL_VERSION);
@@ -46,5 +51,6 @@ int main(int argc, char** argv) {
         PrintUsage(stderr);
         return 2;
     }
-    return found->second.Run(argc - 2, argv + 2);
+    const int status = found->second.Run(argc - 2, argv + 2);
+    return FinishStandardOutput(argv[1], status);
 }

@@ -1,4 +1,4 @@
-target_sources(noxsky PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_sources(noxsky PRIVATE ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/output.cpp)
 # The option layer that every command reads its words with: a library of its own, so that its
 # tests link it rather than compiling it again.
 add_library(nox_cli_options STATIC

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "cli/scene_json.h"
 #include "cli/scene_options.h"
 #include "cli/scene_session.h"
@@ -23,7 +24,7 @@ int RunScene(int argc, char** argv) {
         return *status;
     const std::string json = SceneJson(session.Window());
     std::fwrite(json.data(), 1, json.size(), stdout);
-    return 0;
+    return FinishStandardOutput("scene", 0);
 }
 
 const CommandRegistration registration("scene", "the main window's scene for a state, as JSON",

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/atomic_file.h"
 
 namespace {
 
@@ -240,20 +241,7 @@ bool SaveFramebufferPng(const Framebuffer& framebuffer, const std::string& path,
     std::vector<std::uint8_t> bytes;
     if (!EncodePng(framebuffer.data(), framebuffer.width(), framebuffer.height(), bytes, error))
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        if (error)
-            *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int savedErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(path.c_str());
-        if (error)
-            *error = "cannot write " + path + ": " + std::strerror(written ? errno : savedErrno);
-        return false;
-    }
-    return true;
+    // Replaced whole, or the old file stays as it was.
+    return WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }

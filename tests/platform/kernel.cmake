@@ -23,3 +23,7 @@ set_target_properties(test_kernel_library PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:test_kernel>)
 target_link_libraries(test_kernel_library PRIVATE nox_warnings)
 add_dependencies(test_kernel test_kernel_library)
+
+add_executable(test_atomic_file ${CMAKE_CURRENT_LIST_DIR}/atomic_file_test.cpp)
+target_link_libraries(test_atomic_file PRIVATE nox_atomic_file GTest::gtest_main)
+gtest_discover_tests(test_atomic_file)

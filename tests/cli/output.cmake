@@ -1,0 +1,5 @@
+add_executable(output_cli_test ${CMAKE_CURRENT_LIST_DIR}/output_test.cpp)
+target_link_libraries(output_cli_test PRIVATE GTest::gtest_main noxtel_test_support)
+target_compile_definitions(output_cli_test PRIVATE NOXSKY_PATH="$<TARGET_FILE:noxsky>")
+add_dependencies(output_cli_test noxsky)
+gtest_discover_tests(output_cli_test PROPERTIES ENVIRONMENT "QT_QPA_OFFSCREEN_NO_GLX=1")
