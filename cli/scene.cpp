@@ -22,7 +22,13 @@ int RunScene(int argc, char** argv) {
                           argc, argv, false, options, session);
     if (status)
         return *status;
-    const std::string json = SceneJson(session.Window());
+    std::string json;
+    try {
+        json = SceneJson(session.Window());
+    } catch (const SceneJsonError& e) {
+        std::fprintf(stderr, "noxsky scene: %s\n", e.what());
+        return 1;
+    }
     std::fwrite(json.data(), 1, json.size(), stdout);
     return FinishStandardOutput("scene", 0);
 }

@@ -1,5 +1,6 @@
 #include "cli/scene_json.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "cli/scene_overlays.h"
@@ -27,7 +28,10 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string Real(double value) {
+// JSON has no infinity and no NaN: such a value is a fault of the scene, never printed.
+std::string Real(const char* name, double value) {
+    if (!std::isfinite(value))
+        throw SceneJsonError(std::string("the view's ") + name + " is not a finite number");
     char text[40];
     std::snprintf(text, sizeof text, "%.9g", value);
     return text;
@@ -76,8 +80,10 @@ std::string SceneJson(const StarMapWindow& window) {
     std::string json = "{\"title\": " + JsonString(WindowsTextToUtf8(title));
     json += ", \"hthumb\": " + std::to_string(GetScrollPos(hwnd, SB_HORZ));
     json += ", \"vthumb\": " + std::to_string(GetScrollPos(hwnd, SB_VERT));
-    json += ", \"view\": {\"ra\": " + Real(state.CentreRA) + ", \"dec\": " + Real(state.CentreDec) +
-            ", \"field\": " + Real(state.Field) + ", \"scale\": " + Real(state.ScaleX) + "}";
+    json += ", \"view\": {\"ra\": " + Real("ra", state.CentreRA) +
+            ", \"dec\": " + Real("dec", state.CentreDec) +
+            ", \"field\": " + Real("field", state.Field) +
+            ", \"scale\": " + Real("scale", state.ScaleX) + "}";
 
     json += ", \"stars\": [";
     bool first = true;

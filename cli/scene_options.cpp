@@ -41,8 +41,9 @@ OptionRefusal SetView(const std::string& value, SceneOptions& options) {
     if (!numbers)
         return "--view wants RA_DEG,DEC_DEG,FIELD_DEG, got '" + value + "'";
     const auto [ra, dec, field] = *numbers;
-    if (field <= 0.0 || field > 60.0)
-        return "--view: the field must lie above 0 and at most 60 degrees";
+    if (!(field >= kSmallestFieldDegrees && field <= 60.0))
+        return "--view: the field must lie within 1e-30..60 degrees (a smaller one has no scale "
+               "in single precision)";
     if (ra < 0.0 || ra > 360.0)
         return "--view: the right ascension must lie within 0..360 degrees";
     if (std::fabs(dec) > 90.0)
@@ -82,7 +83,8 @@ OptionRefusal SetOutput(const std::string& value, SceneOptions& options) {
 OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
     OptionTable table;
     table.Options = {
-        {"--view", "RA_DEG,DEC_DEG,FIELD_DEG", "view centre and half-width field (195,55,30)",
+        {"--view", "RA_DEG,DEC_DEG,FIELD_DEG",
+         "view centre and half-width field (195,55,30);\nthe field 1e-30..60",
          [&o](const std::string& v) { return SetView(v, o); }},
         PlaceOption(o.Place, "observer, east and north (30.5,59.933)"),
         DateOption(o.Date, "instant (default: the system clock)"),

@@ -7,6 +7,11 @@
 
 #include "cli/options.h"
 
+// The smallest field --view takes, degrees: the scale of the widest display (half of 32767
+// pixels over the tangent of the field) is then about 9.4e35, still a single-precision number;
+// a field much smaller would give an infinite scale.
+inline constexpr double kSmallestFieldDegrees = 1e-30;
+
 struct SceneOptions {
     // The view centre and field, degrees.
     double RaDegrees = 195.0;

@@ -145,16 +145,34 @@ TEST(NoxskyRender, WithWindowTheButtonBarLiesOverTheTopOfTheSameMap) {
     std::remove(windowPath.c_str());
 }
 
+TEST(NoxskyScene, TheSmallestFieldStillHasAFiniteScale) {
+    // 1e-30 degrees is the smallest field; on the widest display its scale is still a float.
+    const ordered_json scene = Scene("--view 13,55,1e-30 --screen-width 32767 --layers all");
+    const ordered_json& view = scene.at("view");
+    EXPECT_GT(view.value("scale", 0.0), 1e35);
+}
+
 TEST(NoxskyScene, RejectsBadOptionsWithStatusTwo) {
     const std::vector<std::string> cases[] = {
-        Words("scene --view 1,2"),       Words("scene --view a,b,c"),
-        Words("scene --view 0,0,0"),     Words("scene --view 400,0,30"),
-        Words("scene --view -20,0,30"),  Words("scene --layers stars"),
-        {"scene", "--layers", ""},       Words("scene --date 2023-02-30"),
-        Words("scene --time 24:00"),     Words("scene --size 10"),
-        Words("scene --frobnicate"),     Words("scene --place 200,0"),
-        Words("scene --screen-width x"), Words("render"),
-        Words("render --output"),        {"render", "--output", ""}};
+        Words("scene --view 1,2"),
+        Words("scene --view a,b,c"),
+        Words("scene --view 0,0,0"),
+        Words("scene --view 400,0,30"),
+        Words("scene --view -20,0,30"),
+        Words("scene --layers stars"),
+        {"scene", "--layers", ""},
+        Words("scene --date 2023-02-30"),
+        Words("scene --time 24:00"),
+        Words("scene --size 10"),
+        Words("scene --frobnicate"),
+        Words("scene --place 200,0"),
+        Words("scene --screen-width x"),
+        Words("render"),
+        Words("render --output"),
+        {"render", "--output", ""},
+        // A field smaller than single precision can scale: the scale would not be a number.
+        Words("scene --view 0,0,1e-40"),
+        Words("render --output x.png --view 0,0,9e-31")};
     for (const std::vector<std::string>& args : cases) {
         const ProgramRun run = Noxsky(args);
         EXPECT_EQ(run.Status, 2) << testing::PrintToString(args);
