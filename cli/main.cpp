@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "cli/command.h"
 #include "cli/output.h"
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
         PrintUsage(stderr);
         return 2;
     }
-    const int status = found->second.Run(argc - 2, argv + 2);
+    int status = 1;
+    try {
+        status = found->second.Run(argc - 2, argv + 2);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "noxsky %s: out of memory\n", argv[1]);
+        return 1;
+    }
     return FinishStandardOutput(argv[1], status);
 }

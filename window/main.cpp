@@ -1,5 +1,6 @@
 // noxtel: the planetarium.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "bwcc/bwcc.h"
@@ -46,16 +47,21 @@ bool LoadCustomControls(std::string* error) {
     return false;
 }
 
+void ReportNoDisplay(const std::string& error) {
+    std::fprintf(stderr,
+                 "noxtel: %s\n"
+                 "noxtel needs a display. To draw the sky map without one, use\n"
+                 "  noxsky render --output sky.png\n",
+                 error.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string error;
+    SetStartFailureReport(&ReportNoDisplay);
     if (!StartWindowHost(&argc, argv, &error)) {
-        std::fprintf(stderr,
-                     "noxtel: %s\n"
-                     "noxtel needs a display. To draw the sky map without one, use\n"
-                     "  noxsky render --output sky.png\n",
-                     error.c_str());
+        ReportNoDisplay(error);
         return 1;
     }
     // The dialogs are made of the library's controls: without it noxtel cannot run.
@@ -64,8 +70,13 @@ int main(int argc, char** argv) {
         MessageBox(nullptr, error.c_str(), "Noxtel", MB_OK | MB_ICONHAND);
         return 1;
     }
-    // The button bar's pens and brushes live from here to the program's end.
-    StartToolBarModule();
-    StarMapApp app("DADERO");
-    return app.Run();
+    try {
+        // The button bar's pens and brushes live from here to the program's end.
+        StartToolBarModule();
+        StarMapApp app("DADERO");
+        return app.Run();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "noxtel: out of memory\n");
+        return 1;
+    }
 }

@@ -14,6 +14,14 @@
 // be null.
 bool StartQtApplication(int* argc, char** argv, std::string* error);
 
+// How the program says that it cannot start, for the failure that Qt does not let
+// StartQtApplication return from: a platform plugin that cannot start (an unknown
+// QT_QPA_PLATFORM, a WAYLAND_DISPLAY with no compositor behind it). The report is called with the
+// error, and the program then ends with status 1; without one, "PROGRAM: ERROR" is printed on
+// standard error. An allocation that fails later while Qt delivers an event to a window ends the
+// program the same way with "PROGRAM: out of memory".
+void SetStartFailureReport(void (*report)(const std::string& error));
+
 // StartQtApplication, then puts the window host under the window manager (once), so that its
 // windows show on the display and take Qt's input.
 bool StartWindowHost(int* argc, char** argv, std::string* error);

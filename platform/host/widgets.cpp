@@ -45,12 +45,22 @@ QImage PictureImage(const Framebuffer& pixels, const std::vector<unsigned char>&
 
 void ClientWidget::paintEvent(QPaintEvent*) {
     const Framebuffer* fb = HostWindowPixels(hwnd_);
-    if (!fb || fb->width() == 0 || fb->height() == 0)
+    if (!fb)
         return;
-    QImage image(reinterpret_cast<const uchar*>(fb->data()), fb->width(), fb->height(),
-                 fb->width() * 4, QImage::Format_RGB32);
     QPainter p(this);
-    p.drawImage(0, 0, image);
+    if (fb->width() > 0 && fb->height() > 0) {
+        QImage image(reinterpret_cast<const uchar*>(fb->data()), fb->width(), fb->height(),
+                     fb->width() * 4, QImage::Format_RGB32);
+        p.drawImage(0, 0, image);
+    }
+    // A widget larger than the largest client area shows the class background beyond it.
+    COLORREF background = 0;
+    if ((width() > fb->width() || height() > fb->height()) &&
+        HostClassBackground(hwnd_, &background)) {
+        const QColor color(GetRValue(background), GetGValue(background), GetBValue(background));
+        p.fillRect(fb->width(), 0, width() - fb->width(), height(), color);
+        p.fillRect(0, fb->height(), fb->width(), height() - fb->height(), color);
+    }
 }
 
 void ClientWidget::focusInEvent(QFocusEvent* e) {
@@ -92,14 +102,15 @@ void ClientWidget::Mouse(QMouseEvent* e, Kind kind) {
 void FrameWidget::Relayout() {
     if (!IsWindow(hwnd_))
         return;
-    RECT r, c;
+    RECT r;
     GetWindowRect(hwnd_, &r);
-    GetClientRect(hwnd_, &c);
+    // The frame's own client area, not the (possibly smaller) one the window draws into.
+    const SIZE c = HostFrameClientSize(hwnd_);
     DWORD style = HostWindowStyle(hwnd_);
     bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
     int ext = ScrollExtent();
     int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
-    int cw = c.right, ch = c.bottom;
+    int cw = c.cx, ch = c.cy;
     applying = true;
     PlaceParts(cw, ch, menuH);
     if (menuBar)

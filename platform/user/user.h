@@ -172,6 +172,12 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWL_USERDATA = -21;
 
+// The largest client area a window has, in either direction, and so the largest framebuffer it
+// paints into (8192 x 8192 pixels, 256 MB). A window made larger on the screen keeps a client
+// area of this size at its top left (GetClientRect reports it); the host fills the rest with the
+// class background.
+inline constexpr int kLargestClientSize = 8192;
+
 struct WNDCLASS {
     UINT style = 0;
     WNDPROC lpfnWndProc = nullptr;

@@ -91,6 +91,11 @@ void HostMessageBoxDone(int token, int answer);
 // For the host's drawing: the pixels to show for a window and where its client area lies in
 // them (child windows' pixels include their frames).
 const Framebuffer* HostWindowPixels(HWND hwnd);
+// The client area inside the window's frame on the screen, which may exceed the
+// kLargestClientSize that GetClientRect and the framebuffer stop at.
+SIZE HostFrameClientSize(HWND hwnd);
+// The colour of the window class's background brush; false when it has none.
+bool HostClassBackground(HWND hwnd, COLORREF* color);
 // Menu of a window as the host builds its menu bar from.
 struct HostMenuItem {
     std::string text; // Windows character set, with & and \t

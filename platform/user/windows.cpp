@@ -95,14 +95,14 @@ static void ComputeNonClient(WindowRecord& w) {
 void ResizePixels(WindowRecord& w) {
     int cw = std::max(0, w.clientWidth());
     int ch = std::max(0, w.clientHeight());
-    int fw = w.isChild() ? std::max(0, w.rect.right - w.rect.left) : cw;
-    int fh = w.isChild() ? std::max(0, w.rect.bottom - w.rect.top) : ch;
+    int fw = w.isChild() ? std::clamp(w.rect.right - w.rect.left, 0, kLargestClientSize) : cw;
+    int fh = w.isChild() ? std::clamp(w.rect.bottom - w.rect.top, 0, kLargestClientSize) : ch;
     if (w.pixels.width() != fw || w.pixels.height() != fh) {
         // Keep what was drawn where it still fits; the rest is invalid and gets painted.
         Framebuffer old = w.pixels;
         w.pixels.resize(fw, fh, 0);
         int cx = std::min(old.width(), fw), cy = std::min(old.height(), fh);
-        for (int y = 0; y < cy; ++y)
+        for (int y = 0; cx > 0 && y < cy; ++y) // an empty old or new framebuffer has no rows
             std::memcpy(w.pixels.row(y), old.row(y), std::size_t(cx) * 4);
     }
     RECT clip{0, 0, cw, ch};
@@ -917,6 +917,20 @@ DWORD HostWindowStyle(HWND hwnd) {
 const Framebuffer* HostWindowPixels(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     return w ? &w->pixels : nullptr;
+}
+SIZE HostFrameClientSize(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    return w ? SIZE{std::max(0, w->frameClientWidth()), std::max(0, w->frameClientHeight())}
+             : SIZE{0, 0};
+}
+bool HostClassBackground(HWND hwnd, COLORREF* color) {
+    WindowRecord* w = Find(hwnd);
+    LOGBRUSH brush{};
+    if (!w || !w->cls->wc.hbrBackground ||
+        GetObject(w->cls->wc.hbrBackground, sizeof brush, &brush) != int(sizeof brush))
+        return false;
+    *color = brush.lbColor;
+    return true;
 }
 HCURSOR HostClassCursor(HWND hwnd) {
     WindowRecord* w = Find(hwnd);

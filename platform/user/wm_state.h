@@ -2,6 +2,8 @@
 // tables, cursors and the input state. Internal to platform/user.
 #pragma once
 
+#include <algorithm>
+
 #include <array>
 #include <chrono>
 #include <deque>
@@ -86,8 +88,12 @@ struct WindowRecord {
     bool destroying = false;
     bool everShown = false;
 
-    int clientWidth() const { return rect.right - rect.left - ncLeft - ncRight; }
-    int clientHeight() const { return rect.bottom - rect.top - ncTop - ncBottom; }
+    // The client area inside the frame, as large as the screen made it ...
+    int frameClientWidth() const { return rect.right - rect.left - ncLeft - ncRight; }
+    int frameClientHeight() const { return rect.bottom - rect.top - ncTop - ncBottom; }
+    // ... and the client area the window has: at most kLargestClientSize each way.
+    int clientWidth() const { return std::min(frameClientWidth(), kLargestClientSize); }
+    int clientHeight() const { return std::min(frameClientHeight(), kLargestClientSize); }
     bool isChild() const { return (style & WS_CHILD) != 0; }
 };
 

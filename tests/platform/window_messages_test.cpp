@@ -3,6 +3,7 @@
 // timers and destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "tests/platform/wm_recorder.h"
@@ -225,6 +226,34 @@ TEST_F(WindowMessages, ResizingInvalidatesWhatTheClassAsksForUnlessTheCallerRedr
         }
         DestroyWindow(h);
     }
+}
+
+TEST_F(WindowMessages, TheClientAreaStopsAtTheLargestSizeAndMayBeEmpty) {
+    // Down to nothing and back keeps what still fits; beyond the largest size the client area
+    // and its framebuffer stop there.
+    HWND h = Make("PLAIN", WS_POPUP | WS_VISIBLE);
+    struct Case {
+        int w, h;
+    };
+    const Case sizes[] = {{0, 400},   {800, 600},  {0, 0},      {300, 0},
+                          {800, 600}, {99999, 10}, {10, 99999}, {kLargestClientSize + 1, 1},
+                          {1, 1}};
+    for (const Case& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+        MoveWindow(h, 0, 0, size.w, size.h, TRUE);
+        DispatchPendingMessages();
+        RECT client;
+        ASSERT_TRUE(GetClientRect(h, &client));
+        EXPECT_EQ(client.right, std::min(size.w, kLargestClientSize));
+        EXPECT_EQ(client.bottom, std::min(size.h, kLargestClientSize));
+        const Framebuffer* pixels = GetWindowFramebuffer(h);
+        EXPECT_EQ(pixels->width(), client.right);
+        EXPECT_EQ(pixels->height(), client.bottom);
+        RECT window;
+        GetWindowRect(h, &window);
+        EXPECT_EQ(window.right, size.w); // the window itself is as large as it was made
+    }
+    DestroyWindow(h);
 }
 
 TEST_F(WindowMessages, TimerTicksArriveWithTheirIdAndDoNotPileUp) {
