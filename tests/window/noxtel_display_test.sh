@@ -33,23 +33,25 @@ wait_until() {
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 
-# Runs noxtel where it has no display to use: it must say so and exit with an error of its own.
+# Runs noxtel where it has no display to use: it must say so and exit with status 1.
 expect_no_display() { # what, then the environment noxtel runs in
     local what=$1 out status
     shift
     out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" timeout -k 5 20 "$noxtel" 2>&1)
     status=$?
     [ "$status" -ne 124 ] || fail "noxtel $what did not end: $out"
-    [ "$status" -ne 0 ] || fail "noxtel $what exited 0"
-    [ "$status" -lt 124 ] || fail "noxtel $what crashed (status $status): $out"
+    [ "$status" -eq 1 ] || fail "noxtel $what exited with status $status, not 1: $out"
     grep -q "noxsky render" <<<"$out" || fail "noxtel $what: the message does not name noxsky render: $out"
     message=$out
 }
 
-# Starts an Xvfb of our own on a free display (extra arguments go to Xvfb); sets display.
+# Starts an Xvfb of our own on a free display (extra arguments go to Xvfb); sets display. It
+# does not reset when its last client leaves, unless `reset=1`.
 start_server() {
     : >"$work/number"
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 "$@" 3>"$work/number" >/dev/null 2>&1 &
+    local noreset=-noreset
+    [ "${reset:-0}" = 1 ] && noreset=
+    Xvfb -displayfd 3 $noreset -screen 0 1024x768x24 "$@" 3>"$work/number" >/dev/null 2>&1 &
     server=$!
     wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
     display=":$(cat "$work/number")"
@@ -61,6 +63,13 @@ out=$message
 # A display that no server answers is no display either.
 expect_no_display "with an unreachable display" DISPLAY=:999
 
+# A platform plugin that cannot start is no display either: Qt's abort becomes the message.
+expect_no_display "on an unknown platform" QT_QPA_PLATFORM=unknown DISPLAY=:999
+expect_no_display "on Wayland without a compositor" QT_QPA_PLATFORM=wayland \
+    WAYLAND_DISPLAY=nonexistent XDG_RUNTIME_DIR="$work"
+grep -q "cannot start Qt's display platform 'wayland'" <<<"$message" ||
+    fail "noxtel on Wayland without a compositor: $message"
+
 command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
 command -v xwininfo >/dev/null || fail "xwininfo is not installed (package x11-utils)"
 
@@ -70,35 +79,64 @@ start_server -auth "$work/cookie"
 expect_no_display "refused by the display" XAUTHORITY="$work/none" DISPLAY="$display"
 stop_server
 
-# Under a server that lets us in, noxtel shows its window, of its own class, and keeps running.
-start_server
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/runtime}
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
-    "$noxtel" >"$work/log" 2>&1 &
-app=$!
+window_id() {
+    xwininfo -display "$display" -root -tree 2>/dev/null |
+        awk '/\("noxtel" "noxtel"\)/ { print $1; exit }'
+}
 window_shown() {
     local id
-    id=$(xwininfo -display "$display" -root -tree 2>/dev/null |
-        awk '/\("noxtel" "noxtel"\)/ { print $1; exit }')
+    id=$(window_id)
     [ -n "$id" ] && xwininfo -display "$display" -id "$id" 2>/dev/null |
         grep -q "Map State: IsViewable"
 }
 shown_or_ended() { window_shown || ended "$app"; }
-wait_until 30 shown_or_ended || fail "noxtel showed no window within 30 s: $(cat "$work/log")"
-if ended "$app"; then
-    wait "$app"
-    status=$?
+# Starts noxtel (extra arguments go to it) and waits for its window.
+start_noxtel() {
+    env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
+        "$noxtel" "$@" >"$work/log" 2>&1 &
+    app=$!
+    wait_until 30 shown_or_ended || fail "noxtel showed no window within 30 s: $(cat "$work/log")"
+    if ended "$app"; then
+        wait "$app"
+        status=$?
+        app=
+        fail "noxtel $* did not keep running under Xvfb (status $status): $(cat "$work/log")"
+    fi
+}
+stop_noxtel() {
+    kill "$app"
+    wait_until 20 ended "$app" || fail "noxtel did not end within 20 s of being stopped"
+    wait "$app" 2>/dev/null
     app=
-    fail "noxtel did not keep running under Xvfb (status $status): $(cat "$work/log")"
-fi
-# Stopped, it ends.
-kill "$app"
-wait_until 20 ended "$app" || fail "noxtel did not end within 20 s of being stopped"
-wait "$app" 2>/dev/null
-app=
+    grep -qi "could not connect\|abort\|segmentation\|runtime error\|Sanitizer" "$work/log" &&
+        fail "noxtel under Xvfb: $(cat "$work/log")"
+}
+
+# Under a server that lets us in, noxtel shows its window, of its own class, and keeps running;
+# stopped, it ends.
+start_server
+start_noxtel
+stop_noxtel
+# A window far larger than the screen and its framebuffer, then 1 pixel wide and back.
+command -v xdotool >/dev/null || fail "xdotool is not installed (package xdotool)"
+start_noxtel -qwindowgeometry 99999x99999
+id=$(window_id)
+DISPLAY=$display xdotool windowsize "$id" 1 400
+DISPLAY=$display xdotool windowsize "$id" 800 600
+sleep 0.5
+running "$app" || fail "noxtel ended after being resized: $(cat "$work/log")"
+stop_noxtel
 stop_server
-grep -qi "could not connect\|abort\|segmentation" "$work/log" &&
-    fail "noxtel under Xvfb: $(cat "$work/log")"
+
+# A server that resets when its last client leaves: the display check must not be that client
+# (it keeps its connection until Qt has its own), or Qt's connection is sometimes refused.
+reset=1 start_server
+for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+    start_noxtel
+    stop_noxtel
+done
+stop_server
 echo "noxtel ran under Xvfb and without a display said: $out"
