@@ -93,4 +93,23 @@ TEST(NoxskyOutput, RenderReplacesTheFileWholeOrNotAtAll) {
     std::system(("rm -rf '" + folder + "'").c_str());
 }
 
+TEST(NoxskyRuntimeFolder, SceneAndRenderNeedNoneAndLeaveNothingBehind) {
+    // Without XDG_RUNTIME_DIR (and even with a TMPDIR that is not there), scene and render run
+    // on the window manager alone: no runtime folder is made, nothing is said, nothing is left.
+    std::string pattern = testing::TempDir() + "noxsky_tmp_XXXXXX";
+    const std::string tmp = mkdtemp(pattern.data());
+    const std::string png = tmp + "/sky.png";
+    for (const std::string& folder : {tmp, tmp + "/missing"}) {
+        for (const std::string& args : {std::string("scene"), "render --output " + png}) {
+            SCOPED_TRACE(folder + ": " + args);
+            const ProgramRun run = NoxskyRedirected(
+                args, "> /dev/null", "unset XDG_RUNTIME_DIR; export TMPDIR='" + folder + "';");
+            EXPECT_EQ(run.Status, 0) << run.Err;
+            EXPECT_EQ(run.Err, "");
+        }
+    }
+    std::remove(png.c_str());
+    EXPECT_EQ(rmdir(tmp.c_str()), 0) << "something was left in " << tmp;
+}
+
 } // namespace
