@@ -3,10 +3,13 @@
 //
 //   noxtel_embed --manifest FILE --output FILE.cpp --build-dir DIR [--module NAME]
 //
-// Exits 1 with "manifest:line: message" on the first fault, writing nothing.
+// Exits 1 with "file:line: message" on the first fault (or "cannot read FILE: reason"), writing
+// nothing; the output is replaced whole or left as it was.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +18,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/kernel/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -96,13 +105,68 @@ Key TypeKey(const std::string& field, const std::string& where) {
     return k;
 }
 
+int HexDigit(char c);
+
+// The whole file, or the reason it cannot be read (a folder, a missing file, a read error).
+std::optional<std::string> ReadWhole(const fs::path& path, std::vector<unsigned char>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return std::strerror(EISDIR);
+    }
+    bytes.clear();
+    unsigned char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return std::strerror(code);
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
 std::vector<unsigned char> ReadFile(const fs::path& path, const std::string& where) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail(where, "cannot read " + path.string());
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    if (const auto reason = ReadWhole(path, bytes))
+        Fail(where, "cannot read " + path.string() + ": " + *reason);
     return bytes;
+}
+
+// A 16-bit word written in decimal (with an optional minus sign) or as 0x hexadecimal; a leading
+// zero does not make it octal.
+std::optional<long> ParseWord(const std::string& field) {
+    std::size_t i = 0;
+    const bool negative = !field.empty() && field[0] == '-';
+    if (negative)
+        ++i;
+    int base = 10;
+    if (field.size() > i + 1 && field[i] == '0' && (field[i + 1] == 'x' || field[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == field.size() || field.size() - i > 6)
+        return std::nullopt;
+    long value = 0;
+    for (; i < field.size(); ++i) {
+        const int digit = base == 16                                           ? HexDigit(field[i])
+                          : std::isdigit(static_cast<unsigned char>(field[i])) ? field[i] - '0'
+                                                                               : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + digit;
+    }
+    return negative ? -value : value;
 }
 
 int HexDigit(char c) {
@@ -204,11 +268,10 @@ std::vector<unsigned char> Words(const std::vector<unsigned char>& file,
         std::string field;
         while (fields >> field) {
             std::string where = fileName + ":" + std::to_string(number);
-            char* end = nullptr;
-            long v = std::strtol(field.c_str(), &end, 0);
-            if (*end || field.empty() || v < -32768 || v > 65535)
-                Fail(where, "'" + field + "' is not a 16-bit number");
-            unsigned w = unsigned(v) & 0xFFFF;
+            const std::optional<long> v = ParseWord(field);
+            if (!v || *v < -32768 || *v > 65535)
+                Fail(where, "'" + field + "' is not a 16-bit number (decimal or 0x hexadecimal)");
+            unsigned w = unsigned(*v) & 0xFFFF;
             out.push_back(static_cast<unsigned char>(w & 0xFF));
             out.push_back(static_cast<unsigned char>(w >> 8));
         }
@@ -227,9 +290,10 @@ std::string CString(const std::string& s) {
 }
 
 std::vector<Entry> ReadManifest(const fs::path& manifest, const fs::path& buildDir) {
-    std::ifstream in(manifest);
-    if (!in)
-        throw Failure{"cannot read manifest " + manifest.string()};
+    std::vector<unsigned char> manifestBytes;
+    if (const auto reason = ReadWhole(manifest, manifestBytes))
+        throw Failure{"cannot read manifest " + manifest.string() + ": " + *reason};
+    std::istringstream in(std::string(manifestBytes.begin(), manifestBytes.end()));
     fs::path dir = manifest.parent_path();
     std::vector<Entry> entries;
     std::map<std::string, std::string> defined; // "type/name" -> where
@@ -340,14 +404,9 @@ int main(int argc, char** argv) {
     try {
         auto entries = ReadManifest(manifest, buildDir);
         std::string text = Generate(entries, module, manifest);
-        std::string temporary = output + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary);
-            out << text;
-            if (!out)
-                throw Failure{"cannot write " + temporary};
-        }
-        fs::rename(temporary, output);
+        std::string error;
+        if (!WriteFileAtomically(output, text, &error))
+            throw Failure{"noxtel_embed: " + error};
     } catch (const Failure& f) {
         std::cerr << f.message << "\n";
         return 1;

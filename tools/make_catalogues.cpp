@@ -6,16 +6,25 @@
 // stars.txt: one line per record, "number ra-bits dec-bits class 'letter'", the angles as the
 // hexadecimal bits of 32-bit floats in radians. deepsky.txt: "number ra-bits dec-bits mag-bits
 // 'kind' "name"". Text after '#' is a comment. The outputs are the records one after another,
-// little-endian, padded with zero bytes to the stored sizes. A malformed line stops the build
-// with the file name and line number.
+// little-endian, padded with zero bytes to the stored sizes. A malformed line (an angle or
+// magnitude that is not a finite number among them) stops the build with the file name and line
+// number; each output is replaced whole or left as it was.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/kernel/atomic_file.h"
 
 namespace {
 
@@ -35,13 +44,43 @@ struct Failure {
     throw Failure{file + ":" + std::to_string(line) + ": " + what};
 }
 
+// The whole file, or the reason it cannot be read (a folder, a missing file, a read error).
+std::optional<std::string> ReadWhole(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return std::strerror(EISDIR);
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return std::strerror(code);
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
 // The lines that carry a record, with their line numbers; comments and blank lines dropped.
 // A '#' inside a quoted name is part of the name.
 std::vector<std::pair<int, std::string>> RecordLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Failure{path + ": cannot be read"};
+    std::string text;
+    if (const auto reason = ReadWhole(path, text)) {
+        throw Failure{"cannot read " + path + ": " + *reason};
     }
+    std::istringstream in(text);
     std::vector<std::pair<int, std::string>> lines;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -99,7 +138,13 @@ class Fields {
         if (word.size() != 8 || word.find_first_not_of("0123456789abcdefABCDEF") != word.npos) {
             Fail(file_, line_, std::string("bad ") + what + " '" + word + "' (8 hex digits)");
         }
-        return std::uint32_t(std::stoul(word, nullptr, 16));
+        const auto bits = std::uint32_t(std::stoul(word, nullptr, 16));
+        // All exponent bits set: an infinity or not a number, which no position or magnitude is.
+        if ((bits & 0x7F800000u) == 0x7F800000u) {
+            Fail(file_, line_,
+                 std::string("bad ") + what + " '" + word + "' (not a finite number)");
+        }
+        return bits;
     }
     // A character in single quotes: 'A', ' '.
     char Letter(const char* what) {
@@ -204,11 +249,13 @@ std::vector<unsigned char> DeepSky(const std::string& path) {
                  });
 }
 
+// Replaces the file whole, or leaves it as it was.
 void Write(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-        throw Failure{path + ": cannot be written"};
+    std::string error;
+    if (!WriteFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            &error)) {
+        throw Failure{error};
     }
 }
 

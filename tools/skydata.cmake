@@ -2,7 +2,7 @@
 # "MESSIEROBJECTS" resources at build time (resources/skydata.manifest embeds them together with
 # the star names).
 add_executable(nox_make_catalogues ${CMAKE_CURRENT_LIST_DIR}/make_catalogues.cpp)
-target_link_libraries(nox_make_catalogues PRIVATE nox_warnings)
+target_link_libraries(nox_make_catalogues PRIVATE nox_atomic_file nox_warnings)
 
 set(NOXTEL_STARS_BIN ${CMAKE_BINARY_DIR}/resources/stars.bin)
 set(NOXTEL_MESSIER_BIN ${CMAKE_BINARY_DIR}/resources/messier.bin)

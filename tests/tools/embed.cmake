@@ -6,7 +6,8 @@ set(_embed_cases
   "rawbyte|raw.txt:1: raw byte 0xB0 in the text. write it as \\\\xHH"
   "twice|twice.txt:2: string id 5 is already defined at .*twice.txt:1"
   "words|bad.words:1: '70000' is not a 16-bit number"
-  "id|id.manifest:1: resource id 70000 is out of range 0..65535")
+  "id|id.manifest:1: resource id 70000 is out of range 0..65535"
+  "folder|folder.manifest:1: cannot read .*embed/.: Is a directory")
 foreach(_case IN LISTS _embed_cases)
   string(REPLACE "|" ";" _parts "${_case}")
   list(GET _parts 0 _name)
@@ -19,3 +20,26 @@ foreach(_case IN LISTS _embed_cases)
   set_tests_properties(EmbedResources.Refuses_${_name}
                        PROPERTIES PASS_REGULAR_EXPRESSION "${_message}")
 endforeach()
+
+# A folder given as the manifest, and an output that cannot be written: the file and the reason.
+add_test(NAME EmbedResources.Refuses_a_folder_as_manifest
+         COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:noxtel_embed>
+                 -DMANIFEST=${CMAKE_CURRENT_LIST_DIR}/embed
+                 -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/embed_folder_manifest.cpp
+                 -P ${CMAKE_CURRENT_LIST_DIR}/embed/expect_failure.cmake)
+set_tests_properties(EmbedResources.Refuses_a_folder_as_manifest PROPERTIES
+                     PASS_REGULAR_EXPRESSION "cannot read manifest .*embed: Is a directory")
+add_test(NAME EmbedResources.Refuses_an_output_it_cannot_write
+         COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:noxtel_embed>
+                 -DMANIFEST=${CMAKE_CURRENT_LIST_DIR}/embed/octal.manifest
+                 -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/no/such/folder.cpp
+                 -P ${CMAKE_CURRENT_LIST_DIR}/embed/expect_failure.cmake)
+set_tests_properties(EmbedResources.Refuses_an_output_it_cannot_write PROPERTIES
+                     PASS_REGULAR_EXPRESSION "cannot write .*folder.cpp: No such file or directory")
+# Words are decimal (010 is ten, not eight) or 0x hexadecimal, little-endian.
+add_test(NAME EmbedResources.ReadsWordsAsDecimalOrHexadecimal
+         COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:noxtel_embed>
+                 -DMANIFEST=${CMAKE_CURRENT_LIST_DIR}/embed/octal.manifest
+                 -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/embed_octal.cpp
+                 "-DEXPECT=10, 0, 16, 0, 255, 255, 255, 127,"
+                 -P ${CMAKE_CURRENT_LIST_DIR}/embed/expect_output.cmake)
