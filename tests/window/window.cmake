@@ -65,3 +65,8 @@ add_test(NAME noxtel_bwcc COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_bwcc_test.sh
                                   $<TARGET_FILE:fake_bwcc_other_version>
                                   $<TARGET_FILE:fake_bwcc_no_register>)
 set_tests_properties(noxtel_bwcc PROPERTIES TIMEOUT 120)
+
+# noxtel under a few thousand random keys, clicks, drags, resizes and menu picks from a fixed seed.
+add_test(NAME noxtel_random_input
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_random_input_test.sh $<TARGET_FILE:noxtel>)
+set_tests_properties(noxtel_random_input PROPERTIES TIMEOUT 280)

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# noxtel under random input: on an Xvfb of its own, a few thousand keys, clicks, double clicks,
+# drags, resizes and menu picks drawn from a fixed seed. After every batch the program must still
+# run and its title must name a view (right ascension 0..23h 0..59m, declination within 90
+# degrees); at the end Alt+X must end it with status 0.
+#   noxtel_random_input_test.sh NOXTEL [SEED [EVENTS]]
+# Every wait polls with a deadline, and only the processes this script started are stopped.
+set -u
+noxtel=$1
+seed=${2:-20261220}
+events=${3:-3000}
+work=$(mktemp -d)
+server=
+spy=
+app=
+fail() {
+    echo "FAIL (seed $seed): $*" >&2
+    [ -s "$work/log" ] && sed 's/^/noxtel: /' "$work/log" >&2
+    exit 1
+}
+stop() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null
+    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+cleanup() { stop "$app"; stop "$spy"; stop "$server"; rm -rf "$work"; }
+trap cleanup EXIT
+overall=$((SECONDS + 240))
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    [ "$deadline" -le "$overall" ] || deadline=$overall
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! running "$1"; }
+for tool in Xvfb xdotool xprop; do
+    command -v $tool >/dev/null || fail "$tool is not installed (packages xvfb, xdotool, x11-utils)"
+done
+
+: >"$work/number"
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/number" >/dev/null 2>&1 &
+server=$!
+wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/number")"
+# Another client stays connected, as a desktop's would.
+xprop -root -spy >/dev/null 2>&1 &
+spy=$!
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY "$noxtel" >"$work/log" 2>&1 &
+app=$!
+window=
+found() { window=$(xdotool search --classname '^noxtel$' 2>/dev/null | head -1); [ -n "$window" ]; }
+wait_until 30 found || fail "noxtel showed no window within 30 s"
+xdotool windowsize "$window" 800 600 windowmove "$window" 0 0 sleep 0.5 windowfocus --sync "$window"
+
+# "Nox  A =13h  0m  D = 55°  0'" (the degree sign as UTF-8).
+title_ok() {
+    local title
+    title=$(xdotool getwindowname "$window" 2>/dev/null) || return 1
+    [[ $title =~ ^Nox\ \ A\ =\ ?([0-9]+)h\ \ ?([0-9]+)m\ \ D\ =\ *(-?[0-9]+).\ \ ?([0-9]+)\'$ ]] ||
+        { echo "title '$title'"; return 1; }
+    local h=${BASH_REMATCH[1]} m=${BASH_REMATCH[2]} d=${BASH_REMATCH[3]#-} dm=${BASH_REMATCH[4]}
+    ((10#$h < 24 && 10#$m < 60 && 10#$d <= 90 && 10#$dm < 60)) || { echo "title '$title'"; return 1; }
+}
+
+# The keys of the map and a few that it ignores or that close what a pick opened. Nothing that
+# ends the program (Alt+X, Alt+F4) or leaves it (F1 opens the help).
+keys=(Left Right Up Down shift+Left shift+Right shift+Up shift+Down Home End Prior Next
+    shift+Home shift+End shift+Prior shift+Next KP_Add KP_Subtract shift+KP_Add shift+KP_Subtract
+    space ctrl+space Escape Escape Return Tab a z 7 BackSpace Delete)
+# The left edges of the menu titles Options, Set and Animate on the menu bar (File holds Exit).
+menus=(50 110 145)
+RANDOM=$seed
+width=800 height=600
+batch=()
+done_events=0
+flush() {
+    ((${#batch[@]})) || return 0
+    xdotool "${batch[@]}" >/dev/null 2>&1
+    batch=()
+    running "$app" || { wait "$app"; fail "noxtel ended (status $?) after $done_events events"; }
+    title_ok >"$work/why" || fail "after $done_events events: $(cat "$work/why")"
+}
+point() { echo $((RANDOM % (width > 1 ? width : 1))) $((20 + RANDOM % (height > 40 ? height - 40 : 1))); }
+while ((done_events < events)); do
+    case $((RANDOM % 20)) in
+    0 | 1 | 2 | 3 | 4 | 5 | 6 | 7) batch+=(key --delay 0 "${keys[RANDOM % ${#keys[@]}]}") ;;
+    8 | 9 | 10) batch+=(mousemove --window "$window" $(point) mousedown 1 mouseup 1) ;;
+    11) batch+=(mousemove --window "$window" $(point) mousedown 1 mouseup 1 mousedown 1 mouseup 1) ;;
+    12 | 13)
+        batch+=(mousemove --window "$window" $(point) mousedown 1
+            mousemove --window "$window" $(point) mousemove --window "$window" $(point) mouseup 1)
+        ;;
+    14)
+        button=$((2 + RANDOM % 2))
+        batch+=(mousemove --window "$window" $(point) mousedown $button mouseup $button)
+        ;;
+    15)
+        case $((RANDOM % 4)) in
+        0) width=1 height=$((1 + RANDOM % 600)) ;;
+        1) width=$((1 + RANDOM % 1000)) height=1 ;;
+        *) width=$((100 + RANDOM % 900)) height=$((100 + RANDOM % 650)) ;;
+        esac
+        batch+=(windowsize "$window" $width $height sleep 0.02)
+        ;;
+    16 | 17)
+        # A menu pick: open a popup, walk down it, then take the item or let it go.
+        batch+=(mousemove --window "$window" $((menus[RANDOM % 3] + 5)) 8 mousedown 1 mouseup 1
+            sleep 0.05)
+        for ((i = RANDOM % 4; i > 0; --i)); do batch+=(key --delay 0 Down); done
+        batch+=(key --delay 0 "$( ((RANDOM % 2)) && echo Return || echo Escape)" sleep 0.05
+            key --delay 0 Escape)
+        ;;
+    *) batch+=(mousemove --window "$window" $(point)) ;;
+    esac
+    ((done_events += 1))
+    ((done_events % 100 == 0)) && flush
+done
+flush
+
+# The input reached the map: the view moved away from where it starts.
+final=$(xdotool getwindowname "$window")
+first="Nox  A =13h  0m  D = 55$(printf '\xc2\xb0')  0'"
+[ "$final" != "$first" ] || fail "the view never moved: the input did not reach the window"
+
+# Alt+X ends it, with status 0. The window is brought back to a usable size and given the
+# keyboard first.
+xdotool windowsize "$window" 800 600 sleep 0.2 windowfocus --sync "$window" key Escape key Escape \
+    key --window "$window" alt+x >/dev/null 2>&1
+wait_until 20 ended "$app" || fail "noxtel did not end on Alt+X"
+wait "$app"
+status=$?
+app=
+[ "$status" -eq 0 ] || fail "noxtel ended with status $status on Alt+X"
+grep -qi "runtime error\|Sanitizer\|abort\|segmentation" "$work/log" && fail "noxtel reported a fault"
+echo "noxtel took $events random events (seed $seed), kept a valid title ($final) and ended with status 0"
