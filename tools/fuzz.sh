@@ -30,9 +30,11 @@ targets | grep -qx -- "$target" || { echo "$0: no fuzz target '$target'" >&2; us
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DNOXTEL_FUZZ=ON -DNOXTEL_TESTS=OFF -DNOXTEL_BENCH=OFF >/dev/null
+        -DNOXTEL_FUZZ=ON -DNOXTEL_TESTS=OFF -DNOXTEL_BENCH=OFF >/dev/null ||
+        { echo "$0: cannot configure the fuzz build in $build" >&2; exit 1; }
 fi
-cmake --build "$build" --target "fuzz_$target" -j"$(nproc)" >/dev/null
+cmake --build "$build" --target "fuzz_$target" -j"$(nproc)" >"$build/fuzz-build.log" 2>&1 ||
+    { cat "$build/fuzz-build.log" >&2; exit 1; }
 
 work=$build/fuzz-work/$target
 mkdir -p "$work/corpus"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and then starts noxtel (`run`) or runs every test (`test`).
-# Idempotent: with everything installed and built it only checks and rebuilds what changed.
+# Installs what is missing, builds, and then starts noxtel (`run`), runs every test (`test`), or
+# runs everything CI runs (`ci`): the tests, then the whole suite again built with clang under
+# AddressSanitizer (leak checker on) and UndefinedBehaviorSanitizer, then every fuzz target for a
+# few seconds. Idempotent: with everything installed and built it only checks and rebuilds what
+# changed.
 set -euo pipefail
 mode=${1:-}
 case "$mode" in
-run | test) ;;
+run | test | ci) ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|ci" >&2
     exit 2
     ;;
 esac
@@ -41,7 +44,7 @@ build=${NOXTEL_BUILD_DIR:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
 
-if [ "$mode" = test ]; then
+if [ "$mode" = test ] || [ "$mode" = ci ]; then
     export QT_QPA_PLATFORM=offscreen QT_QPA_OFFSCREEN_NO_GLX=1
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         XDG_RUNTIME_DIR=$(mktemp -d)
@@ -50,8 +53,27 @@ if [ "$mode" = test ]; then
     fi
     chmod 700 "$XDG_RUNTIME_DIR"
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
-elif [ -x "$build/window/noxtel" ]; then
+fi
+if [ "$mode" = ci ]; then
+    # The same suite built with clang and the sanitizers; the first report fails its test.
+    checked=${NOXTEL_SANITIZE_BUILD_DIR:-$build-sanitize}
+    [ -f "$checked/CMakeCache.txt" ] ||
+        cmake -S . -B "$checked" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+            -DCMAKE_CXX_COMPILER=clang++ -DNOXTEL_SANITIZE=ON -DNOXTEL_BENCH=OFF
+    cmake --build "$checked" -j"$(nproc)"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export LSAN_OPTIONS=suppressions=$top/tools/lsan-suppressions.txt:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir "$checked" --output-on-failure --no-tests=error -j"$(nproc)"
+    # Each fuzz target for a few seconds from its seed corpus (tools/fuzz.sh for longer runs).
+    export NOXTEL_FUZZ_BUILD_DIR=${NOXTEL_FUZZ_BUILD_DIR:-$top/$build-fuzz}
+    mkdir -p "$NOXTEL_FUZZ_BUILD_DIR"
+    for target in $(bash tools/fuzz.sh --list); do
+        echo "Fuzzing $target"
+        bash tools/fuzz.sh "$target" "${NOXTEL_FUZZ_SECONDS:-10}" 2>"$NOXTEL_FUZZ_BUILD_DIR/$target.log" ||
+            { tail -50 "$NOXTEL_FUZZ_BUILD_DIR/$target.log"; exit 1; }
+    done
+fi
+if [ "$mode" = run ]; then
     exec "$build/window/noxtel"
-else
-    echo "Built. The noxtel window is not part of this build yet; the tests run with: bash tools/setup.sh test"
 fi
