@@ -5,7 +5,7 @@
 # $NOXTEL_FUZZ_BUILD_DIR), builds the target, and fuzzes it for SECONDS starting from the seed
 # corpus fuzz/corpus/TARGET/. New inputs the fuzzer finds go to build-fuzz/fuzz-work/TARGET/corpus,
 # never into the repository; an input that fails is written to build-fuzz/fuzz-work/TARGET/ and
-# the status is not 0. Run a target for hours with e.g. `tools/fuzz.sh menu_text 14400 -jobs=4`.
+# the status is not 0. Run a target for hours with e.g. `tools/fuzz.sh menu_text 14400 -fork=4`.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${NOXTEL_FUZZ_BUILD_DIR:-$top/build-fuzz}
