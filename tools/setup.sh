@@ -66,7 +66,7 @@ if [ "$mode" = ci ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir "$checked" --output-on-failure --no-tests=error -j"$(nproc)"
     # Each fuzz target for a few seconds from its seed corpus (tools/fuzz.sh for longer runs).
-    export NOXTEL_FUZZ_BUILD_DIR=${NOXTEL_FUZZ_BUILD_DIR:-$top/$build-fuzz}
+    export NOXTEL_FUZZ_BUILD_DIR=${NOXTEL_FUZZ_BUILD_DIR:-$(cd "$build" && pwd)-fuzz}
     mkdir -p "$NOXTEL_FUZZ_BUILD_DIR"
     for target in $(bash tools/fuzz.sh --list); do
         echo "Fuzzing $target"

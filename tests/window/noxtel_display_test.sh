@@ -82,6 +82,8 @@ stop_server
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/runtime}
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# This display has no session bus; Qt is told so rather than left to try starting one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 window_id() {
     xwininfo -display "$display" -root -tree 2>/dev/null |
         awk '/\("noxtel" "noxtel"\)/ { print $1; exit }'

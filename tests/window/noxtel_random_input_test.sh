@@ -52,6 +52,8 @@ xprop -root -spy >/dev/null 2>&1 &
 spy=$!
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# This display has no session bus; Qt is told so rather than left to try starting one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY "$noxtel" >"$work/log" 2>&1 &
 app=$!
