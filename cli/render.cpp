@@ -8,6 +8,7 @@
 #include "cli/scene_session.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
+#include "platform/kernel/atomic_file.h"
 #include "platform/user/headless.h"
 #include "window/star_map_window.h"
 
@@ -29,10 +30,9 @@ int WriteVectorChart(HWND window, const std::string& format, const std::string& 
     ReleaseDC(window, dc);
     const std::string bytes =
         format == "svg" ? RecordingToSvg(recording) : RecordingToPdf(recording);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out == nullptr || std::fclose(out) != 0 || !written) {
-        std::fprintf(stderr, "noxsky render: cannot write %s\n", path.c_str());
+    std::string error;
+    if (!WriteFileAtomically(path, bytes, &error)) {
+        std::fprintf(stderr, "noxsky render: %s\n", error.c_str());
         return 1;
     }
     return 0;

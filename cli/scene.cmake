@@ -6,5 +6,5 @@ target_sources(noxsky PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render.cpp)
-target_link_libraries(noxsky PRIVATE nox_window)
+target_link_libraries(noxsky PRIVATE nox_window nox_atomic_file)
 noxtel_embed_program_resources(noxsky)
