@@ -52,6 +52,8 @@ done
 export HOME=$work/home XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_RUNTIME_DIR=$work/runtime
 unset NOXTEL_DRIVE_C XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# This display has no session bus; Qt is told so rather than left to try starting one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 target=$HOME/.local/share/noxtel/drive_c/NOXTEL
 
 : >"$work/number"

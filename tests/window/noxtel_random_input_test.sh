@@ -58,7 +58,11 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY "$noxtel" >"$work/log" 2>&1 &
 app=$!
 window=
-found() { window=$(xdotool search --classname '^noxtel$' 2>/dev/null | head -1); [ -n "$window" ]; }
+# The main window: visible, and titled with its view.
+found() {
+    window=$(xdotool search --onlyvisible --name '^Nox  A' 2>/dev/null | head -1)
+    [ -n "$window" ]
+}
 wait_until 30 found || fail "noxtel showed no window within 30 s"
 xdotool windowsize "$window" 800 600 windowmove "$window" 0 0 sleep 0.5 windowfocus --sync "$window"
 
