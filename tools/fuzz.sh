@@ -32,6 +32,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DNOXTEL_FUZZ=ON -DNOXTEL_TESTS=OFF -DNOXTEL_BENCH=OFF >/dev/null ||
         { echo "$0: cannot configure the fuzz build in $build" >&2; exit 1; }
+else
+    # A target added since the last run must be known to the build.
+    cmake "$build" >/dev/null || { echo "$0: cannot configure the fuzz build in $build" >&2; exit 1; }
 fi
 cmake --build "$build" --target "fuzz_$target" -j"$(nproc)" >"$build/fuzz-build.log" 2>&1 ||
     { cat "$build/fuzz-build.log" >&2; exit 1; }
