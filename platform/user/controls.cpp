@@ -13,8 +13,6 @@ using namespace wm;
 
 namespace {
 
-constexpr std::uint32_t kFace = 0xC0C0C0;
-
 void Notify(HWND control, WORD code) {
     WindowRecord* w = Find(control);
     if (w && Find(w->parent))

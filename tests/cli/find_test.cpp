@@ -64,7 +64,7 @@ TEST(NoxskyFind, AMissNamesTheNearestAndExitsWithOne) {
     EXPECT_EQ(Noxsky({"find", "1635"}).Status, 1);
     EXPECT_EQ(Noxsky({"find", "#9999"}).Status, 1);
     // Usage errors are status 2.
-    EXPECT_EQ(Noxsky({"find"}).Status, 2);
+    EXPECT_EQ(Noxsky(std::vector<std::string>{"find"}).Status, 2);
     EXPECT_EQ(Noxsky({"find", "Vega", "Deneb"}).Status, 2);
     EXPECT_EQ(Noxsky({"find", "Vega", "--view", "0,0,90"}).Status, 2);
 }
