@@ -94,7 +94,14 @@ flush() {
     running "$app" || { wait "$app"; fail "noxtel ended (status $?) after $done_events events"; }
     title_ok >"$work/why" || fail "after $done_events events: $(cat "$work/why")"
 }
-point() { echo $((RANDOM % (width > 1 ? width : 1))) $((20 + RANDOM % (height > 40 ? height - 40 : 1))); }
+# A point in the window below the menu bar. In the button bar's band (the top 31 rows of the map)
+# it stays on the left, among the buttons that open dialogs, away from the exit button at its
+# right end.
+point() {
+    local x=$((RANDOM % (width > 1 ? width : 1))) y=$((20 + RANDOM % (height > 40 ? height - 40 : 1)))
+    ((y < 56)) && x=$((x % 200))
+    echo $x $y
+}
 while ((done_events < events)); do
     case $((RANDOM % 20)) in
     0 | 1 | 2 | 3 | 4 | 5 | 6 | 7) batch+=(key --delay 0 "${keys[RANDOM % ${#keys[@]}]}") ;;
