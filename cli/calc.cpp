@@ -66,7 +66,8 @@ int RunCalc(int argc, char** argv) {
         return 0;
     }
     if (parsed.What == ParseResult::Status::Refused) {
-        std::cerr << "noxsky calc: " << parsed.Error.Message << '\n' << kShortUsage;
+        PrintError("calc", parsed.Error.Message);
+        std::cerr << kShortUsage;
         return 2;
     }
     if (words.empty()) {

@@ -45,7 +45,7 @@ int Usage(std::FILE* out, int status) {
 template <typename Print>
 int List(HGLOBAL resource, const char* what, int count, const char* header, bool tsv, Print print) {
     if (resource == 0) {
-        std::fprintf(stderr, "noxsky catalogue: this program carries no %s\n", what);
+        PrintError("catalogue", std::string("this program carries no ") + what);
         return 1;
     }
     if (tsv) {
@@ -131,8 +131,7 @@ int RunCatalogue(int argc, char** argv) {
         return Usage(stdout, 0);
     }
     if (parsed.What == ParseResult::Status::Refused) {
-        std::fprintf(stderr, "noxsky catalogue: unexpected argument '%s'\n",
-                     parsed.Error.Word.c_str());
+        PrintError("catalogue", "unexpected argument '" + parsed.Error.Word + "'");
         return Usage(stderr, 2);
     }
     if (what == "stars") {
@@ -145,10 +144,9 @@ int RunCatalogue(int argc, char** argv) {
         return Names(tsv);
     }
     if (what.empty()) {
-        std::fprintf(stderr, "noxsky catalogue: say which catalogue\n");
+        PrintError("catalogue", "say which catalogue");
     } else {
-        std::fprintf(stderr, "noxsky catalogue: no catalogue '%s' (stars, deepsky, names)\n",
-                     what.c_str());
+        PrintError("catalogue", "no catalogue '" + what + "' (stars, deepsky, names)");
     }
     return Usage(stderr, 2);
 }

@@ -21,3 +21,10 @@ std::map<std::string, Command>& CommandRegistry();
 struct CommandRegistration {
     CommandRegistration(const char* name, const char* help, CommandHandler run);
 };
+
+// The one form of noxsky's errors on standard error: "noxsky: error: COMMAND: MESSAGE" (without
+// the command's part when `command` is empty). A usage error (a word that is not understood, a
+// value out of range) makes the exit status 2, a failure (a file that cannot be written) 1.
+void PrintError(const std::string& command, const std::string& message);
+inline constexpr int kUsageErrorStatus = 2;
+inline constexpr int kFailureStatus = 1;

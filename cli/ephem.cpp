@@ -51,7 +51,8 @@ struct Options {
 
 // Prints "error: ..." and returns the usage exit status.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "error: %s\n%s", message.c_str(), kUsage);
+    PrintError("ephem", message);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 

@@ -45,7 +45,8 @@ struct Options {
 };
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "noxsky find: %s\n%s", message.c_str(), kUsage);
+    PrintError("find", message);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 

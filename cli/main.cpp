@@ -7,6 +7,11 @@
 #include "cli/command.h"
 #include "cli/output.h"
 
+void PrintError(const std::string& command, const std::string& message) {
+    std::fprintf(stderr, "noxsky: error: %s%s%s\n", command.c_str(), command.empty() ? "" : ": ",
+                 message.c_str());
+}
+
 std::map<std::string, Command>& CommandRegistry() {
     static std::map<std::string, Command> registry;
     return registry;
@@ -23,8 +28,9 @@ void PrintUsage(std::FILE* out) {
     for (const auto& [name, command] : CommandRegistry()) {
         std::fprintf(out, "  %-10s %s\n", name.c_str(), command.Help.c_str());
     }
-    std::fprintf(out, "\n`noxsky COMMAND --help` describes a command; `noxsky --version` says which\n"
-                      "version this is.\n");
+    std::fprintf(out,
+                 "\n`noxsky COMMAND --help` describes a command; `noxsky --version` says which\n"
+                 "version this is.\n");
 }
 
 } // namespace
@@ -48,7 +54,8 @@ int main(int argc, char** argv) {
     }
     const auto found = CommandRegistry().find(argv[1]);
     if (found == CommandRegistry().end()) {
-        std::fprintf(stderr, "noxsky: unknown command '%s'\n\n", argv[1]);
+        PrintError("", std::string("unknown command '") + argv[1] + "'");
+        std::fprintf(stderr, "\n");
         PrintUsage(stderr);
         return 2;
     }
@@ -56,7 +63,7 @@ int main(int argc, char** argv) {
     try {
         status = found->second.Run(argc - 2, argv + 2);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "noxsky %s: out of memory\n", argv[1]);
+        PrintError(argv[1], "out of memory");
         return 1;
     }
     return FinishStandardOutput(argv[1], status);

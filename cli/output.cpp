@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include "cli/command.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +14,9 @@ int firstOutputError = 0;
 bool reported = false;
 
 void Report(const std::string& command, const char* what, int code) {
-    std::fprintf(stderr, "noxsky%s%s: cannot %s: %s\n", command.empty() ? "" : " ", command.c_str(),
-                 what, code != 0 ? std::strerror(code) : "an input or output error occurred");
+    PrintError(command,
+               std::string("cannot ") + what + ": " +
+                   (code != 0 ? std::strerror(code) : "an input or output error occurred"));
 }
 
 } // namespace

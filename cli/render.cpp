@@ -21,7 +21,7 @@ int WriteVectorChart(HWND window, const std::string& format, const std::string& 
     const HDC dc = GetDC(window);
     if (!SetDCRecording(dc, &recording)) {
         ReleaseDC(window, dc);
-        std::fprintf(stderr, "noxsky render: the window has no pixels\n");
+        PrintError("render", "the window has no pixels");
         return 1;
     }
     InvalidateRect(window, nullptr, TRUE);
@@ -32,7 +32,7 @@ int WriteVectorChart(HWND window, const std::string& format, const std::string& 
         format == "svg" ? RecordingToSvg(recording) : RecordingToPdf(recording);
     std::string error;
     if (!WriteFileAtomically(path, bytes, &error)) {
-        std::fprintf(stderr, "noxsky render: %s\n", error.c_str());
+        PrintError("render", error);
         return 1;
     }
     return 0;
@@ -56,7 +56,7 @@ int RunRender(int argc, char** argv) {
     const HWND window = session.Window().HWindow;
     const Framebuffer* map = GetWindowFramebuffer(window);
     if (map == nullptr) {
-        std::fprintf(stderr, "noxsky render: the window has no pixels\n");
+        PrintError("render", "the window has no pixels");
         return 1;
     }
     // The map alone is the chart: the whole client area as the map painted it, also where the
@@ -67,7 +67,7 @@ int RunRender(int argc, char** argv) {
     const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
     const Framebuffer& pixels = options.WholeWindow ? shown : *map;
     if (!SaveFramebufferPng(pixels, options.Output, &error)) {
-        std::fprintf(stderr, "noxsky render: %s\n", error.c_str());
+        PrintError("render", error);
         return 1;
     }
     return 0;

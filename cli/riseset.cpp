@@ -50,7 +50,8 @@ struct Options {
 };
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "noxsky riseset: %s\n%s", message.c_str(), kUsage);
+    PrintError("riseset", message);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 

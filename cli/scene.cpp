@@ -26,7 +26,7 @@ int RunScene(int argc, char** argv) {
     try {
         json = SceneJson(session.Window());
     } catch (const SceneJsonError& e) {
-        std::fprintf(stderr, "noxsky scene: %s\n", e.what());
+        PrintError("scene", e.what());
         return 1;
     }
     std::fwrite(json.data(), 1, json.size(), stdout);

@@ -84,17 +84,17 @@ OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
     OptionTable table;
     table.Options = {
         {"--view", "RA_DEG,DEC_DEG,FIELD_DEG",
-         "view centre and half-width field (195,55,30);\nthe field 1e-30..60",
+         "view centre and field, degrees (195,55,30):\nRA_DEG 0..360, DEC_DEG -90..90; FIELD_DEG is\nthe half-width of the view, 1e-30..60",
          [&o](const std::string& v) { return SetView(v, o); }},
-        PlaceOption(o.Place, "observer, east and north (30.5,59.933)"),
-        DateOption(o.Date, "instant (default: the system clock)"),
+        PlaceOption(o.Place, "observer, degrees east -180..180 and north\n-90..90 (30.5,59.933)"),
+        DateOption(o.Date, "instant (default: the system clock); the time\n00:00..23:59, local mean time at the place for\nthe sky's rotation, universal time for the bodies"),
         TimeOption(o.Time),
         {"--layers", "LIST",
          "signs,grid,horizon,planets,sunmoon,messier,\nall or none (default none)",
          [&o](const std::string& v) { return SetLayers(v, o); }},
-        {"--size", "WxH", "client area (640x480)",
+        {"--size", "WxH", "client area in pixels, each 1..8192 (640x480)",
          [&o](const std::string& v) { return SetSize(v, o); }},
-        {"--screen-width", "N", "display width for the scale (the width of --size)",
+        {"--screen-width", "N", "display width for the scale, 2..32767 pixels\n(the width of --size)",
          [&o](const std::string& v) { return SetScreenWidth(v, o); }},
     };
     // The date and the time share one entry of the help.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/angles.h"
+#include "cli/command.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "window/client_area.h"
@@ -123,12 +124,12 @@ std::optional<int> StartSceneCommand(const char* command, const char* usage, int
     else
         refusal = CheckSceneOptions(options, allowOutput);
     if (refusal) {
-        std::fprintf(stderr, "noxsky %s: %s\n", command, refusal->c_str());
+        PrintError(command, *refusal);
         return 2;
     }
     std::string error;
     if (!session.Open(options, error)) {
-        std::fprintf(stderr, "noxsky %s: %s\n", command, error.c_str());
+        PrintError(command, error);
         return 1;
     }
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include "astro/calendar.h"
 #include "astro/planets.h"
 #include "astro/sun_moon.h"
+#include "cli/command.h"
 #include "scene/catalogue.h"
 #include "scene/markers.h"
 
@@ -290,12 +291,11 @@ void SkyObjectPosition(const SkyObject& object, double dayNumber, double& rightA
 std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command) {
     std::optional<SkyObject> object = FindSkyObject(query);
     if (!object) {
-        std::fprintf(stderr, "noxsky %s: nothing is named '%s'", command, query.c_str());
+        std::string message = "nothing is named '" + query + "'";
         const std::vector<std::string> near = NearestSkyNames(query, 3);
         for (std::size_t i = 0; i < near.size(); ++i)
-            std::fprintf(stderr, "%s\"%s\"", i == 0 ? "; the nearest names: " : ", ",
-                         near[i].c_str());
-        std::fprintf(stderr, "\n");
+            message += (i == 0 ? "; the nearest names: \"" : ", \"") + near[i] + "\"";
+        PrintError(command, message);
     }
     return object;
 }

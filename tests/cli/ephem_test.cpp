@@ -130,7 +130,7 @@ TEST(EphemCli, BadInputIsAnErrorWithStatusTwo) {
     for (const char* args : cases) {
         const ProgramRun run = Ephem(args);
         EXPECT_EQ(run.Status, 2) << args;
-        EXPECT_EQ(run.Err.rfind("error: ", 0), 0u) << args << ": " << run.Err;
+        EXPECT_EQ(run.Err.rfind("noxsky: error: ephem: ", 0), 0u) << args << ": " << run.Err;
         EXPECT_EQ(run.Out, "") << args;
     }
 }

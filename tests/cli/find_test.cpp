@@ -109,3 +109,37 @@ TEST(NoxskyProgram, SaysItsVersionAndItsCommands) {
 }
 
 } // namespace
+
+namespace {
+
+// Every command reports in one form on standard error: status 2 for what it does not understand,
+// 1 for what it cannot do.
+TEST(NoxskyProgram, ErrorsHaveOneFormAndTheirStatus) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"frobnicate", 2, "noxsky: error: unknown command 'frobnicate'"},
+        {"calc --frob", 2, "noxsky: error: calc: unknown option '--frob'"},
+        {"catalogue planets", 2, "noxsky: error: catalogue: no catalogue 'planets'"},
+        {"ephem --date 2024-13-01 --time 00:00", 2, "noxsky: error: ephem: --date"},
+        {"scene --view=0,0,90", 2, "noxsky: error: scene: --view"},
+        {"render --output", 2, "noxsky: error: render: --output needs a value"},
+        {"render --output /no/such/folder/sky.png", 1, "noxsky: error: render: cannot write"},
+        {"find Siriuss", 1, "noxsky: error: find: nothing is named 'Siriuss'"},
+        {"riseset Sun --place 0,0", 2, "noxsky: error: riseset: --date is required"},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        const ProgramRun run = Noxsky(c.args);
+        EXPECT_EQ(run.Status, c.status) << c.args;
+        EXPECT_EQ(run.Err.rfind(c.starts, 0), 0u) << c.args << ": " << run.Err;
+        EXPECT_EQ(run.Out, "") << c.args;
+        ++checked;
+    }
+    EXPECT_EQ(checked, int(std::size(cases)));
+}
+
+} // namespace

@@ -46,7 +46,7 @@ TEST(NoxskyOutput, AStandardOutputThatCannotBeWrittenIsAFailure) {
         NoxskyRedirected("catalogue stars", "> '" + path + "'", "ulimit -f 4;");
     std::remove(path.c_str());
     EXPECT_EQ(limited.Status, 1);
-    EXPECT_NE(limited.Err.find("noxsky catalogue: cannot write standard output: File too large"),
+    EXPECT_NE(limited.Err.find("noxsky: error: catalogue: cannot write standard output: File too large"),
               std::string::npos)
         << limited.Err;
 }
@@ -57,10 +57,10 @@ TEST(NoxskyOutput, CalcStopsAtAnOutputOrInputError) {
         lines += "DegToRad 1\n";
     const ProgramRun full = NoxskyRedirected("calc -", "> /dev/full", "", lines);
     EXPECT_EQ(full.Status, 1);
-    EXPECT_EQ(full.Err, "noxsky calc: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(full.Err, "noxsky: error: calc: cannot write standard output: No space left on device\n");
     const ProgramRun folder = NoxskyRedirected("calc -", "< /");
     EXPECT_EQ(folder.Status, 1);
-    EXPECT_EQ(folder.Err, "noxsky calc: cannot read standard input: Is a directory\n");
+    EXPECT_EQ(folder.Err, "noxsky: error: calc: cannot read standard input: Is a directory\n");
 }
 
 TEST(NoxskyOutput, RenderReplacesTheFileWholeOrNotAtAll) {
@@ -72,19 +72,19 @@ TEST(NoxskyOutput, RenderReplacesTheFileWholeOrNotAtAll) {
     // Past the size limit: the old file stays, and nothing else is left in the folder.
     const ProgramRun limited = NoxskyRedirected(render + png, "", "ulimit -f 4;");
     EXPECT_EQ(limited.Status, 1);
-    EXPECT_EQ(limited.Err, "noxsky render: cannot write " + png + ": File too large\n");
+    EXPECT_EQ(limited.Err, "noxsky: error: render: cannot write " + png + ": File too large\n");
     EXPECT_EQ(Contents(png), "old picture");
     // A device is written in place, never replaced.
     const ProgramRun full = Noxsky(Words(render + "/dev/full"));
     EXPECT_EQ(full.Status, 1);
-    EXPECT_EQ(full.Err, "noxsky render: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(full.Err, "noxsky: error: render: cannot write /dev/full: No space left on device\n");
     struct stat info {};
     ASSERT_EQ(stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     const ProgramRun missing = Noxsky(Words(render + folder + "/no/sky.png"));
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err,
-              "noxsky render: cannot write " + folder + "/no/sky.png: No such file or directory\n");
+              "noxsky: error: render: cannot write " + folder + "/no/sky.png: No such file or directory\n");
     // And a good run replaces it.
     const ProgramRun good = Noxsky(Words(render + png));
     EXPECT_EQ(good.Status, 0) << good.Err;

@@ -176,7 +176,7 @@ TEST(NoxskyScene, RejectsBadOptionsWithStatusTwo) {
     for (const std::vector<std::string>& args : cases) {
         const ProgramRun run = Noxsky(args);
         EXPECT_EQ(run.Status, 2) << testing::PrintToString(args);
-        EXPECT_EQ(run.Err.rfind("noxsky " + args[0] + ": ", 0), 0u) << run.Err;
+        EXPECT_EQ(run.Err.rfind("noxsky: error: " + args[0] + ": ", 0), 0u) << run.Err;
         EXPECT_EQ(run.Out, "");
     }
 }
