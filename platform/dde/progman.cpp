@@ -417,9 +417,8 @@ class ProgramGroupConversation final : public Conversation {
         for (char& c : menuName)
             if (c == '/')
                 c = '-';
-        std::string menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-                           "<Menu>\n"
+        // A merged menu file: readers take it without a document type, so none is written.
+        std::string menu = "<Menu>\n"
                            "  <Name>Applications</Name>\n"
                            "  <Menu>\n"
                            "    <Name>" +
