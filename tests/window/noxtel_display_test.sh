@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 # Polls a command until it succeeds; fails (returns 1) when its deadline in seconds has passed,
 # or the script's own: the whole test ends within 45 s (and ctest stops it at 60).
-overall=$((SECONDS + 45))
+overall=$((SECONDS + 55))
 wait_until() {
     local deadline=$((SECONDS + $1))
     [ "$deadline" -le "$overall" ] || deadline=$overall
@@ -55,7 +55,12 @@ start_server() {
     server=$!
     wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
     display=":$(cat "$work/number")"
+    # The number is announced as the server starts listening; an open server is also asked
+    # until it answers a client, so that a slow start under load is not taken for noxtel's fault
+    # (a server that wants a cookie refuses every client, which is what it is started for).
+    [ $# -gt 0 ] || wait_until 20 answers || fail "Xvfb on $display does not answer"
 }
+answers() { xwininfo -display "$display" -root >/dev/null 2>&1; }
 stop_server() { stop "$server"; server=; }
 
 expect_no_display "without a display" -u DISPLAY
@@ -139,6 +144,9 @@ reset=1 start_server
 for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
     start_noxtel
     stop_noxtel
+    # The server now resets, and refuses clients until it is done. No client can watch for the
+    # end of the reset without causing another one, so this one wait is a pause, not a poll.
+    sleep 0.5
 done
 stop_server
 echo "noxtel ran under Xvfb and without a display said: $out"

@@ -47,7 +47,7 @@ gtest_discover_tests(test_window_dialogs NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
 # noxtel itself: a clear message without a display, and a running window under Xvfb.
 add_test(NAME noxtel_display COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_display_test.sh
                                      $<TARGET_FILE:noxtel>)
-set_tests_properties(noxtel_display PROPERTIES TIMEOUT 60)
+set_tests_properties(noxtel_display PROPERTIES TIMEOUT 90)
 
 # noxtel and its custom-controls library: a clear refusal without it, with a file that is no
 # library, with a library of another version or without its registration entry; a run with it.
