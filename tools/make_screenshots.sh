@@ -9,9 +9,11 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 docs=$top/docs
 work=$(mktemp -d)
-pids=()
+app=
+source "$top/tests/support/xvfb.sh"
 cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    stop "$app"
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,15 +32,10 @@ shrink "$work/orion.png" "$docs/chart-orion.png"
 shrink "$work/pole.png" "$docs/chart-pole.png"
 
 # The window, as a user sees it, on a screen of its own.
-: >"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-xprop -root -spy >/dev/null 2>&1 &
-pids+=($!)
+start_xvfb --spy || { echo "make_screenshots: $xvfb_error" >&2; exit 1; }
+export DISPLAY=$display
 "$build/window/noxtel" >/dev/null 2>&1 &
-pids+=($!)
+app=$!
 window=
 for _ in $(seq 100); do
     window=$(xdotool search --name '^Nox' 2>/dev/null | tail -1) && [ -n "$window" ] && break

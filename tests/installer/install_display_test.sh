@@ -9,29 +9,13 @@
 set -u
 dist=$1 noxlz=$2 noxtel=$3 help=${4:-} library=${5:-}
 work=$(mktemp -d)
-server= spy= app= started=
+app= started=
 fail() { echo "FAIL: $*" >&2; [ -f "$work/log" ] && cat "$work/log" >&2; exit 1; }
-stop() {
-    [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null
-    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() { stop "$started"; stop "$app"; stop "$spy"; stop "$server"; rm -rf "$work"; }
-trap cleanup EXIT
 overall=$((SECONDS + 100))
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    [ "$deadline" -le "$overall" ] || deadline=$overall
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-running() { kill -0 "$1" 2>/dev/null; }
-ended() { ! running "$1"; }
-for tool in Xvfb xdotool xwininfo xprop msexpand desktop-file-validate; do
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+cleanup() { stop "$started"; stop "$app"; stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
+for tool in xdotool msexpand desktop-file-validate; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -56,13 +40,8 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 target=$HOME/.local/share/noxtel/drive_c/NOXTEL
 
-: >"$work/number"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/number" >/dev/null 2>&1 &
-server=$!
-wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/number")"
-xprop -root -spy >/dev/null 2>&1 &
-spy=$!
+start_xvfb --spy || fail "$xvfb_error"
+export DISPLAY=$display
 
 (cd "$work/dist" && exec env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY \
     ./install) >"$work/log" 2>&1 &

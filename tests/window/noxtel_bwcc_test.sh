@@ -11,40 +11,15 @@ library=$2
 other_version=$3
 no_register=$4
 work=$(mktemp -d)
-server=
-spy=
 app=
 fail() { echo "FAIL: $*" >&2; exit 1; }
-stop() {
-    [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null
-    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() { stop "$app"; stop "$spy"; stop "$server"; rm -rf "$work"; }
-trap cleanup EXIT
 overall=$((SECONDS + 100))
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    [ "$deadline" -le "$overall" ] || deadline=$overall
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-running() { kill -0 "$1" 2>/dev/null; }
-ended() { ! running "$1"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+cleanup() { stop "$app"; stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (package xdotool)"
-: >"$work/number"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/number" >/dev/null 2>&1 &
-server=$!
-wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
-display=":$(cat "$work/number")"
-xprop -display "$display" -root -spy >/dev/null 2>&1 &
-spy=$!
+start_xvfb --spy || fail "$xvfb_error"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

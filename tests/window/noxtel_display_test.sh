@@ -5,33 +5,14 @@
 set -u
 noxtel=$1
 work=$(mktemp -d)
-server=
 app=
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# Stops one process of ours (killing it if it does not end within 5 s) and reaps it.
-stop() {
-    [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null
-    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() { stop "$app"; stop "$server"; rm -rf "$work"; }
-trap cleanup EXIT
-
-# Polls a command until it succeeds; fails (returns 1) when its deadline in seconds has passed,
-# or the script's own: the whole test ends within 45 s (and ctest stops it at 60).
+# Polls get deadlines, and the script its own: the whole test ends within 55 s (and ctest stops it
+# at 90).
 overall=$((SECONDS + 55))
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    [ "$deadline" -le "$overall" ] || deadline=$overall
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-running() { kill -0 "$1" 2>/dev/null; }
-ended() { ! running "$1"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+cleanup() { stop "$app"; stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
 
 # Runs noxtel where it has no display to use: it must say so and exit with status 1.
 expect_no_display() { # what, then the environment noxtel runs in
@@ -45,24 +26,6 @@ expect_no_display() { # what, then the environment noxtel runs in
     message=$out
 }
 
-# Starts an Xvfb of our own on a free display (extra arguments go to Xvfb); sets display. It
-# does not reset when its last client leaves, unless `reset=1`.
-start_server() {
-    : >"$work/number"
-    local noreset=-noreset
-    [ "${reset:-0}" = 1 ] && noreset=
-    Xvfb -displayfd 3 $noreset -screen 0 1024x768x24 "$@" 3>"$work/number" >/dev/null 2>&1 &
-    server=$!
-    wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
-    display=":$(cat "$work/number")"
-    # The number is announced as the server starts listening; an open server is also asked
-    # until it answers a client, so that a slow start under load is not taken for noxtel's fault
-    # (a server that wants a cookie refuses every client, which is what it is started for).
-    [ $# -gt 0 ] || wait_until 20 answers || fail "Xvfb on $display does not answer"
-}
-answers() { xwininfo -display "$display" -root >/dev/null 2>&1; }
-stop_server() { stop "$server"; server=; }
-
 expect_no_display "without a display" -u DISPLAY
 out=$message
 # A display that no server answers is no display either.
@@ -75,14 +38,11 @@ expect_no_display "on Wayland without a compositor" QT_QPA_PLATFORM=wayland \
 grep -q "cannot start Qt's display platform 'wayland'" <<<"$message" ||
     fail "noxtel on Wayland without a compositor: $message"
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
-command -v xwininfo >/dev/null || fail "xwininfo is not installed (package x11-utils)"
-
 # A server that refuses us (it wants a cookie we do not have) is no display either.
 xauth -f "$work/cookie" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
-start_server -auth "$work/cookie"
+start_xvfb --refusing -auth "$work/cookie" || fail "$xvfb_error"
 expect_no_display "refused by the display" XAUTHORITY="$work/none" DISPLAY="$display"
-stop_server
+stop_xvfb
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work/runtime}
 mkdir -p "$XDG_RUNTIME_DIR"
@@ -124,7 +84,7 @@ stop_noxtel() {
 
 # Under a server that lets us in, noxtel shows its window, of its own class, and keeps running;
 # stopped, it ends.
-start_server
+start_xvfb || fail "$xvfb_error"
 start_noxtel
 stop_noxtel
 # A window far larger than the screen and its framebuffer, then 1 pixel wide and back.
@@ -136,11 +96,11 @@ DISPLAY=$display xdotool windowsize "$id" 800 600
 sleep 0.5
 running "$app" || fail "noxtel ended after being resized: $(cat "$work/log")"
 stop_noxtel
-stop_server
+stop_xvfb
 
 # A server that resets when its last client leaves: the display check must not be that client
 # (it keeps its connection until Qt has its own), or Qt's connection is sometimes refused.
-reset=1 start_server
+start_xvfb --reset || fail "$xvfb_error"
 for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
     start_noxtel
     stop_noxtel
@@ -148,5 +108,5 @@ for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
     # end of the reset without causing another one, so this one wait is a pause, not a poll.
     sleep 0.5
 done
-stop_server
+stop_xvfb
 echo "noxtel ran under Xvfb and without a display said: $out"

@@ -10,46 +10,21 @@ noxtel=$1
 seed=${2:-20261220}
 events=${3:-3000}
 work=$(mktemp -d)
-server=
-spy=
 app=
 fail() {
     echo "FAIL (seed $seed): $*" >&2
     [ -s "$work/log" ] && sed 's/^/noxtel: /' "$work/log" >&2
     exit 1
 }
-stop() {
-    [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null
-    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() { stop "$app"; stop "$spy"; stop "$server"; rm -rf "$work"; }
-trap cleanup EXIT
 overall=$((SECONDS + 240))
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    [ "$deadline" -le "$overall" ] || deadline=$overall
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-running() { kill -0 "$1" 2>/dev/null; }
-ended() { ! running "$1"; }
-for tool in Xvfb xdotool xprop; do
-    command -v $tool >/dev/null || fail "$tool is not installed (packages xvfb, xdotool, x11-utils)"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+cleanup() { stop "$app"; stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
+command -v xdotool >/dev/null || fail "xdotool is not installed (package xdotool)"
 
-: >"$work/number"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/number" >/dev/null 2>&1 &
-server=$!
-wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/number")"
 # Another client stays connected, as a desktop's would.
-xprop -root -spy >/dev/null 2>&1 &
-spy=$!
+start_xvfb --spy || fail "$xvfb_error"
+export DISPLAY=$display
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # This display has no session bus; Qt is told so rather than left to try starting one.
