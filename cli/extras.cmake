@@ -4,3 +4,5 @@ target_sources(noxsky PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/riseset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/observer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sky_objects.cpp)
+# The IAU's proper names of the named stars, which find and riseset know besides the table's.
+noxtel_embed_resources(TARGET noxsky MANIFEST ${CMAKE_SOURCE_DIR}/resources/iaunames.manifest)

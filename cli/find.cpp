@@ -27,13 +27,14 @@ constexpr const char* kUsage = "usage: noxsky find QUERY [--place LON_DEG,LAT_DE
 
 constexpr const char* kHelp =
     "Finds an object by name: a star by its name with or without its Greek letter (\"Sirius\",\n"
-    "\"alpha CMa\", \"α C Ma\", \"a C Ma\") or its record number (\"#1635\"), a deep-sky object\n"
-    "(\"M 31\", \"m31\", \"NGC 224\", \"Andromeda\"), a planet, the Sun or the Moon. It prints "
-    "the\n"
-    "catalogue position (J2000, not precessed, as the map draws it); with --place the altitude\n"
-    "and the azimuth (degrees from north through east) at --date and --time (default: the\n"
-    "system clock, read as local mean time at the place unless --utc); with --view whether and\n"
-    "at which pixel of a --size picture it stands in that view (the picture noxsky render draws).\n"
+    "\"alpha CMa\", \"α C Ma\", \"a C Ma\"), its IAU name (\"Betelgeuse\", \"Arcturus\") or its\n"
+    "record number (\"#1635\"), a deep-sky object (\"M 31\", \"m31\", \"NGC 224\", "
+    "\"Andromeda\"),\n"
+    "a planet, the Sun or the Moon. It prints the catalogue position (J2000, not precessed, as\n"
+    "the map draws it); with --place the altitude and the azimuth (degrees from north through\n"
+    "east) at --date and --time (default: the system clock, read as local mean time at the\n"
+    "place unless --utc); with --view whether and at which pixel of a --size picture it stands\n"
+    "in that view (the picture noxsky render draws).\n"
     "A query that names nothing prints the three nearest names and exits with status 1.\n";
 
 struct Options {

@@ -32,8 +32,30 @@ constexpr GreekLetter kGreek[] = {
     {'f', "phi", "φ"},     {'c', "chi", "χ"},   {'y', "psi", "ψ"},     {'w', "omega", "ω"},
 };
 
+// The Latin letters with diacritics of U+00C0..U+017F as their base letters (a blank: no letter).
+constexpr char kLatin1Letters[] =
+    "AAAAAAACEEEEIIIIDNOOOOO OUUUUYTsaaaaaaaceeeeiiiidnooooo ouuuuyty";
+constexpr char kLatinExtendedA[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+static_assert(sizeof kLatin1Letters == 0x40 + 1 && sizeof kLatinExtendedA == 0x80 + 1);
+
+// The base letter of the two-byte UTF-8 letter at `text[i]` that has a diacritic ("é" is 'e'),
+// or 0.
+char BaseLetter(const std::string& text, std::size_t i) {
+    if (i + 1 >= text.size())
+        return 0;
+    const unsigned lead = static_cast<unsigned char>(text[i]);
+    const unsigned next = static_cast<unsigned char>(text[i + 1]);
+    if (lead < 0xC3 || lead > 0xC5 || (next & 0xC0) != 0x80)
+        return 0;
+    const unsigned code = ((lead & 0x1F) << 6) | (next & 0x3F);
+    const char base = code < 0x100 ? kLatin1Letters[code - 0xC0] : kLatinExtendedA[code - 0x100];
+    return base == ' ' ? 0 : base;
+}
+
 // One name of an object in matching form: lower case letters and digits only, a Greek letter as
-// its Symbol-font Latin letter.
+// its Symbol-font Latin letter, a letter with a diacritic as its base letter.
 std::string Folded(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -49,6 +71,11 @@ std::string Folded(const std::string& text) {
         }
         if (greek)
             continue;
+        if (const char base = BaseLetter(text, i)) {
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(base)));
+            i += 2;
+            continue;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i++]);
         if (std::isalnum(c))
             out += static_cast<char>(std::tolower(c));
@@ -142,6 +169,57 @@ struct Entry {
     std::vector<std::string> Keys; // folded names
 };
 
+// The IAU's proper names of the named stars (the resource IAUNAMES, iau_star_names.txt): each
+// with its star's Bayer designation in matching form ("alpha Ori" is "aori").
+struct UsualName {
+    std::string Designation;
+    std::string Name;
+};
+
+std::vector<UsualName> UsualStarNames() {
+    std::vector<UsualName> names;
+    const HRSRC found = FindResource(nullptr, "IAUNAMES", "NAMELIST");
+    if (found == nullptr)
+        return names;
+    const HGLOBAL loaded = LoadResource(nullptr, found);
+    const char* bytes = static_cast<const char*>(LockResource(loaded));
+    const std::string text(bytes, SizeofResource(nullptr, found));
+    UnlockResource(loaded);
+    FreeResource(loaded);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        names.push_back({FoldedQuery(line.substr(0, tab)), line.substr(tab + 1)});
+    }
+    return names;
+}
+
+// Gives each IAU name to the star whose table name has its designation, the brightest where the
+// table gives the designation to several: the name becomes one of the star's keys and its detail
+// says it. `designations` are those of the star entries from `firstStar` on, in catalogue order,
+// each with its class.
+void AddUsualNames(std::vector<Entry>& all, std::size_t firstStar,
+                   const std::vector<std::pair<std::string, int>>& designations) {
+    for (const UsualName& usual : UsualStarNames()) {
+        std::size_t best = designations.size();
+        for (std::size_t i = 0; i < designations.size(); ++i)
+            if (designations[i].first == usual.Designation &&
+                (best == designations.size() || designations[i].second < designations[best].second))
+                best = i;
+        if (best == designations.size())
+            continue;
+        Entry& star = all[firstStar + best];
+        star.Keys.push_back(Folded(usual.Name));
+        star.Object.Detail += ", IAU name " + usual.Name;
+    }
+}
+
 std::vector<Entry> AllObjects() {
     std::vector<Entry> all;
     auto add = [&all](SkyObject object, const std::vector<std::string>& names) {
@@ -162,6 +240,8 @@ std::vector<Entry> AllObjects() {
         add({SkyObject::Kind::Planet, p, kEnglish[p], 0, 0, ""}, {kEnglish[p], PlanetNames[p]});
 
     if (HGLOBAL stars = LoadStarsResource(nullptr)) {
+        const std::size_t firstStar = all.size();
+        std::vector<std::pair<std::string, int>> designations;
         {
             const CatalogueLock lock(stars);
             for (int n = 1; n <= StarCount; ++n) {
@@ -171,6 +251,8 @@ std::vector<Entry> AllObjects() {
                 const std::string shown = length > 0 ? ShownStarName(std::string(buffer, length))
                                                      : "star " + std::to_string(n);
                 std::vector<std::string> names = NameParts(shown, ',');
+                designations.emplace_back(length > 0 ? Folded(names[names.size() > 1]) : "",
+                                          r.Class);
                 names.push_back("#" + std::to_string(n));
                 add({SkyObject::Kind::Star, n, shown, r.Position.RA, r.Position.Dec,
                      "class " + std::to_string(r.Class) + ", spectral letter " +
@@ -179,6 +261,7 @@ std::vector<Entry> AllObjects() {
             }
         }
         FreeResource(stars);
+        AddUsualNames(all, firstStar, designations);
     }
     if (HGLOBAL deepSky = LoadMessierResource(nullptr)) {
         {

@@ -2,8 +2,10 @@
 // place and the view give altitude, azimuth and pixel.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/noxsky.h"
@@ -52,6 +54,89 @@ TEST(NoxskyFind, EverySpellingFindsItsObject) {
     }
     EXPECT_EQ(checked, int(std::size(cases)));
     EXPECT_EQ(DataRow(Noxsky({"find", "Sirius", "--tsv"}).Out)[0], "α C Ma, Sirius");
+}
+
+// The IAU's proper names find the stars that the table spells otherwise, in any case and with or
+// without diacritics; the table's own names stay the names shown.
+TEST(NoxskyFind, TheIauNamesFindTheirStars) {
+    struct Case {
+        const char* query;
+        const char* number;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Arcturus", "3520", "α Boo, Arctur"},
+        {"Betelgeuse", "1380", "α Ori, Betelgeize"},
+        {"Procyon", "1939", "α C Mi, Procion"},
+        {"Achernar", "321", "α Eri, Arhernar"},
+        {"Castor", "1916", "α Gem, Kastor"},
+        {"Regulus", "2599", "α Leo, Regul"},
+        {"Fomalhaut", "5662", "α Ps A, Fomalgaut"},
+        {"Polaris", "495", "α U Mi, Polaris"},
+        {"Vega", "4604", "α Lyr, Vega"},
+        {"deneb", "5166", "α Cyg, Deneb"},
+        {"BÉTELGEUSE", "1380", "α Ori, Betelgeize"},
+        {"Rigil Kentaurus", "3602", "α Cen"},
+        {"rigilkentaurus", "3602", "α Cen"},
+        // Two stars of the table are written α Cru (the other is α Gru) and two β Cen (the
+        // other β Cet): the brighter has the name.
+        {"Acrux", "3122", "α Cru"},
+        {"Hadar", "3482", "β Cen"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Noxsky({"find", c.query, "--tsv"});
+        ASSERT_EQ(run.Status, 0) << c.query << ": " << run.Err;
+        const std::vector<std::string> row = DataRow(run.Out);
+        ASSERT_GE(row.size(), 3u) << c.query;
+        EXPECT_EQ(row[0], c.shown) << c.query;
+        EXPECT_EQ(row[2], c.number) << c.query;
+    }
+    const ProgramRun text = Noxsky({"find", "arcturus"});
+    EXPECT_EQ(text.Out.rfind("α Boo, Arctur (star 3520, class 0, spectral letter K, IAU name "
+                             "Arcturus)\n",
+                             0),
+              0u)
+        << text.Out;
+    // riseset finds by the same names.
+    EXPECT_EQ(Noxsky({"riseset", "Fomalhaut", "--date", "2024-01-15", "--place", "0,0"}).Status, 0);
+}
+
+// Every name of the list names the star of its designation: the table's name of the star found
+// begins with the designation written as the table writes it.
+TEST(NoxskyFind, EveryIauNameOfTheListFindsTheStarOfItsDesignation) {
+    std::ifstream list(IAU_NAMES_FILE);
+    ASSERT_TRUE(list) << IAU_NAMES_FILE;
+    const std::pair<const char*, const char*> greek[] = {
+        {"alpha", "α"},   {"beta", "β"},  {"gamma", "γ"},  {"delta", "δ"},
+        {"epsilon", "ε"}, {"zeta", "ζ"},  {"eta", "η"},    {"theta", "θ"},
+        {"iota", "ι"},    {"kappa", "κ"}, {"lambda", "λ"}, {"sigma", "σ"},
+    };
+    int names = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string designation = line.substr(0, tab), name = line.substr(tab + 1);
+        const std::size_t blank = designation.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        std::string letter;
+        for (const auto& [word, symbol] : greek)
+            if (designation.compare(0, blank, word) == 0)
+                letter = symbol;
+        ASSERT_FALSE(letter.empty()) << line;
+        const ProgramRun run = Noxsky({"find", name, "--tsv"});
+        ASSERT_EQ(run.Status, 0) << name << ": " << run.Err;
+        const std::vector<std::string> row = DataRow(run.Out);
+        ASSERT_GE(row.size(), 2u) << name;
+        EXPECT_EQ(row[1], "star") << name;
+        // "α U Mi" for "alpha UMi": the table writes the constellation with blanks.
+        std::string shown = row[0].substr(0, row[0].find(','));
+        std::erase(shown, ' ');
+        EXPECT_EQ(shown, letter + designation.substr(blank + 1)) << name << ": " << row[0];
+        ++names;
+    }
+    EXPECT_GT(names, 70);
 }
 
 TEST(NoxskyFind, AMissNamesTheNearestAndExitsWithOne) {
