@@ -7,6 +7,7 @@
 namespace {
 
 OptionRefusal SetLayers(const std::string& list, SceneOptions& options) {
+    options.LayersGiven = true;
     options.Signs = options.Grid = options.Horizon = options.Planets = options.SunMoon =
         options.Messier = false;
     if (list == "none")
@@ -51,6 +52,7 @@ OptionRefusal SetView(const std::string& value, SceneOptions& options) {
     options.RaDegrees = ra;
     options.DecDegrees = dec;
     options.FieldDegrees = field;
+    options.ViewGiven = true;
     return std::nullopt;
 }
 
@@ -80,25 +82,34 @@ OptionRefusal SetOutput(const std::string& value, SceneOptions& options) {
 
 } // namespace
 
-OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
+OptionTable StateOptionTable(SceneOptions& o) {
     OptionTable table;
     table.Options = {
         {"--view", "RA_DEG,DEC_DEG,FIELD_DEG",
-         "view centre and field, degrees (195,55,30):\nRA_DEG 0..360, DEC_DEG -90..90; FIELD_DEG is\nthe half-width of the view, 1e-30..60",
+         "view centre and field, degrees (195,55,30):\nRA_DEG 0..360, DEC_DEG -90..90; FIELD_DEG "
+         "is\nthe half-width of the view, 1e-30..60",
          [&o](const std::string& v) { return SetView(v, o); }},
         PlaceOption(o.Place, "observer, degrees east -180..180 and north\n-90..90 (30.5,59.933)"),
-        DateOption(o.Date, "instant (default: the system clock); the time\n00:00..23:59, local mean time at the place for\nthe sky's rotation, universal time for the bodies"),
+        DateOption(o.Date,
+                   "instant (default: the system clock); the time\n00:00..23:59, local mean time "
+                   "at the place for\nthe sky's rotation, universal time for the bodies"),
         TimeOption(o.Time),
         {"--layers", "LIST",
          "signs,grid,horizon,planets,sunmoon,messier,\nall or none (default none)",
          [&o](const std::string& v) { return SetLayers(v, o); }},
-        {"--size", "WxH", "client area in pixels, each 1..8192 (640x480)",
-         [&o](const std::string& v) { return SetSize(v, o); }},
-        {"--screen-width", "N", "display width for the scale, 2..32767 pixels\n(the width of --size)",
-         [&o](const std::string& v) { return SetScreenWidth(v, o); }},
     };
     // The date and the time share one entry of the help.
     table.Options[2].HelpLabel = "--date YYYY-MM-DD --time HH:MM";
+    return table;
+}
+
+OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
+    OptionTable table = StateOptionTable(o);
+    table.Options.push_back({"--size", "WxH", "client area in pixels, each 1..8192 (640x480)",
+                             [&o](const std::string& v) { return SetSize(v, o); }});
+    table.Options.push_back({"--screen-width", "N",
+                             "display width for the scale, 2..32767 pixels\n(the width of --size)",
+                             [&o](const std::string& v) { return SetScreenWidth(v, o); }});
     if (allowOutput) {
         table.Options.push_back(
             {"--output", "FILE.png", "", [&o](const std::string& v) { return SetOutput(v, o); }});
@@ -112,6 +123,16 @@ OptionTable SceneOptionTable(SceneOptions& o, bool allowOutput) {
                                      if (v != "png" && v != "svg" && v != "pdf")
                                          return "--format wants png, svg or pdf, got '" + v + "'";
                                      o.Format = v;
+                                     return std::nullopt;
+                                 }});
+        table.Options.push_back({"--style", "screen|print",
+                                 "the chart's colours: screen (default), or print,\n"
+                                 "a white sky with black stars and dark lines,\n"
+                                 "labels and pictures for paper",
+                                 [&o](const std::string& v) -> OptionRefusal {
+                                     if (v != "screen" && v != "print")
+                                         return "--style wants screen or print, got '" + v + "'";
+                                     o.PrintStyle = v == "print";
                                      return std::nullopt;
                                  }});
     }

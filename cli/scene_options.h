@@ -1,5 +1,6 @@
 // The state options that `noxsky scene` and `noxsky render` share: the view, the place, the date
-// and time, the layers, the client size and the display width, read from the command line.
+// and time, the layers, the client size and the display width, read from the command line. The
+// state itself (view, place, date, time, layers) is also what `noxtel` starts with.
 #pragma once
 
 #include <optional>
@@ -13,10 +14,11 @@
 inline constexpr double kSmallestFieldDegrees = 1e-30;
 
 struct SceneOptions {
-    // The view centre and field, degrees.
+    // The view centre and field, degrees, and whether --view gave them.
     double RaDegrees = 195.0;
     double DecDegrees = 55.0;
     double FieldDegrees = 30.0;
+    bool ViewGiven = false;
     // Unset keeps the program's own default place.
     std::optional<ObserverPlace> Place;
     // Unset, the date or the time comes from the system clock.
@@ -25,6 +27,7 @@ struct SceneOptions {
     // The layers in the order of the toggles: signs, grid, horizon, planets, sunmoon, messier.
     bool Signs = false, Grid = false, Horizon = false, Planets = false, SunMoon = false,
          Messier = false;
+    bool LayersGiven = false; // --layers set them
     int Width = 640;
     int Height = 480;
     // The display width for the scale; unset means the client width.
@@ -35,11 +38,18 @@ struct SceneOptions {
     bool WholeWindow = false;
     // "png", "svg" or "pdf"; empty: from the output's extension (PNG for any other).
     std::string Format;
+    // `render` only: the chart coloured for paper (--style print) rather than the screen.
+    bool PrintStyle = false;
 };
 
-// The table of the state options, each setting its part of `options`; `allowOutput` admits
-// --output FILE and --window. Each handler refuses a malformed value or one out of range with a
-// one-line reason. The table holds `options` by reference.
+// The options of the state alone, each setting its part of `options`: --view, --place, --date,
+// --time and --layers (what noxtel starts with too).
+OptionTable StateOptionTable(SceneOptions& options);
+
+// The table of the state options and the picture's size and display width, each setting its
+// part of `options`; `allowOutput` admits --output FILE, --window, --format and --style. Each
+// handler refuses a malformed value or one out of range with a one-line reason. The table holds
+// `options` by reference.
 OptionTable SceneOptionTable(SceneOptions& options, bool allowOutput);
 
 // What the table cannot check word by word, once every word is read: --output is required when

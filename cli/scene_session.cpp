@@ -5,64 +5,29 @@
 #include <cstdlib>
 #include <vector>
 
-#include "astro/angles.h"
 #include "cli/command.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
+#include "window/start_options.h"
 
 namespace {
 
-// The main window in the state of the command's options from its first rebuild on: the view,
-// place, date, time and layers are set before the window computes anything, so that it rebuilds
-// and paints once.
-class SessionWindow : public StarMapWindow {
-  public:
-    explicit SessionWindow(const SceneOptions& options)
-        : StarMapWindow(nullptr, kStartTitle), options_(options) {}
-
-  protected:
-    void AdjustStartState() override {
-        MapState& state = State();
-        state.SetView(float(DegToRad(options_.RaDegrees)), float(DegToRad(options_.DecDegrees)),
-                      float(DegToRad(options_.FieldDegrees)), ScreenWidth());
-        if (options_.Place) {
-            state.Longitude = float(DegToRad(options_.Place->LongitudeDegrees));
-            state.Latitude = float(DegToRad(options_.Place->LatitudeDegrees));
-        }
-        if (options_.Date) {
-            state.Year = WORD(options_.Date->Year);
-            state.Month = WORD(options_.Date->Month);
-            state.Day = WORD(options_.Date->Day);
-        }
-        if (options_.Time) {
-            state.Hour = WORD(options_.Time->Hour);
-            state.Minute = WORD(options_.Time->Minute);
-        }
-        LayerToggles layers;
-        layers.Signs = options_.Signs;
-        layers.Grid = options_.Grid;
-        layers.Horizon = options_.Horizon;
-        layers.Planets = options_.Planets;
-        layers.SunMoon = options_.SunMoon;
-        layers.Messier = options_.Messier;
-        SwitchLayers(layers);
-    }
-
-  private:
-    const SceneOptions options_;
-};
-
-// The application whose main window is a SessionWindow, created with the outer size that gives
-// the client area asked for.
+// The application whose main window starts in the state of the command's options (set before
+// the window computes anything, so that it rebuilds and paints once), in the chart style asked
+// for, created with the outer size that gives the client area asked for.
 class SessionApp : public StarMapApp {
   public:
-    explicit SessionApp(const SceneOptions& options) : StarMapApp("DADERO"), options_(options) {}
+    explicit SessionApp(const SceneOptions& options) : StarMapApp("DADERO"), options_(options) {
+        SetStartState(StartStateOf(options));
+    }
 
     void InitMainWindow() override {
-        MainWindow = new SessionWindow(options_);
+        StarMapApp::InitMainWindow();
+        static_cast<StarMapWindow*>(MainWindow)
+            ->SetChartStyle(options_.PrintStyle ? ChartStyle::Print : ChartStyle::Screen);
         WindowAttributes& attr = MainWindow->Attr;
         attr.X = 0;
         attr.Y = 0;

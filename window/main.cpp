@@ -1,16 +1,68 @@
 // noxtel: the planetarium.
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bwcc/bwcc.h"
+#include "cli/scene_options.h"
 #include "platform/host/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "toolbar/drawing_objects.h"
 #include "window/star_map_app.h"
+#include "window/start_options.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: noxtel [--view RA_DEG,DEC_DEG,FIELD_DEG] [--place LON_DEG,LAT_DEG]\n"
+    "              [--date YYYY-MM-DD] [--time HH:MM] [--layers LIST]\n";
+
+constexpr const char* kHelp =
+    "Opens the sky map. The options give the view, the place, the instant and the layers it\n"
+    "starts with, as noxsky render takes them; without them it starts at its own defaults\n"
+    "(the view 195,55,30, St Petersburg, the system clock, every layer off). The options of\n"
+    "Qt (-platform NAME, -display DISPLAY, -qwindowgeometry WxH+X+Y, ...) go to Qt.\n";
+
+// The options of Qt's own that noxtel passes on to it (those that take a value, then the flags),
+// also written with two dashes as Qt takes them.
+constexpr const char* kQtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "qmljsdebugger"};
+constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// Reads noxtel's command line into `start`: the state options through the option layer, Qt's
+// options left for Qt. Answers the exit status when the program ends here: 0 after printing the
+// help on standard output, 2 after a wrong option with the reason and the usage on standard
+// error (no window opened).
+std::optional<int> ReadCommandLine(int argc, char** argv, StartState& start) {
+    SceneOptions options;
+    OptionTable table = StateOptionTable(options);
+    const auto ignore = [](const std::string&) { return OptionRefusal(); };
+    for (const char* name : kQtOptionsWithValue)
+        for (const char* dashes : {"-", "--"})
+            table.Options.push_back({dashes + std::string(name), "VALUE", "", ignore});
+    for (const char* name : kQtFlags)
+        for (const char* dashes : {"-", "--"})
+            table.Options.push_back({dashes + std::string(name), "", "", ignore});
+    const ParseResult parsed =
+        ParseOptions(table, std::vector<std::string>(argv + (argc > 0), argv + argc));
+    switch (parsed.What) {
+    case ParseResult::Status::Help:
+        std::printf("%s%s%s", kUsage, kHelp, OptionsHelp(table, kSceneHelpLabelWidth).c_str());
+        return 0;
+    case ParseResult::Status::Refused:
+        std::fprintf(stderr, "noxtel: error: %s\n%s", parsed.Error.Message.c_str(), kUsage);
+        return 2;
+    case ParseResult::Status::Run:
+        break;
+    }
+    start = StartStateOf(options);
+    return std::nullopt;
+}
 
 // Loads the custom-controls library from the program's own folder and registers its classes;
 // on failure says why in `error`, naming the file and the folder.
@@ -58,6 +110,9 @@ void ReportNoDisplay(const std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartState start;
+    if (const std::optional<int> status = ReadCommandLine(argc, argv, start))
+        return *status;
     std::string error;
     SetStartFailureReport(&ReportNoDisplay);
     if (!StartWindowHost(&argc, argv, &error)) {
@@ -74,6 +129,7 @@ int main(int argc, char** argv) {
         // The button bar's pens and brushes live from here to the program's end.
         StartToolBarModule();
         StarMapApp app("DADERO");
+        app.SetStartState(start);
         return app.Run();
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "noxtel: out of memory\n");

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr COLORREF kStarNameColour = RGB(0, 255, 0);
-
 // The colour of a star's dot by its spectral letter.
 COLORREF StarColour(char letter) {
     switch (letter) {
@@ -53,19 +51,23 @@ void SetDotPixels(HDC dc, int x, int y, const DotPixel (&pixels)[N], COLORREF co
 }
 
 // Copies a bitmap onto the sky through a memory device context; SRCPAINT adds its coloured
-// pixels and leaves the sky under its black ones as it is.
-void DrawBitmap(HDC dc, HDC memory, HBITMAP bitmap, int x, int y) {
+// pixels and leaves the black sky under its black ones as it is, SRCAND darkens a white sky
+// with a print picture's greys and leaves it under their white.
+void DrawBitmap(HDC dc, HDC memory, HBITMAP bitmap, int x, int y, DWORD rop) {
     BITMAP info;
     GetObject(bitmap, sizeof info, &info);
     const HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCPAINT);
+    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, rop);
     SelectObject(memory, previous);
 }
 
 } // namespace
 
 void DrawStarDot(HDC dc, int x, int y, int starClass, char letter) {
-    const COLORREF colour = StarColour(letter);
+    DrawStarDot(dc, x, y, starClass, StarColour(letter));
+}
+
+void DrawStarDot(HDC dc, int x, int y, int starClass, COLORREF colour) {
     SetDotPixels(dc, x, y, kEveryClass, colour);
     if (starClass < 4)
         SetDotPixels(dc, x, y, kBelow4, colour);
@@ -75,9 +77,9 @@ void DrawStarDot(HDC dc, int x, int y, int starClass, char letter) {
         SetDotPixels(dc, x, y, kBelow2, colour);
 }
 
-void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y) {
+void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop) {
     const HDC memory = CreateCompatibleDC(dc);
-    DrawBitmap(dc, memory, bitmap, x, y);
+    DrawBitmap(dc, memory, bitmap, x, y, rop);
     DeleteDC(memory);
 }
 
@@ -91,7 +93,8 @@ OverlayPaint StarMapWindow::Overlays() const {
                         labelFont_,
                         sunBitmap_.get(),
                         moonBitmaps_.data(),
-                        planetBitmaps_.data()};
+                        planetBitmaps_.data(),
+                        PaletteFor(style_)};
 }
 
 void StarMapWindow::PaintMap(HDC dc) {
@@ -112,7 +115,7 @@ void StarMapWindow::PaintMap(HDC dc) {
         SelectObject(dc, labelFont_);
         SetTextAlign(dc, TA_BASELINE | TA_CENTER);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, RGB(255, 255, 0));
+        SetTextColor(dc, PaletteFor(style_).BodyLabel);
     }
     if (state_.ShowSunMoon) {
         PaintSun(dc, overlays);
@@ -124,7 +127,7 @@ void StarMapWindow::PaintMap(HDC dc) {
 
 void StarMapWindow::PaintStars(HDC dc) {
     if (state_.ShowSigns) {
-        SetTextColor(dc, kStarNameColour);
+        SetTextColor(dc, PaletteFor(style_).StarName);
         SetTextAlign(dc, TA_BASELINE | TA_LEFT);
         SetBkMode(dc, TRANSPARENT);
     }
@@ -132,7 +135,11 @@ void StarMapWindow::PaintStars(HDC dc) {
 }
 
 void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
-    DrawStarDot(dc, star.X, star.Y, star.Class, star.Spectral);
+    const ChartPalette& palette = PaletteFor(style_);
+    if (palette.SpectralStars)
+        DrawStarDot(dc, star.X, star.Y, star.Class, star.Spectral);
+    else
+        DrawStarDot(dc, star.X, star.Y, star.Class, palette.Star);
     if (star.Class > 2 || !state_.ShowSigns)
         return;
     char name[StarNameBufferSize];
@@ -162,6 +169,7 @@ HBITMAP StarMapWindow::DeepSkyBitmap(char kind) const {
 void StarMapWindow::PaintDeepSky(HDC dc) {
     deepSky_->ForEach([&](Object* item) {
         const auto& object = *static_cast<DeepSkyItem*>(item);
-        DrawPicture(dc, DeepSkyBitmap(object.Kind), object.X, object.Y);
+        DrawPicture(dc, DeepSkyBitmap(object.Kind), object.X, object.Y,
+                    PaletteFor(style_).PictureRop);
     });
 }

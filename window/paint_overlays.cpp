@@ -1,6 +1,8 @@
 #include "window/paint_overlays.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -11,8 +13,34 @@
 
 namespace {
 
-constexpr COLORREF kGridLabelColour = RGB(0, 255, 255);
-constexpr COLORREF kCardinalColour = RGB(0, 255, 0);
+// The screen's colours are the map's own; paper's keep each kind of line and label apart in
+// darkness: black stars and names, dark grey grid lines, a darker ecliptic, a dark green horizon.
+constexpr ChartPalette kScreenPalette{
+    .Sky = RGB(0, 0, 0),
+    .SpectralStars = true,
+    .Star = RGB(255, 255, 255),
+    .StarName = RGB(0, 255, 0),
+    .BodyLabel = RGB(255, 255, 0),
+    .GridLabel = RGB(0, 255, 255),
+    .Cardinal = RGB(0, 255, 0),
+    .GridLine = RGB(0, 127, 127),
+    .Ecliptic = RGB(127, 127, 0),
+    .Horizon = RGB(0, 127, 0),
+    .PictureRop = SRCPAINT,
+};
+constexpr ChartPalette kPrintPalette{
+    .Sky = RGB(255, 255, 255),
+    .SpectralStars = false,
+    .Star = RGB(0, 0, 0),
+    .StarName = RGB(0, 0, 0),
+    .BodyLabel = RGB(0, 0, 0),
+    .GridLabel = RGB(64, 64, 64),
+    .Cardinal = RGB(0, 80, 0),
+    .GridLine = RGB(128, 128, 128),
+    .Ecliptic = RGB(64, 64, 64),
+    .Horizon = RGB(0, 96, 0),
+    .PictureRop = SRCAND,
+};
 constexpr int kSunMoonPicture = 21;   // pixels square, drawn from the marker's corner
 constexpr int kPlanetPicture = 16;    // pixels square, drawn from the marker's corner
 constexpr int kSunMoonLabelRise = 22; // baseline one pixel above the 21-pixel pictures
@@ -73,10 +101,10 @@ void DrawHorizon(HDC dc, const OverlayPaint& paint, HGDIOBJ pen, COLORREF colour
 
 // A picture added onto the sky from its corner at (x, y), through a memory device context made
 // for this one picture.
-void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, int size) {
+void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, int size, DWORD rop) {
     const HDC memory = CreateCompatibleDC(dc);
     const HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, size, size, memory, 0, 0, SRCPAINT);
+    BitBlt(dc, x, y, size, size, memory, 0, 0, rop);
     SelectObject(memory, previous);
     DeleteDC(memory);
 }
@@ -86,6 +114,27 @@ void DrawBodyLabel(HDC dc, const BodyMarker& marker, int rise, const char* text)
 }
 
 } // namespace
+
+const ChartPalette& PaletteFor(ChartStyle style) {
+    return style == ChartStyle::Print ? kPrintPalette : kScreenPalette;
+}
+
+HBITMAP PrintPicture(HBITMAP picture) {
+    const Framebuffer* source = GetBitmapFramebuffer(picture);
+    if (source == nullptr || source->width() == 0 || source->height() == 0)
+        return nullptr;
+    Framebuffer print(source->width(), source->height());
+    for (int y = 0; y < print.height(); ++y) {
+        for (int x = 0; x < print.width(); ++x) {
+            const std::uint32_t p = source->pixel(x, y);
+            const std::uint32_t brightest =
+                std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu});
+            const std::uint32_t grey = 0xFFu - brightest;
+            print.setPixel(x, y, (grey << 16) | (grey << 8) | grey);
+        }
+    }
+    return CreateBitmapFromFramebuffer(print);
+}
 
 void PaintGrid(HDC dc, const OverlayPaint& paint) {
     PaintGridLines(dc, paint);
@@ -107,7 +156,7 @@ void PaintEcliptic(HDC dc, const OverlayPaint& paint) {
 }
 
 void PaintGridLabels(HDC dc, const OverlayPaint& paint) {
-    SelectLabelStyle(dc, paint, kGridLabelColour);
+    SelectLabelStyle(dc, paint, paint.Palette.GridLabel);
     LockedBlock<const GridLabel> labels(paint.Buffers.GridLabelBuffer);
     if (!labels) {
         return;
@@ -125,7 +174,7 @@ void PaintGridLabels(HDC dc, const OverlayPaint& paint) {
 }
 
 void PaintHorizon(HDC dc, const OverlayPaint& paint) {
-    DrawHorizon(dc, paint, paint.HorizonPen, kCardinalColour);
+    DrawHorizon(dc, paint, paint.HorizonPen, paint.Palette.Cardinal);
 }
 
 void EraseHorizon(HDC dc, const OverlayPaint& paint) {
@@ -163,7 +212,7 @@ void PaintSun(HDC dc, const OverlayPaint& paint) {
     if (sun.Visible == 0) {
         return;
     }
-    DrawPicture(dc, paint.SunBitmap, sun.X, sun.Y, kSunMoonPicture);
+    DrawPicture(dc, paint.SunBitmap, sun.X, sun.Y, kSunMoonPicture, paint.Palette.PictureRop);
     if (paint.State.ShowSigns != 0) {
         DrawBodyLabel(dc, sun, kSunMoonLabelRise, "Sun");
     }
@@ -175,7 +224,7 @@ void PaintMoon(HDC dc, const OverlayPaint& paint) {
         return;
     }
     DrawPicture(dc, paint.MoonBitmaps[MoonBitmapIndex(paint.Markers.MoonPhase)], moon.X, moon.Y,
-                kSunMoonPicture);
+                kSunMoonPicture, paint.Palette.PictureRop);
     if (paint.State.ShowSigns != 0) {
         DrawBodyLabel(dc, moon, kSunMoonLabelRise, "Moon");
     }
@@ -190,7 +239,8 @@ void PaintPlanets(HDC dc, const OverlayPaint& paint) {
             continue;
         }
         SelectObject(memory, paint.PlanetBitmaps[planet]);
-        BitBlt(dc, marker.X, marker.Y, kPlanetPicture, kPlanetPicture, memory, 0, 0, SRCPAINT);
+        BitBlt(dc, marker.X, marker.Y, kPlanetPicture, kPlanetPicture, memory, 0, 0,
+               paint.Palette.PictureRop);
         if (paint.State.ShowSigns != 0) {
             DrawBodyLabel(dc, marker, kPlanetLabelRise, PlanetLabels[planet]);
         }

@@ -5,11 +5,35 @@
 // at the client centre, y upward.
 #pragma once
 
+#include "platform/gdi/gdi.h"
 #include "platform/windef.h"
 #include "scene/overlays.h"
 
 struct MapState;
 struct BodyMarkers;
+
+// How a chart is coloured: for the screen (a black sky, the stars in the colours of their
+// spectral letters, bright lines, labels and pictures) or for paper (a white sky, black stars,
+// dark grey lines, dark labels, the pictures as dark negatives).
+enum class ChartStyle { Screen, Print };
+
+struct ChartPalette {
+    COLORREF Sky;
+    bool SpectralStars; // the stars in their spectral letters' colours, else all in Star
+    COLORREF Star;
+    COLORREF StarName, BodyLabel, GridLabel, Cardinal;
+    COLORREF GridLine, Ecliptic, Horizon; // the pens
+    // How a picture goes onto the sky: its colours added onto the black (SRCPAINT), or its
+    // print form (PrintPicture) multiplied into the white (SRCAND).
+    DWORD PictureRop;
+};
+
+const ChartPalette& PaletteFor(ChartStyle style);
+
+// A picture drawn for the black sky made for paper: its black becomes white and every other
+// pixel a grey as dark as the pixel is bright, so that the picture's shape and shading print.
+// The caller owns the new bitmap; null when `picture` has no pixels.
+HBITMAP PrintPicture(HBITMAP picture);
 
 // What these steps draw from: the toggles, the overlay blocks and markers of the last rebuild,
 // and the window's pens, label font and pictures. The window hands out one for each paint.
@@ -24,6 +48,9 @@ struct OverlayPaint {
     HBITMAP SunBitmap;
     const HBITMAP* MoonBitmaps;   // in the order of MoonBitmapNames
     const HBITMAP* PlanetBitmaps; // 1..7; entry 0 unused
+    // The label colours and the pictures' raster operation (the pens and pictures above are
+    // made for the same palette).
+    const ChartPalette& Palette = PaletteFor(ChartStyle::Screen);
 };
 
 // The steps of the paint, in the order the map is drawn (grid, horizon; then after the deep-sky

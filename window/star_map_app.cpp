@@ -8,5 +8,7 @@ void StarMapApp::InitInstance() {
 }
 
 void StarMapApp::InitMainWindow() {
-    MainWindow = new StarMapWindow(nullptr, kStartTitle);
+    auto* window = new StarMapWindow(nullptr, kStartTitle);
+    window->SetStartState(start_);
+    MainWindow = window;
 }

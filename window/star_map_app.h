@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/classlib/application.h"
+#include "window/star_map_window.h"
 
 class StarMapApp : public Application {
   public:
@@ -11,8 +12,16 @@ class StarMapApp : public Application {
     // The class library's own set-up, then the accelerator table "MENUACCEL" of the program's
     // module, kept as the application's table so that the loop translates it for the main window.
     void InitInstance() override;
-    // The main window, titled "Nox V 2.2 " until the first scene rebuild names its centre.
+    // The main window, titled "Nox V 2.2 " until the first scene rebuild names its centre,
+    // starting in the start state.
     void InitMainWindow() override;
+
+    // What the main window starts in where it is not the planetarium's own start (noxtel's
+    // command line, noxsky); before the application's set-up makes the window.
+    void SetStartState(const StartState& start) { start_ = start; }
+
+  private:
+    StartState start_;
 };
 
 // The main window's title before the first rebuild.

@@ -22,20 +22,10 @@ StarMapWindow::StarMapWindow(Window* parent, const char* title) : Window(parent,
     starsResource_ = LoadStarsResource(instance_);
     messierResource_ = LoadMessierResource(instance_);
 
-    gridPen_.reset(CreatePen(PS_SOLID, 1, RGB(0, 127, 127)));
-    eclipticPen_.reset(CreatePen(PS_SOLID, 1, RGB(127, 127, 0)));
-    horizonPen_.reset(CreatePen(PS_SOLID, 1, RGB(0, 127, 0)));
     labelFont_ = HFONT(GetStockObject(ANSI_VAR_FONT));
     greekFont_.reset(CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS,
                                 CLIP_TT_ALWAYS, PROOF_QUALITY, 4, "Symbol"));
-
-    sunBitmap_.reset(LoadBitmap(instance_, "SUN"));
-    for (int i = 0; i < kMoonPictureCount; ++i)
-        moonBitmaps_.reset(i, LoadBitmap(instance_, MoonBitmapNames[i]));
-    for (int i = 0; i < kDeepSkyPictureCount; ++i)
-        deepSkyBitmaps_.reset(i, LoadBitmap(instance_, kDeepSkyPictureNames[i]));
-    for (int i = 1; i <= kPlanetCount; ++i)
-        planetBitmaps_.reset(i, LoadBitmap(instance_, PlanetBitmapNames[i]));
+    MakePensAndPictures();
 
     state_.ShowSigns = state_.ShowGrid = state_.ShowHorizon = 0;
     state_.ShowPlanets = state_.ShowSunMoon = state_.ShowMessier = 0;
@@ -119,9 +109,32 @@ void StarMapWindow::SetupWindow() {
     SetScrollRange(HWindow, SB_VERT, -89, 89, FALSE);
     SetCursor(previous);
 
+    ApplyStartState();
     AdjustStartState();
     RebuildScene(true);
     MessageBeep(MB_ICONEXCLAMATION);
+}
+
+void StarMapWindow::ApplyStartState() {
+    if (start_.Centre)
+        state_.SetView(float(DegToRad(start_.Centre->RaDegrees)),
+                       float(DegToRad(start_.Centre->DecDegrees)),
+                       float(DegToRad(start_.Centre->FieldDegrees)), ScreenWidth());
+    if (start_.Observer) {
+        state_.Longitude = float(DegToRad(start_.Observer->LongitudeDegrees));
+        state_.Latitude = float(DegToRad(start_.Observer->LatitudeDegrees));
+    }
+    if (start_.Day) {
+        state_.Year = WORD(start_.Day->Year);
+        state_.Month = WORD(start_.Day->Month);
+        state_.Day = WORD(start_.Day->Day);
+    }
+    if (start_.Clock) {
+        state_.Hour = WORD(start_.Clock->Hour);
+        state_.Minute = WORD(start_.Clock->Minute);
+    }
+    if (start_.Layers)
+        SwitchLayers(*start_.Layers);
 }
 
 void StarMapWindow::UpdateScrollThumbs() {
@@ -215,6 +228,7 @@ const MessageTable& StarMapWindow::Messages() const {
                                  OnMessage(WM_NCMOUSEMOVE, &StarMapWindow::WMNCMouseMove),
                                  OnMessage(WM_MOVE, &StarMapWindow::WMMove),
                                  OnMessage(WM_SIZE, &StarMapWindow::WMSize),
+                                 OnMessage(WM_ERASEBKGND, &StarMapWindow::WMEraseBkgnd),
                                  OnCommand(CM_HELPINDEX, &StarMapWindow::CMHelpIndex),
                                  OnCommand(CM_LOCATION, &StarMapWindow::CmLocation),
                                  OnCommand(CM_SHOW, &StarMapWindow::CmShow),
@@ -225,6 +239,57 @@ const MessageTable& StarMapWindow::Messages() const {
                                  OnCommand(CM_ABOUT, &StarMapWindow::CmAbout),
                              });
     return table;
+}
+
+void StarMapWindow::SetChartStyle(ChartStyle style) {
+    if (style == style_)
+        return;
+    style_ = style;
+    MakePensAndPictures();
+}
+
+void StarMapWindow::MakePensAndPictures() {
+    const ChartStyle style = style_;
+    const ChartPalette& palette = PaletteFor(style);
+    gridPen_.reset(CreatePen(PS_SOLID, 1, palette.GridLine));
+    eclipticPen_.reset(CreatePen(PS_SOLID, 1, palette.Ecliptic));
+    horizonPen_.reset(CreatePen(PS_SOLID, 1, palette.Horizon));
+    // The pictures as loaded, or their print forms.
+    auto load = [this, style](const char* name) {
+        const HBITMAP loaded = LoadBitmap(instance_, name);
+        if (style == ChartStyle::Screen || loaded == nullptr)
+            return loaded;
+        const HBITMAP print = PrintPicture(loaded);
+        DeleteObject(loaded);
+        return print;
+    };
+    sunBitmap_.reset(load("SUN"));
+    for (int i = 0; i < kMoonPictureCount; ++i)
+        moonBitmaps_.reset(i, load(MoonBitmapNames[i]));
+    for (int i = 0; i < kDeepSkyPictureCount; ++i)
+        deepSkyBitmaps_.reset(i, load(kDeepSkyPictureNames[i]));
+    for (int i = 1; i <= kPlanetCount; ++i)
+        planetBitmaps_.reset(i, load(PlanetBitmapNames[i]));
+}
+
+void StarMapWindow::WMEraseBkgnd(Message& msg) {
+    if (style_ == ChartStyle::Screen) {
+        DefWndProc(msg);
+        return;
+    }
+    // As the class brush fills it: the client area in device pixels, whatever the mapping.
+    const HDC dc = reinterpret_cast<HDC>(msg.WParam);
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrg(dc, 0, 0);
+    SetViewportOrg(dc, 0, 0);
+    RECT client;
+    GetClientRect(HWindow, &client);
+    const HBRUSH sky = CreateSolidBrush(PaletteFor(style_).Sky);
+    FillRect(dc, &client, sky);
+    DeleteObject(sky);
+    RestoreDC(dc, saved);
+    msg.Result = 1;
 }
 
 void StarMapWindow::WMSize(Message& msg) {

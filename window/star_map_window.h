@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/classlib/collection.h"
 #include "platform/classlib/window.h"
@@ -56,6 +57,29 @@ class CursorWindow;
 // The six layer toggles in the order of MapState (and of the layer dialog's transfer block).
 struct LayerToggles {
     WORD Signs = 0, Grid = 0, Horizon = 0, Planets = 0, SunMoon = 0, Messier = 0;
+};
+
+// The state a program asks the main window to start in instead of the planetarium's own start
+// (the view 195, 55, 30 degrees, St Petersburg, the system clock, every layer off): each part
+// that is set replaces that part of the start.
+struct StartState {
+    struct View {
+        double RaDegrees = 0, DecDegrees = 0, FieldDegrees = 0;
+    };
+    struct Place {
+        double LongitudeDegrees = 0, LatitudeDegrees = 0; // east, north
+    };
+    struct Date {
+        int Year = 0, Month = 0, Day = 0;
+    };
+    struct Time {
+        int Hour = 0, Minute = 0;
+    };
+    std::optional<View> Centre;
+    std::optional<Place> Observer;
+    std::optional<Date> Day;
+    std::optional<Time> Clock;
+    std::optional<LayerToggles> Layers;
 };
 
 class StarMapWindow : public Window {
@@ -163,14 +187,29 @@ class StarMapWindow : public Window {
     BodyMarkers& Markers() { return markers_; }
     const BodyMarkers& Markers() const { return markers_; }
 
+    // The state the window starts in: before the window is created, so that its first rebuild
+    // and paint show it.
+    void SetStartState(const StartState& start) { start_ = start; }
+
+    // Colours the map for paper rather than the screen (the default): before the window is
+    // created, so that its first paint is in the new colours. Remakes the pens and pictures.
+    void SetChartStyle(ChartStyle style);
+    ChartStyle Style() const { return style_; }
+    // The sky of the print style is white: the background is erased in the palette's sky.
+    void WMEraseBkgnd(Message& msg);
+
   protected:
     // Called by SetupWindow after it has set the planetarium's start (view, place, the date and
-    // time of the clock, every layer off) and before the first rebuild, so that a program that
-    // starts the window in another state (noxsky) has it rebuilt and painted once. The default
-    // changes nothing.
+    // time of the clock, every layer off) and the start state, and before the first rebuild, so
+    // that a program that starts the window in yet another state has it rebuilt and painted
+    // once. The default changes nothing.
     virtual void AdjustStartState() {}
 
   private:
+    // Sets what start_ holds, before the first rebuild.
+    void ApplyStartState();
+    // The pens and pictures of the chart style: the pictures as loaded, or their print forms.
+    void MakePensAndPictures();
     // After a new date or time: a rebuild with erasing when a layer that moves with time shows.
     void RebuildForTime();
     // What the overlay painting draws from: the state, blocks, markers, pens, font and pictures.
@@ -210,10 +249,15 @@ class StarMapWindow : public Window {
     CursorWindow* cursorWin_ = nullptr; // an owned window: exists while cursorShown_
     bool cursorShown_ = false;
     ToolBar* mainToolBar_ = nullptr; // a child window: the class library deletes it
+    ChartStyle style_ = ChartStyle::Screen;
+    StartState start_;
 };
 
-// Sets the pixels of a star's dot at logical (x, y): colour by spectral letter, size by class.
+// Sets the pixels of a star's dot at logical (x, y): colour by spectral letter (or the colour
+// given), size by class.
 void DrawStarDot(HDC dc, int x, int y, int starClass, char letter);
-// Adds a picture onto the sky with its lower left corner at logical (x, y), through a memory
-// device context of its own.
-void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y);
+void DrawStarDot(HDC dc, int x, int y, int starClass, COLORREF colour);
+// Puts a picture onto the sky with its lower left corner at logical (x, y), through a memory
+// device context of its own: added onto the black sky (SRCPAINT), or a print picture
+// multiplied into the white one (SRCAND).
+void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop = SRCPAINT);
