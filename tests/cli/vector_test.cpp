@@ -5,12 +5,14 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/support/noxsky.h"
 
@@ -119,6 +121,57 @@ TEST(NoxskyRenderVector, TheFormatFollowsTheExtensionUnlessItIsGiven) {
     EXPECT_EQ(Read(f.svg).substr(1, 3), "PNG");
     EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--format", "gif"})).Status, 2);
     EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--window"})).Status, 2);
+}
+
+// The chart for paper: a white sky, the stars black, no colour brighter than a dark grey but the
+// white, the same labels as text in its PDF; the screen style given or not is the same chart.
+TEST(NoxskyRenderVector, ThePrintStyleIsDarkOnWhiteInEveryFormat) {
+    Files f;
+    constexpr const char* kPrint = "render --size 640x480 --layers all --date 2024-03-15 "
+                                   "--time 21:00 --place -70.4,-24.6 --view 75,12,30 "
+                                   "--style print";
+    ASSERT_EQ(Noxsky(Words(kPrint, {"--output", f.png})).Status, 0);
+    const QImage png = QImage(QString::fromStdString(f.png)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(png.size(), QSize(640, 480));
+    int white = 0, black = 0, coloured = 0;
+    for (int y = 0; y < png.height(); ++y) {
+        for (int x = 0; x < png.width(); ++x) {
+            const QRgb p = png.pixel(x, y);
+            white += p == qRgb(255, 255, 255);
+            black += p == qRgb(0, 0, 0);
+            // Everything but the white sky is grey or a dark colour that prints.
+            coloured += p != qRgb(255, 255, 255) && std::max({qRed(p), qGreen(p), qBlue(p)}) > 128;
+        }
+    }
+    EXPECT_GT(white, 640 * 480 * 8 / 10);
+    EXPECT_GT(black, 1000); // the stars and the names
+    EXPECT_EQ(coloured, 0);
+    // Betelgeuse, of class 0, is a black cross-shaped dot at its pixel of the screen chart.
+    const ProgramRun where =
+        Noxsky({"find", "Betelgeuse", "--tsv", "--view", "75,12,30", "--size", "640x480"});
+    ASSERT_EQ(where.Status, 0) << where.Err;
+    const std::string row = where.Out.substr(where.Out.find('\n') + 1);
+    const std::size_t yTab = row.rfind('\t'), xTab = row.rfind('\t', yTab - 1);
+    const int sx = std::stoi(row.substr(xTab + 1)), sy = std::stoi(row.substr(yTab + 1));
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {3, 0}, {-3, 0}, {0, 3}, {0, -3}, {1, 1}})
+        EXPECT_EQ(png.pixel(sx + dx, sy + dy), qRgb(0, 0, 0)) << sx + dx << "," << sy + dy;
+
+    ASSERT_EQ(Noxsky(Words(kPrint, {"--output", f.pdf})).Status, 0);
+    const ProgramRun text = RunProgram("/usr/bin/pdftotext", {f.pdf, "-"});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    for (const char* label : {"Ori, Betelgeize", "Tau, Aldebaran", "Moon", "6h"})
+        EXPECT_NE(text.Out.find(label), std::string::npos) << label << " in " << text.Out;
+    ASSERT_EQ(Noxsky(Words(kPrint, {"--output", f.svg})).Status, 0);
+    const std::string svg = Read(f.svg);
+    EXPECT_NE(svg.find("fill=\"#ffffff\""), std::string::npos);
+    EXPECT_NE(svg.find(">Moon</text>"), std::string::npos);
+
+    ASSERT_EQ(Noxsky(Words(kChart, {"--output", f.png})).Status, 0);
+    ASSERT_EQ(
+        Noxsky(Words(kChart, {"--output", f.svg, "--format", "png", "--style", "screen"})).Status,
+        0);
+    EXPECT_EQ(Read(f.png), Read(f.svg));
+    EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.png, "--style", "paper"})).Status, 2);
 }
 
 } // namespace

@@ -70,3 +70,9 @@ set_tests_properties(noxtel_bwcc PROPERTIES TIMEOUT 120)
 add_test(NAME noxtel_random_input
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_random_input_test.sh $<TARGET_FILE:noxtel>)
 set_tests_properties(noxtel_random_input PROPERTIES TIMEOUT 280)
+
+# noxtel's command line: usage errors before any display is needed, and the state options giving
+# the window the title and the pixels noxsky gives them.
+add_test(NAME noxtel_options COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_options_test.sh
+                                     $<TARGET_FILE:noxtel> $<TARGET_FILE:noxsky>)
+set_tests_properties(noxtel_options PROPERTIES TIMEOUT 120)

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# noxtel's command line: a wrong option prints the usage on standard error and exits with status
+# 2 before anything needs a display, --help prints the usage, and under Xvfb the state options
+# open the window with the title noxsky scene gives them and the client area noxsky render
+# --window draws for them, pixel for pixel. Only the processes this script started are stopped.
+set -u
+noxtel=$1
+noxsky=$2
+work=$(mktemp -d)
+server=
+app=
+fail() { echo "FAIL: $*" >&2; exit 1; }
+overall=$((SECONDS + 80))
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    [ "$deadline" -le "$overall" ] || deadline=$overall
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! running "$1"; }
+stop() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null
+    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+cleanup() { stop "$app"; stop "$server"; rm -rf "$work"; }
+trap cleanup EXIT
+
+# Without a display, so that a window could not even be opened: the words alone decide.
+run_noxtel() { # expected status, then noxtel's words
+    local want=$1
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout -k 5 20 "$noxtel" "$@" \
+        >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq "$want" ] || fail "noxtel $* exited with $status, not $want: $(cat "$work/err")"
+}
+for words in "--frob" "--view 83.8,-5.4" "--view 0,0,90" "--place 200,0" "--date 2024-02-30" \
+    "--time 24:00" "--layers grid,stars" "--layers" "sky" "--size 640x480" "-platform"; do
+    # shellcheck disable=SC2086 # the words are meant to split
+    run_noxtel 2 $words
+    [ ! -s "$work/out" ] || fail "noxtel $words wrote on standard output: $(cat "$work/out")"
+    head -1 "$work/err" | grep -q "^noxtel: error: " ||
+        fail "noxtel $words: the first line is not the error: $(cat "$work/err")"
+    grep -q "^usage: noxtel " "$work/err" || fail "noxtel $words printed no usage: $(cat "$work/err")"
+done
+run_noxtel 2 --frob
+grep -qx "noxtel: error: unknown option '--frob'" "$work/err" || fail "--frob: $(cat "$work/err")"
+run_noxtel 0 --help
+grep -q "^usage: noxtel " "$work/out" || fail "noxtel --help printed no usage: $(cat "$work/out")"
+for option in --view --place --date --time --layers; do
+    grep -q -- "^  .*$option " "$work/out" || fail "noxtel --help does not describe $option"
+done
+
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
+command -v xwininfo >/dev/null || fail "xwininfo is not installed (package x11-utils)"
+command -v import >/dev/null || fail "import is not installed (package imagemagick)"
+: >"$work/number"
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/number" >/dev/null 2>&1 &
+server=$!
+wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
+display=":$(cat "$work/number")"
+answers() { xwininfo -display "$display" -root >/dev/null 2>&1; }
+wait_until 20 answers || fail "Xvfb on $display does not answer"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+state=(--view 83.8,-5.4,25 --place -70.4,-24.6 --date 2024-03-15 --time 21:00 --layers all)
+title=$("$noxsky" scene "${state[@]}" | sed -n 's/^{"title": "\([^"]*\)".*/\1/p')
+[ -n "$title" ] || fail "noxsky scene gave no title"
+# The top-level window is the one the title names, once it is shown and painted.
+window_id() {
+    xwininfo -display "$display" -root -tree 2>/dev/null |
+        awk -v t="\"$title\"" 'index($0, t) { print $1; exit }'
+}
+shown() {
+    local id
+    id=$(window_id)
+    [ -n "$id" ] && xwininfo -display "$display" -id "$id" | grep -q "Map State: IsViewable"
+}
+shown_or_ended() { shown || ended "$app"; }
+env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
+    "$noxtel" "${state[@]}" >"$work/log" 2>&1 &
+app=$!
+wait_until 30 shown_or_ended ||
+    fail "noxtel showed no window titled '$title' within 30 s: $(cat "$work/log")"
+running "$app" || fail "noxtel ${state[*]} ended: $(cat "$work/log")"
+sleep 1 # the first paint reaches the server
+id=$(window_id)
+geometry=$(xwininfo -display "$display" -id "$id")
+x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
+y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
+w=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+h=$(awk '/Height:/ { print $2 }' <<<"$geometry")
+# The client area: under the menu bar (19 pixels), left of and above the scroll bars (14).
+cw=$((w - 14))
+ch=$((h - 19 - 14))
+DISPLAY=$display import -window root "PNG24:$work/screen.png" || fail "no screenshot"
+convert "$work/screen.png" -crop "${cw}x${ch}+${x}+$((y + 19))" +repage "PNG24:$work/client.png"
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --window \
+    --output "$work/render.png" || fail "noxsky render failed"
+differing=$(compare -metric AE "$work/render.png" "$work/client.png" null: 2>&1)
+[ "$differing" = 0 ] ||
+    fail "noxtel's client area differs from noxsky render's in $differing pixels"
+stop "$app"
+app=
+echo "noxtel ${state[*]}: '$title', ${cw}x${ch} equal to noxsky render"
