@@ -7,28 +7,11 @@ set -u
 noxtel=$1
 noxsky=$2
 work=$(mktemp -d)
-server=
 app=
 fail() { echo "FAIL: $*" >&2; exit 1; }
 overall=$((SECONDS + 80))
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    [ "$deadline" -le "$overall" ] || deadline=$overall
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-running() { kill -0 "$1" 2>/dev/null; }
-ended() { ! running "$1"; }
-stop() {
-    [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null
-    wait_until 5 ended "$1" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() { stop "$app"; stop "$server"; rm -rf "$work"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+cleanup() { stop "$app"; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 
 # Without a display, so that a window could not even be opened: the words alone decide.
@@ -57,16 +40,8 @@ for option in --view --place --date --time --layers; do
     grep -q -- "^  .*$option " "$work/out" || fail "noxtel --help does not describe $option"
 done
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
-command -v xwininfo >/dev/null || fail "xwininfo is not installed (package x11-utils)"
 command -v import >/dev/null || fail "import is not installed (package imagemagick)"
-: >"$work/number"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/number" >/dev/null 2>&1 &
-server=$!
-wait_until 20 test -s "$work/number" || fail "Xvfb did not start"
-display=":$(cat "$work/number")"
-answers() { xwininfo -display "$display" -root >/dev/null 2>&1; }
-wait_until 20 answers || fail "Xvfb on $display does not answer"
+start_xvfb || fail "$xvfb_error"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -92,7 +67,6 @@ app=$!
 wait_until 30 shown_or_ended ||
     fail "noxtel showed no window titled '$title' within 30 s: $(cat "$work/log")"
 running "$app" || fail "noxtel ${state[*]} ended: $(cat "$work/log")"
-sleep 1 # the first paint reaches the server
 id=$(window_id)
 geometry=$(xwininfo -display "$display" -id "$id")
 x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
@@ -102,12 +76,17 @@ h=$(awk '/Height:/ { print $2 }' <<<"$geometry")
 # The client area: under the menu bar (19 pixels), left of and above the scroll bars (14).
 cw=$((w - 14))
 ch=$((h - 19 - 14))
-DISPLAY=$display import -window root "PNG24:$work/screen.png" || fail "no screenshot"
-convert "$work/screen.png" -crop "${cw}x${ch}+${x}+$((y + 19))" +repage "PNG24:$work/client.png"
 "$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --window \
     --output "$work/render.png" || fail "noxsky render failed"
-differing=$(compare -metric AE "$work/render.png" "$work/client.png" null: 2>&1)
-[ "$differing" = 0 ] ||
+# The screen shows the window's pixels once its first paint has reached the server.
+differing=unknown
+equal_to_render() {
+    DISPLAY=$display import -window root "PNG24:$work/screen.png" || return 1
+    convert "$work/screen.png" -crop "${cw}x${ch}+${x}+$((y + 19))" +repage "PNG24:$work/client.png"
+    differing=$(compare -metric AE "$work/render.png" "$work/client.png" null: 2>&1)
+    [ "$differing" = 0 ]
+}
+wait_until 20 equal_to_render ||
     fail "noxtel's client area differs from noxsky render's in $differing pixels"
 stop "$app"
 app=
