@@ -42,15 +42,17 @@ void StarMapWindow::AnimationStep() {
     // painting left it.
     const HDC dc = GetDC(HWindow);
     const bool signs = state_.ShowSigns != 0;
+    const COLORREF sky = PaletteFor(style_).Sky;
     if (state_.ShowSunMoon) {
         for (const BodyMarker* body : {&old.SunMarker, &old.MoonMarker})
             if (body->Visible)
-                EraseRect(dc, BodyEraseRect(*body, kSunMoonPictureSize, 1, signs));
+                EraseRect(dc, BodyEraseRect(*body, kSunMoonPictureSize, 1, signs), sky);
     }
     if (state_.ShowPlanets) {
         for (int i = 1; i <= kPlanetCount; ++i)
             if (old.PlanetMarkers[i].Visible)
-                EraseRect(dc, BodyEraseRect(old.PlanetMarkers[i], kPlanetPictureSize, 0, signs));
+                EraseRect(dc, BodyEraseRect(old.PlanetMarkers[i], kPlanetPictureSize, 0, signs),
+                          sky);
     }
     if (state_.ShowHorizon) {
         EraseHorizon(dc, Overlays());

@@ -178,11 +178,25 @@ void PaintHorizon(HDC dc, const OverlayPaint& paint) {
 }
 
 void EraseHorizon(HDC dc, const OverlayPaint& paint) {
-    DrawHorizon(dc, paint, GetStockObject(BLACK_PEN), RGB(0, 0, 0));
+    const COLORREF sky = paint.Palette.Sky;
+    if (sky == RGB(0, 0, 0)) {
+        DrawHorizon(dc, paint, GetStockObject(BLACK_PEN), sky);
+        return;
+    }
+    const HPEN pen = CreatePen(PS_SOLID, 1, sky);
+    DrawHorizon(dc, paint, pen, sky);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
 }
 
-void EraseRect(HDC dc, const RECT& rect) {
-    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+void EraseRect(HDC dc, const RECT& rect, COLORREF sky) {
+    if (sky == RGB(0, 0, 0)) {
+        FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        return;
+    }
+    const HBRUSH brush = CreateSolidBrush(sky);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
 }
 
 int MoonBitmapIndex(float phase) {

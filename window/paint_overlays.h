@@ -64,10 +64,12 @@ void PaintSun(HDC dc, const OverlayPaint& paint);
 void PaintMoon(HDC dc, const OverlayPaint& paint);
 void PaintPlanets(HDC dc, const OverlayPaint& paint);
 
-// Draws the stored horizon and its letters in black, removing them from the black sky.
+// Draws the stored horizon and its letters in the sky's colour of the palette, removing them
+// from the sky.
 void EraseHorizon(HDC dc, const OverlayPaint& paint);
-// Fills a rectangle in logical coordinates with the stock black brush.
-void EraseRect(HDC dc, const RECT& rect);
+// Fills a rectangle in logical coordinates with the sky's colour (the stock black brush for the
+// black sky).
+void EraseRect(HDC dc, const RECT& rect, COLORREF sky = RGB(0, 0, 0));
 
 // The resource names of the seven Moon pictures, in the order of the window's pictures: waxing
 // crescent, half and gibbous, full, then waning gibbous, half and crescent.

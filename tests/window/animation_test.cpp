@@ -232,6 +232,24 @@ TEST_F(AnimationEraseTest, AStepPaintsTheOldBodiesRectanglesBlack) {
     }
 }
 
+// A chart coloured for paper has a white sky: a step erases the old bodies in white.
+TEST_F(AnimationEraseTest, OnPaperAStepPaintsTheOldBodiesRectanglesWhite) {
+    window_->SetChartStyle(ChartStyle::Print);
+    MapState& s = window_->State();
+    s.ShowSunMoon = s.ShowPlanets = 1;
+    s.ShowSigns = 0;
+    PlaceOldMarkers();
+    MutablePixels().fill(0);
+    StepWithoutPaint();
+    std::set<std::pair<int, int>> want;
+    AddRect(want, -150 - 1, 60 + 21, -150 + 21, 60 - 1);
+    AddRect(want, 120 - 1, -90 + 21, 120 + 21, -90 - 1);
+    AddRect(want, 10, 20 + 16, 10 + 16, 20);
+    EXPECT_EQ(PixelsNot(0), want);
+    for (const auto& [x, y] : want)
+        EXPECT_EQ(Pixels().pixel(x, y), kWhite) << x << "," << y;
+}
+
 TEST_F(AnimationEraseTest, AStepRedrawsTheHorizonForTheNewDate) {
     window_->ApplyLayerToggles(LayerToggles{0, 0, 1, 0, 0, 0});
     DispatchPendingMessages();
