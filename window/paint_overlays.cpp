@@ -127,9 +127,12 @@ HBITMAP PrintPicture(HBITMAP picture) {
     for (int y = 0; y < print.height(); ++y) {
         for (int x = 0; x < print.width(); ++x) {
             const std::uint32_t p = source->pixel(x, y);
-            const std::uint32_t brightest =
-                std::max({(p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu});
-            const std::uint32_t grey = 0xFFu - brightest;
+            const std::uint32_t r = (p >> 16) & 0xFFu, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
+            // The brightness as the eye has it (so that a white core stands out of a magenta
+            // disc), and no fainter than half the brightest channel (so that a dim blue
+            // outline still prints).
+            const std::uint32_t luma = (299 * r + 587 * g + 114 * b + 500) / 1000;
+            const std::uint32_t grey = 0xFFu - std::max(luma, std::max({r, g, b}) / 2);
             print.setPixel(x, y, (grey << 16) | (grey << 8) | grey);
         }
     }

@@ -123,8 +123,8 @@ TEST(NoxskyRenderVector, TheFormatFollowsTheExtensionUnlessItIsGiven) {
     EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--window"})).Status, 2);
 }
 
-// The chart for paper: a white sky, the stars black, no colour brighter than a dark grey but the
-// white, the same labels as text in its PDF; the screen style given or not is the same chart.
+// The chart for paper: a white sky, the stars black, greys and dark colours only, the same
+// labels as text in its PDF; the screen style given or not is the same chart.
 TEST(NoxskyRenderVector, ThePrintStyleIsDarkOnWhiteInEveryFormat) {
     Files f;
     constexpr const char* kPrint = "render --size 640x480 --layers all --date 2024-03-15 "
@@ -139,8 +139,9 @@ TEST(NoxskyRenderVector, ThePrintStyleIsDarkOnWhiteInEveryFormat) {
             const QRgb p = png.pixel(x, y);
             white += p == qRgb(255, 255, 255);
             black += p == qRgb(0, 0, 0);
-            // Everything but the white sky is grey or a dark colour that prints.
-            coloured += p != qRgb(255, 255, 255) && std::max({qRed(p), qGreen(p), qBlue(p)}) > 128;
+            // Everything but the white sky is a grey or a dark colour, which print.
+            const bool grey = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+            coloured += !grey && std::max({qRed(p), qGreen(p), qBlue(p)}) > 128;
         }
     }
     EXPECT_GT(white, 640 * 480 * 8 / 10);
