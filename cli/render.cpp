@@ -44,11 +44,11 @@ int RunRender(int argc, char** argv) {
     const std::optional<int> status = StartSceneCommand(
         "render",
         "usage: noxsky render --output FILE.png|FILE.svg|FILE.pdf [--format png|svg|pdf]\n"
-        "                     [--window] [STATE OPTIONS]\n"
+        "                     [--window] [--style screen|print] [STATE OPTIONS]\n"
         "Writes the map that the main window painted into its client area (as\n"
         "SVG or PDF: the same chart as vectors with searchable text);\n"
         "with --window, the client area as the window shows it, the button\n"
-        "bar over the top of the map.\n",
+        "bar over the top of the map; with --style print, coloured for paper.\n",
         argc, argv, true, options, session);
     if (status)
         return *status;
