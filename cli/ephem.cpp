@@ -1,7 +1,9 @@
 // noxsky ephem: the Sun, the Moon and the seven planets for one instant, computed exactly as the
 // map's markers compute them (the clock time taken as universal time), with the altitude and
 // azimuth for a place when one is given (the sidereal time taken as the horizon takes it: the
-// clock time as local mean time at the place).
+// clock time as local mean time at the place). With --precise: the apparent places of date of the
+// precise model (sky_places.h), topocentric with a place, at the one instant the clock time names
+// in universal time.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "cli/command.h"
 #include "cli/observer.h"
 #include "cli/options.h"
+#include "cli/sky_places.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
@@ -22,7 +25,7 @@
 namespace {
 
 constexpr const char* kUsage = "usage: noxsky ephem --date YYYY-MM-DD --time HH:MM [--place "
-                               "LON_DEG,LAT_DEG] [--utc] [--tsv]\n";
+                               "LON_DEG,LAT_DEG] [--utc] [--precise] [--tsv]\n";
 
 constexpr const char* kHelp =
     "The Sun, the Moon and the seven planets for an instant, as the map computes them.\n"
@@ -36,6 +39,11 @@ constexpr const char* kHelp =
     "                             local sidereal time\n"
     "  --utc                      the time is universal time and one instant: the bodies at\n"
     "                             that time, the sidereal time from it and the longitude\n"
+    "  --precise                  apparent places of date (true equator and equinox, with\n"
+    "                             light time, aberration and nutation), topocentric with\n"
+    "                             --place, the altitude seen through the standard refraction\n"
+    "                             and the local apparent sidereal time; the time is universal\n"
+    "                             time, one instant for the bodies and the sky's rotation\n"
     "  --tsv                      tab-separated rows under a header line naming the columns:\n"
     "                             angles in radians, the Moon's phase as its illuminated\n"
     "                             fraction (negative while it wanes), with a place also the\n"
@@ -46,6 +54,7 @@ struct Options {
     std::optional<ClockTime> time;
     std::optional<ObserverPlace> place;
     bool utc = false;
+    bool precise = false;
     bool tsv = false;
 };
 
@@ -58,15 +67,21 @@ int Fail(const std::string& message) {
 
 struct Body {
     const char* name;
-    float ra;
-    float dec;
+    double ra;
+    double dec;
+    double altitude = 0; // with a place
+    double azimuth = 0;  // from the south toward the west
 };
 
 int Ephem(int argc, char** argv) {
     Options o;
     OptionTable table;
-    table.Options = {DateOption(o.date), TimeOption(o.time), PlaceOption(o.place),
-                     FlagOption("--utc", o.utc), FlagOption("--tsv", o.tsv)};
+    table.Options = {DateOption(o.date),
+                     TimeOption(o.time),
+                     PlaceOption(o.place),
+                     FlagOption("--utc", o.utc),
+                     FlagOption("--precise", o.precise),
+                     FlagOption("--tsv", o.tsv)};
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
     if (parsed.What == ParseResult::Status::Help) {
         std::fputs(kUsage, stdout);
@@ -86,44 +101,61 @@ int Ephem(int argc, char** argv) {
         return Fail("--time is required");
     }
 
-    // The bodies as the markers compute them; the view only places the markers.
-    MapState state;
-    state.SetView(0.0f, 0.0f, float(DegToRad(30)), 640);
-    state.Year = std::uint16_t(o.date->Year);
-    state.Month = std::uint16_t(o.date->Month);
-    state.Day = std::uint16_t(o.date->Day);
-    state.Hour = std::uint16_t(o.time->Hour);
-    state.Minute = std::uint16_t(o.time->Minute);
-    BodyMarkers markers;
-    ComputeSunMoonMarkers(state, markers);
-    ComputePlanetMarkers(state, markers);
-
     static constexpr const char* kPlanetNames[kPlanetCount + 1] = {
         "", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
-    Body bodies[2 + kPlanetCount] = {{"Sun", markers.SunMarker.RA, markers.SunMarker.Dec},
-                                     {"Moon", markers.MoonMarker.RA, markers.MoonMarker.Dec}};
-    for (int p = 1; p <= kPlanetCount; ++p) {
-        bodies[1 + p] = {kPlanetNames[p], markers.PlanetMarkers[p].RA,
-                         markers.PlanetMarkers[p].Dec};
-    }
-
+    std::vector<Body> bodies;
     double lst = 0;
-    double latitude = 0;
-    if (o.place.has_value()) {
-        // The place as the map holds it (single precision), and the sidereal time as the horizon
-        // computes it, so that altitudes agree with the horizon line on the map; with --utc from
-        // the one instant that the clock time names.
-        state.Longitude = float(DegToRad(o.place->LongitudeDegrees));
-        state.Latitude = float(DegToRad(o.place->LatitudeDegrees));
-        latitude = state.Latitude;
-        lst = o.utc ? LocalSiderealHours(InstantOf(*o.date, o.time->Hour + o.time->Minute / 60.0,
-                                                   o.place->LongitudeDegrees, true),
-                                         o.place->LongitudeDegrees)
-                    : HorizonSiderealTime(state);
+    double moonPhase = 0;
+    if (o.precise) {
+        const SkyModel& model = PreciseSkyModel();
+        const GeoPlace place =
+            o.place ? GeoPlace{o.place->LongitudeDegrees, o.place->LatitudeDegrees} : GeoPlace{};
+        const double instant = InstantOf(*o.date, o.time->Hour + o.time->Minute / 60.0, 0.0, true);
+        for (int b = int(SolarBody::Sun); b <= int(SolarBody::Neptune); ++b) {
+            const ApparentPlace a =
+                model.Body(SolarBody(b), instant, o.place.has_value() ? &place : nullptr);
+            const char* name = b == 0 ? "Sun" : b == 1 ? "Moon" : kPlanetNames[b - 1];
+            bodies.push_back({name, a.RightAscension, a.Declination, a.SeenAltitude,
+                              NormalizeRadians(a.Azimuth + DegToRad(180.0))});
+            lst = a.SiderealHours;
+        }
+        moonPhase = model.MoonPhase(instant);
+    } else {
+        // The bodies as the markers compute them; the view only places the markers.
+        MapState state;
+        state.SetView(0.0f, 0.0f, float(DegToRad(30)), 640);
+        state.Year = std::uint16_t(o.date->Year);
+        state.Month = std::uint16_t(o.date->Month);
+        state.Day = std::uint16_t(o.date->Day);
+        state.Hour = std::uint16_t(o.time->Hour);
+        state.Minute = std::uint16_t(o.time->Minute);
+        BodyMarkers markers;
+        ComputeSunMoonMarkers(state, markers);
+        ComputePlanetMarkers(state, markers);
+        moonPhase = markers.MoonPhase;
+        bodies.push_back({"Sun", markers.SunMarker.RA, markers.SunMarker.Dec});
+        bodies.push_back({"Moon", markers.MoonMarker.RA, markers.MoonMarker.Dec});
+        for (int p = 1; p <= kPlanetCount; ++p) {
+            bodies.push_back(
+                {kPlanetNames[p], markers.PlanetMarkers[p].RA, markers.PlanetMarkers[p].Dec});
+        }
+        if (o.place.has_value()) {
+            // The place as the map holds it (single precision), and the sidereal time as the
+            // horizon computes it, so that altitudes agree with the horizon line on the map;
+            // with --utc from the one instant that the clock time names.
+            state.Longitude = float(DegToRad(o.place->LongitudeDegrees));
+            state.Latitude = float(DegToRad(o.place->LatitudeDegrees));
+            lst = o.utc
+                      ? LocalSiderealHours(InstantOf(*o.date, o.time->Hour + o.time->Minute / 60.0,
+                                                     o.place->LongitudeDegrees, true),
+                                           o.place->LongitudeDegrees)
+                      : HorizonSiderealTime(state);
+            for (Body& b : bodies) {
+                EquatorialToHorizontal(float(b.ra), float(b.dec), state.Latitude, lst, b.azimuth,
+                                       b.altitude);
+            }
+        }
     }
-    auto horizontal = [&](const Body& b, double& az, double& alt) {
-        EquatorialToHorizontal(b.ra, b.dec, latitude, lst, az, alt);
-    };
 
     if (o.tsv) {
         std::printf("body\tra_rad\tdec_rad\tmoon_phase");
@@ -131,22 +163,20 @@ int Ephem(int argc, char** argv) {
             std::printf("\taltitude_rad\tazimuth_rad\tsidereal_time_h");
         std::printf("\n");
         for (const Body& b : bodies) {
-            std::printf("%s\t%.17g\t%.17g\t", b.name, double(b.ra), double(b.dec));
+            std::printf("%s\t%.17g\t%.17g\t", b.name, b.ra, b.dec);
             if (std::strcmp(b.name, "Moon") == 0)
-                std::printf("%.17g", double(markers.MoonPhase));
-            if (o.place.has_value()) {
-                double az = 0, alt = 0;
-                horizontal(b, az, alt);
-                std::printf("\t%.17g\t%.17g\t%.17g", alt, az, lst);
-            }
+                std::printf("%.17g", moonPhase);
+            if (o.place.has_value())
+                std::printf("\t%.17g\t%.17g\t%.17g", b.altitude, b.azimuth, lst);
             std::printf("\n");
         }
         return 0;
     }
 
-    std::printf("%04d-%02d-%02d %02d:%02d (universal time for the bodies%s)\n", o.date->Year,
-                o.date->Month, o.date->Day, o.time->Hour, o.time->Minute,
-                o.utc || !o.place ? "" : "; local mean time for the sky's rotation");
+    std::printf("%04d-%02d-%02d %02d:%02d (universal time%s%s)\n", o.date->Year, o.date->Month,
+                o.date->Day, o.time->Hour, o.time->Minute,
+                o.precise ? ", apparent places of date" : " for the bodies",
+                o.utc || o.precise || !o.place ? "" : "; local mean time for the sky's rotation");
     if (o.place.has_value()) {
         std::printf("Place %s, %s; local sidereal time %s\n",
                     UnsignedDegreesText(o.place->LongitudeDegrees, 1, "EW").c_str(),
@@ -162,16 +192,12 @@ int Ephem(int argc, char** argv) {
         std::printf("%-8s  %s  %s", b.name, HoursText(b.ra).c_str(),
                     DegreesText(RadToDeg(b.dec)).c_str());
         if (o.place.has_value()) {
-            double az = 0;
-            double alt = 0;
-            horizontal(b, az, alt);
-            std::printf("  %s  %s", DegreesText(RadToDeg(alt)).c_str(),
-                        UnsignedDegreesText(RadToDeg(NormalizeRadians(az)), 3).c_str());
+            std::printf("  %s  %s", DegreesText(RadToDeg(b.altitude)).c_str(),
+                        UnsignedDegreesText(RadToDeg(NormalizeRadians(b.azimuth)), 3).c_str());
         }
         if (std::strcmp(b.name, "Moon") == 0) {
-            const float v = markers.MoonPhase;
-            std::printf("  illuminated %.3f, %s", std::fabs(double(v)),
-                        v < 0 ? "waning" : "waxing");
+            std::printf("  illuminated %.3f, %s", std::fabs(moonPhase),
+                        moonPhase < 0 ? "waning" : "waxing");
         }
         std::printf("\n");
     }

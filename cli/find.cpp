@@ -9,21 +9,22 @@
 #include <vector>
 
 #include "astro/angles.h"
-#include "astro/coordinates.h"
 #include "cli/angle_text.h"
 #include "cli/command.h"
 #include "cli/observer.h"
 #include "cli/options.h"
 #include "cli/scene_options.h"
 #include "cli/sky_objects.h"
+#include "cli/sky_places.h"
 #include "scene/map_state.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: noxsky find QUERY [--place LON_DEG,LAT_DEG] [--date "
                                "YYYY-MM-DD] [--time HH:MM] [--utc]\n"
-                               "                         [--view RA_DEG,DEC_DEG,FIELD_DEG] "
-                               "[--size WxH] [--screen-width N] [--tsv]\n";
+                               "                         [--precise] [--view "
+                               "RA_DEG,DEC_DEG,FIELD_DEG] [--size WxH]\n"
+                               "                         [--screen-width N] [--tsv]\n";
 
 constexpr const char* kHelp =
     "Finds an object by name: a star by its name with or without its Greek letter (\"Sirius\",\n"
@@ -35,6 +36,10 @@ constexpr const char* kHelp =
     "east) at --date and --time (default: the system clock, read as local mean time at the\n"
     "place unless --utc); with --view whether and at which pixel of a --size picture it stands\n"
     "in that view (the picture noxsky render draws).\n"
+    "With --precise the place is the apparent one of date (true equator and equinox, with\n"
+    "light time, aberration and nutation; a star's or deep-sky object's from its J2000 place,\n"
+    "the catalogue having no proper motions), topocentric with --place, and the altitude is\n"
+    "the one seen through the standard refraction.\n"
     "A query that names nothing prints the three nearest names and exits with status 1.\n";
 
 struct Options {
@@ -42,6 +47,7 @@ struct Options {
     SceneOptions scene;
     bool viewGiven = false;
     bool utc = false;
+    bool precise = false;
     bool tsv = false;
 };
 
@@ -93,6 +99,7 @@ int Find(int argc, char** argv) {
         }
     }
     table.Options.push_back(FlagOption("--utc", o.utc));
+    table.Options.push_back(FlagOption("--precise", o.precise));
     table.Options.push_back(FlagOption("--tsv", o.tsv));
     table.TakeOperand = TakeQuery(o.query);
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
@@ -115,17 +122,17 @@ int Find(int argc, char** argv) {
     const double clock = s.Time->Hour + s.Time->Minute / 60.0;
     const double longitude = s.Place ? s.Place->LongitudeDegrees : 30.5;
     const double instant = InstantOf(*s.Date, clock, longitude, o.utc);
-    double ra = 0, dec = 0;
-    SkyObjectPosition(*object, instant, ra, dec);
-    ra = NormalizeRadians(ra);
+    const SkyModel& model = o.precise ? PreciseSkyModel() : MethodSkyModel();
+    const std::optional<GeoPlace> place =
+        s.Place ? std::optional(GeoPlace{s.Place->LongitudeDegrees, s.Place->LatitudeDegrees})
+                : std::nullopt;
+    const ApparentPlace where = PlaceOf(model, *object, instant, place ? &*place : nullptr);
+    const double ra = where.RightAscension, dec = where.Declination;
 
     std::optional<double> altitude, azimuth;
     if (s.Place) {
-        double az = 0, alt = 0;
-        EquatorialToHorizontal(ra, dec, DegToRad(s.Place->LatitudeDegrees),
-                               LocalSiderealHours(instant, longitude), az, alt);
-        altitude = RadToDeg(alt);
-        azimuth = std::fmod(RadToDeg(az) + 540.0, 360.0);
+        altitude = RadToDeg(where.SeenAltitude);
+        azimuth = RadToDeg(where.Azimuth);
     }
     std::optional<PixelPoint> pixel;
     bool inView = false;
@@ -168,12 +175,14 @@ int Find(int argc, char** argv) {
         std::printf(" (%s %d, %s)", KindName(object->What), object->Number, object->Detail.c_str());
     std::printf("\n  right ascension %s, declination %s (%s)\n", HoursText(ra).c_str(),
                 DegreesText(RadToDeg(dec)).c_str(),
-                object->What == SkyObject::Kind::Star || object->What == SkyObject::Kind::DeepSky
+                o.precise ? (s.Place ? "apparent, of date, topocentric" : "apparent, of date")
+                : object->What == SkyObject::Kind::Star || object->What == SkyObject::Kind::DeepSky
                     ? "J2000, as the map draws it"
                     : "at that instant");
     if (altitude) {
-        std::printf("  altitude %s, azimuth %s from north through east\n",
-                    DegreesText(*altitude).c_str(), UnsignedDegreesText(*azimuth, 1).c_str());
+        std::printf("  altitude %s%s, azimuth %s from north through east\n",
+                    DegreesText(*altitude).c_str(), o.precise ? " (refracted)" : "",
+                    UnsignedDegreesText(*azimuth, 1).c_str());
         std::printf("  at %04d-%02d-%02d %02d:%02d %s, %s, %s\n", s.Date->Year, s.Date->Month,
                     s.Date->Day, s.Time->Hour, s.Time->Minute,
                     o.utc ? "universal time" : "local mean time",

@@ -1,29 +1,31 @@
-// noxsky riseset QUERY --date D --place LON,LAT [--utc] [--tsv]: when an object rises, passes the
-// meridian and sets on a date at a place, found from the program's own positions by sampling the
-// day every ten minutes and bisecting each crossing to half a second; for the Sun also the three
+// noxsky riseset QUERY --date D --place LON,LAT [--precise | --method] [--utc] [--tsv]: when an
+// object rises, passes the meridian and sets on a date at a place, found by sampling the day every
+// ten minutes and bisecting each crossing to a tenth of a second; for the Sun also the three
 // twilights.
 //
-// The horizon is the standard one: an altitude of -0° 34′ for the refraction at the horizon, less
-// the semi-diameter for the Sun (16′) and, for the Moon, raised by its parallax less the
-// refraction and its semi-diameter (0.7275 of a mean parallax of 57′, less 34′).
+// The places come from a model of the sky (sky_places.h): by default the precise one, whose
+// topocentric places hold the Moon's parallax and whose horizon is -0° 34′ for the refraction
+// less the Sun's or the Moon's apparent semi-diameter; with --method the program's own, as the
+// map has them, with its fixed horizons.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "astro/angles.h"
-#include "astro/coordinates.h"
 #include "astro/events.h"
 #include "cli/command.h"
 #include "cli/observer.h"
 #include "cli/options.h"
 #include "cli/sky_objects.h"
+#include "cli/sky_places.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: noxsky riseset QUERY --date YYYY-MM-DD --place LON_DEG,LAT_DEG [--utc] [--tsv]\n";
+constexpr const char* kUsage = "usage: noxsky riseset QUERY --date YYYY-MM-DD --place "
+                               "LON_DEG,LAT_DEG [--precise | --method] [--utc] [--tsv]\n";
 
 constexpr const char* kHelp =
     "Rising, transit and setting of a star, deep-sky object, planet, the Sun or the Moon on a\n"
@@ -32,19 +34,28 @@ constexpr const char* kHelp =
     "  --date YYYY-MM-DD          the day: local mean time at the place, or with --utc the\n"
     "                             universal-time day\n"
     "  --place LON_DEG,LAT_DEG    observer, degrees east (-180..180) and north (-90..90)\n"
+    "  --precise                  apparent places of date, topocentric (the default): times to\n"
+    "                             the second\n"
+    "  --method                   the places the map draws (J2000 stars, the program's own\n"
+    "                             Sun, Moon and planets): the window's numbers\n"
     "  --utc                      the day and the times in universal time\n"
     "  --tsv                      tab-separated rows under a header line\n"
     "Times are local mean time at the place (the clock the window's sky turns by) unless --utc\n"
-    "is given; azimuths are degrees from north through east. The horizon is -0 deg 34' for the\n"
-    "refraction, less the Sun's semi-diameter, and for the Moon raised by its parallax.\n";
+    "is given; azimuths are degrees from north through east, altitudes geometric (without the\n"
+    "refraction). The horizon is -0 deg 34' for the refraction, less the semi-diameter of the\n"
+    "Sun or the Moon (with --precise their apparent ones, the Moon's parallax in its\n"
+    "topocentric place; with --method 16' for the Sun, and the Moon's raised by a mean\n"
+    "parallax). The twilights are the Sun's centre at -6, -12 and -18 deg.\n";
 
 constexpr double kStep = 10.0 / 1440.0;    // ten minutes, in days
-constexpr double kTolerance = 0.5 / 86400; // half a second
+constexpr double kTolerance = 0.1 / 86400; // a tenth of a second
 
 struct Options {
     std::string query;
     std::optional<CalendarDate> date;
     std::optional<ObserverPlace> place;
+    bool precise = false;
+    bool method = false;
     bool utc = false;
     bool tsv = false;
 };
@@ -55,52 +66,24 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The horizon's altitude in degrees for the object's kind.
-double HorizonAltitude(const SkyObject& object) {
-    switch (object.What) {
-    case SkyObject::Kind::Sun:
-        return -(34.0 + 16.0) / 60.0;
-    case SkyObject::Kind::Moon:
-        return 0.7275 * (57.0 / 60.0) - 34.0 / 60.0;
-    default:
-        return -34.0 / 60.0;
-    }
-}
-
 struct Sky {
+    const SkyModel& model;
     SkyObject object;
-    double latitude; // radians
-    double longitudeDegrees;
+    GeoPlace place;
 
-    // Azimuth (from the south toward the west) and altitude in radians at an instant.
-    void Horizontal(double t, double& azimuth, double& altitude) const {
-        double ra = 0, dec = 0;
-        SkyObjectPosition(object, t, ra, dec);
-        EquatorialToHorizontal(ra, dec, latitude, LocalSiderealHours(t, longitudeDegrees), azimuth,
-                               altitude);
+    ApparentPlace At(double t) const { return PlaceOf(model, object, t, &place); }
+    double AltitudeDegrees(double t) const { return RadToDeg(At(t).Altitude); }
+    double AzimuthFromNorth(double t) const { return RadToDeg(At(t).Azimuth); }
+    // The altitude above the horizon the object rises and sets at, in degrees.
+    double AboveHorizon(double t) const {
+        const ApparentPlace p = At(t);
+        return RadToDeg(p.Altitude - model.HorizonAltitude(BodyOf(object), p));
     }
-    double AltitudeDegrees(double t) const {
-        double az = 0, alt = 0;
-        Horizontal(t, az, alt);
-        return RadToDeg(alt);
-    }
-    double AzimuthFromNorth(double t) const {
-        double az = 0, alt = 0;
-        Horizontal(t, az, alt);
-        return std::fmod(RadToDeg(az) + 540.0, 360.0);
+    double HorizonDegrees(double t) const {
+        return RadToDeg(model.HorizonAltitude(BodyOf(object), At(t)));
     }
     // The hour angle in hours, -12..12: it passes 0 upward at the upper transit.
-    double HourAngle(double t) const {
-        double ra = 0, dec = 0;
-        SkyObjectPosition(object, t, ra, dec);
-        double h = LocalSiderealHours(t, longitudeDegrees) - RadToDeg(ra) / 15.0;
-        h = std::fmod(h, 24.0);
-        if (h < -12)
-            h += 24;
-        if (h >= 12)
-            h -= 24;
-        return h;
-    }
+    double HourAngle(double t) const { return RadToDeg(At(t).HourAngle) / 15.0; }
 };
 
 std::string ClockText(double hours) {
@@ -121,25 +104,25 @@ struct Row {
     std::string note;           // why there is no time
 };
 
-// Where the altitude passes `horizon` on the day: the first upward and the first downward
-// crossing; a day with none is above or below the whole time.
-void Crossings(const Sky& sky, double start, double horizon, const char* up, const char* down,
+// Where `above` (degrees above the horizon in question) passes zero on the day: the first upward
+// and the first downward crossing; a day with none is above or below the whole time.
+void Crossings(const Sky& sky, double start, const std::function<double(double)>& above,
+               const std::function<double(double)>& horizon, const char* up, const char* down,
                const char* alwaysAbove, const char* alwaysBelow, std::vector<Row>& rows) {
     const std::vector<Crossing> crossings =
-        FindCrossings([&](double t) { return sky.AltitudeDegrees(t) - horizon; }, start, start + 1,
-                      kStep, kTolerance);
-    Row rise{up, std::nullopt, horizon, 0, ""};
-    Row set{down, std::nullopt, horizon, 0, ""};
+        FindCrossings(above, start, start + 1, kStep, kTolerance);
+    Row rise{up, std::nullopt, 0, 0, ""};
+    Row set{down, std::nullopt, 0, 0, ""};
     for (const Crossing& c : crossings) {
         Row& row = c.Rising ? rise : set;
         if (!row.time) {
             row.time = c.Time;
+            row.altitude = horizon(c.Time);
             row.azimuth = sky.AzimuthFromNorth(c.Time);
         }
     }
     if (crossings.empty()) {
-        const bool above = sky.AltitudeDegrees(start) >= horizon;
-        rise.note = set.note = above ? alwaysAbove : alwaysBelow;
+        rise.note = set.note = above(start) >= 0 ? alwaysAbove : alwaysBelow;
     } else {
         if (!rise.time)
             rise.note = "none on this day";
@@ -153,7 +136,11 @@ void Crossings(const Sky& sky, double start, double horizon, const char* up, con
 int RiseSet(int argc, char** argv) {
     Options o;
     OptionTable table;
-    table.Options = {DateOption(o.date), PlaceOption(o.place), FlagOption("--utc", o.utc),
+    table.Options = {DateOption(o.date),
+                     PlaceOption(o.place),
+                     FlagOption("--precise", o.precise),
+                     FlagOption("--method", o.method),
+                     FlagOption("--utc", o.utc),
                      FlagOption("--tsv", o.tsv)};
     table.TakeOperand = TakeQuery(o.query);
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
@@ -170,17 +157,22 @@ int RiseSet(int argc, char** argv) {
         return Fail("--date is required");
     if (!o.place)
         return Fail("--place is required");
+    if (o.precise && o.method)
+        return Fail("--precise and --method exclude each other");
 
     const std::optional<SkyObject> object = FindSkyObjectOrSuggest(o.query, "riseset");
     if (!object)
         return 1;
 
-    const Sky sky{*object, DegToRad(o.place->LatitudeDegrees), o.place->LongitudeDegrees};
+    const Sky sky{o.method ? MethodSkyModel() : PreciseSkyModel(), *object,
+                  GeoPlace{o.place->LongitudeDegrees, o.place->LatitudeDegrees}};
     const double start = InstantOf(*o.date, 0.0, o.place->LongitudeDegrees, o.utc);
-    const double horizon = HorizonAltitude(*object);
 
     std::vector<Row> rows;
-    Crossings(sky, start, horizon, "rise", "set", "circumpolar", "never rises", rows);
+    Crossings(
+        sky, start, [&](double t) { return sky.AboveHorizon(t); },
+        [&](double t) { return sky.HorizonDegrees(t); }, "rise", "set", "circumpolar",
+        "never rises", rows);
     Row transit{"transit", std::nullopt, 0, 180, ""};
     for (const Crossing& c : FindCrossings([&](double t) { return sky.HourAngle(t); }, start,
                                            start + 1, kStep, kTolerance)) {
@@ -205,8 +197,10 @@ int RiseSet(int argc, char** argv) {
         for (const Twilight& t : {Twilight{"civil_dawn", "civil_dusk", -6.0},
                                   Twilight{"nautical_dawn", "nautical_dusk", -12.0},
                                   Twilight{"astronomical_dawn", "astronomical_dusk", -18.0}})
-            Crossings(sky, start, t.altitude, t.dawn, t.dusk, "the Sun stays above",
-                      "the Sun stays below", rows);
+            Crossings(
+                sky, start, [&](double u) { return sky.AltitudeDegrees(u) - t.altitude; },
+                [&](double) { return t.altitude; }, t.dawn, t.dusk, "the Sun stays above",
+                "the Sun stays below", rows);
     }
 
     const char* zone = o.utc ? "universal time" : "local mean time";
@@ -214,9 +208,10 @@ int RiseSet(int argc, char** argv) {
         std::printf("event\ttime_%s\taltitude_deg\tazimuth_deg\tnote\n", o.utc ? "ut" : "lmt");
         for (const Row& r : rows) {
             if (r.time) {
-                std::printf("%s\t%s\t%.3f\t%.3f\t%s\n", r.event.c_str(),
-                            ClockText(ClockHoursOf(*r.time, sky.longitudeDegrees, o.utc)).c_str(),
-                            r.altitude, r.azimuth, r.note.c_str());
+                std::printf(
+                    "%s\t%s\t%.3f\t%.3f\t%s\n", r.event.c_str(),
+                    ClockText(ClockHoursOf(*r.time, sky.place.LongitudeDegrees, o.utc)).c_str(),
+                    r.altitude, r.azimuth, r.note.c_str());
             } else {
                 std::printf("%s\t-\t-\t-\t%s\n", r.event.c_str(), r.note.c_str());
             }
@@ -236,11 +231,11 @@ int RiseSet(int argc, char** argv) {
             std::printf("  %-18s  -         %s\n", label.c_str(), r.note.c_str());
         } else if (r.event == "transit") {
             std::printf("  %-18s  %s  altitude %+.1f\u00B0\n", label.c_str(),
-                        ClockText(ClockHoursOf(*r.time, sky.longitudeDegrees, o.utc)).c_str(),
+                        ClockText(ClockHoursOf(*r.time, sky.place.LongitudeDegrees, o.utc)).c_str(),
                         r.altitude);
         } else {
             std::printf("  %-18s  %s  azimuth %.1f\u00B0\n", label.c_str(),
-                        ClockText(ClockHoursOf(*r.time, sky.longitudeDegrees, o.utc)).c_str(),
+                        ClockText(ClockHoursOf(*r.time, sky.place.LongitudeDegrees, o.utc)).c_str(),
                         r.azimuth);
         }
     }

@@ -1,0 +1,263 @@
+#include "astro/precise_sky.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <libnova/jupiter.h>
+#include <libnova/mars.h>
+#include <libnova/neptune.h>
+#include <libnova/saturn.h>
+#include <libnova/solar.h>
+#include <libnova/uranus.h>
+#include <libnova/vsop87.h>
+
+#include <cmath>
+
+#include "astro/delta_t.h"
+
+namespace {
+
+constexpr double kMjdZero = ERFA_DJM0;    // Julian date of modified Julian date 0
+constexpr double kSunRadiusKm = 695700.0; // IAU 2015 nominal solar radius
+constexpr double kMoonRadiusKm = 1737.4;  // the Moon's mean radius (IAU WG on cartography)
+constexpr double kRefractionAtHorizon = 34.0 / 60.0 * ERFA_DD2R;
+constexpr double kEarthRotation = 7.292115e-5 * ERFA_DAYSEC; // radians a day
+
+struct Vector {
+    double v[3] = {0, 0, 0};
+};
+
+Vector Sum(const Vector& a, const Vector& b) {
+    Vector r;
+    eraPpp(const_cast<double*>(a.v), const_cast<double*>(b.v), r.v);
+    return r;
+}
+
+Vector Difference(const Vector& a, const Vector& b) {
+    Vector r;
+    eraPmp(const_cast<double*>(a.v), const_cast<double*>(b.v), r.v);
+    return r;
+}
+
+Vector Of(const double p[3]) {
+    Vector r;
+    eraCp(const_cast<double*>(p), r.v);
+    return r;
+}
+
+// The Sun's barycentric position and the Earth's barycentric position and velocity (au, au/d,
+// ICRS axes) at an instant of TT.
+struct EarthState {
+    Vector sun;
+    Vector earth;
+    Vector earthVelocity;
+};
+
+EarthState EarthAt(double tt) {
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(kMjdZero, tt, pvh, pvb);
+    EarthState s;
+    s.earth = Of(pvb[0]);
+    s.earthVelocity = Of(pvb[1]);
+    s.sun = Difference(s.earth, Of(pvh[0]));
+    return s;
+}
+
+// A planet's heliocentric position (au, ICRS axes) at an instant of TT. Mercury and Venus come
+// from ERFA's eraPlan94, whose planets are heliocentric on the J2000 mean equator and equinox
+// (the ICRS within 0.02″) and good to a few arcseconds there. From Mars outward its errors grow
+// (17″ to 86″ heliocentric over 1800-2050, more after, and Mars's is tripled as seen from the
+// Earth near opposition), so those come from libnova's VSOP87 series (P. Bretagnon and
+// G. Francou, Astron. Astrophys. 202, 309 (1988)): the heliocentric ecliptic longitude,
+// latitude and distance on the J2000 ecliptic and equinox (FK5), turned onto the ICRS's equator
+// with the IAU 2006 obliquity of J2000.
+Vector Heliocentric(int planet, double tt) {
+    double pv[2][3];
+    if (planet <= 2) {
+        eraPlan94(kMjdZero, tt, planet, pv);
+        return Of(pv[0]);
+    }
+    using Theory = void (*)(double, ln_helio_posn*);
+    static constexpr Theory kTheories[] = {ln_get_mars_helio_coords, ln_get_jupiter_helio_coords,
+                                           ln_get_saturn_helio_coords, ln_get_uranus_helio_coords,
+                                           ln_get_neptune_helio_coords};
+    const double jd = kMjdZero + tt;
+    ln_helio_posn h{};
+    kTheories[planet - 3](jd, &h);
+    ln_vsop87_to_fk5(&h, jd);
+    double ecliptic[3], rotation[3][3];
+    eraS2p(h.L * ERFA_DD2R, h.B * ERFA_DD2R, h.R, ecliptic);
+    eraEcm06(ERFA_DJ00, 0.0, rotation); // ICRS to the ecliptic of J2000
+    Vector icrs;
+    eraTrxp(rotation, ecliptic, icrs.v);
+    return icrs;
+}
+
+// A body's barycentric position (au, ICRS axes) at an instant of TT.
+Vector BarycentricPosition(SolarBody body, double tt) {
+    const EarthState e = EarthAt(tt);
+    if (body == SolarBody::Sun)
+        return e.sun;
+    if (body == SolarBody::Moon) {
+        double pv[2][3];
+        eraMoon98(kMjdZero, tt, pv); // geocentric, GCRS
+        return Sum(e.earth, Of(pv[0]));
+    }
+    return Sum(e.sun, Heliocentric(int(body) - int(SolarBody::Moon), tt));
+}
+
+// Everything about the observer at one instant that every object's place needs.
+struct Observer {
+    double ut = 0, tt = 0;
+    double npb[3][3];         // GCRS to the true equator and equinox of date
+    Vector position;          // barycentric, au
+    Vector velocity;          // barycentric, au/d
+    Vector sun;               // the Sun's barycentric position
+    double siderealHours = 0; // local apparent sidereal time (Greenwich without a place)
+    double latitude = 0;      // radians
+    bool onTheGround = false;
+
+    Observer(double dayNumber, const GeoPlace* place) {
+        ut = dayNumber;
+        tt = dayNumber + DeltaTSeconds(dayNumber) / ERFA_DAYSEC;
+        eraPnm06a(kMjdZero, tt, npb);
+        const EarthState e = EarthAt(tt);
+        position = e.earth;
+        velocity = e.earthVelocity;
+        sun = e.sun;
+        const double gast = eraGst06(kMjdZero, ut, kMjdZero, tt, npb);
+        siderealHours = gast * ERFA_DR2D / 15.0;
+        if (!place)
+            return;
+        onTheGround = true;
+        latitude = place->LatitudeDegrees * ERFA_DD2R;
+        const double longitude = place->LongitudeDegrees * ERFA_DD2R;
+        siderealHours = eraAnp(gast + longitude) * ERFA_DR2D / 15.0;
+        // The place on the rotating Earth (WGS84, sea level), turned by the apparent sidereal
+        // time into the true equator and equinox of date (polar motion left out: under 0.5″
+        // of the Earth's surface), then into the GCRS; its velocity is the rotation's.
+        double itrs[3];
+        eraGd2gc(ERFA_WGS84, longitude, latitude, 0.0, itrs);
+        double ofDate[3] = {itrs[0] * std::cos(gast) - itrs[1] * std::sin(gast),
+                            itrs[0] * std::sin(gast) + itrs[1] * std::cos(gast), itrs[2]};
+        double spin[3] = {-kEarthRotation * ofDate[1], kEarthRotation * ofDate[0], 0.0};
+        double p[3], v[3];
+        eraTrxp(npb, ofDate, p);
+        eraTrxp(npb, spin, v);
+        for (int i = 0; i < 3; ++i) {
+            position.v[i] += p[i] / ERFA_DAU;
+            velocity.v[i] += v[i] / ERFA_DAU;
+        }
+    }
+
+    // The apparent place of date of a direction (unit vector, ICRS axes) seen from here,
+    // aberration applied; with `deflect` also the Sun's light deflection (for objects far
+    // beyond the solar system).
+    ApparentPlace PlaceOf(Vector direction, bool deflect) const {
+        Vector fromSun = Difference(position, sun);
+        double sunDistance = 0, e[3];
+        eraPn(fromSun.v, &sunDistance, e);
+        if (deflect)
+            eraLdsun(direction.v, e, sunDistance, direction.v);
+        double beta[3];
+        eraSxp(1.0 / ERFA_DC, const_cast<double*>(velocity.v), beta);
+        const double bm1 = std::sqrt(1.0 - eraPdp(beta, beta));
+        double aberrated[3], apparent[3];
+        eraAb(direction.v, beta, sunDistance, bm1, aberrated);
+        eraRxp(const_cast<double(*)[3]>(npb), aberrated, apparent);
+        ApparentPlace a;
+        double ra = 0, dec = 0;
+        eraC2s(apparent, &ra, &dec);
+        a.RightAscension = eraAnp(ra);
+        a.Declination = dec;
+        if (onTheGround) {
+            a.SiderealHours = siderealHours;
+            a.HourAngle = eraAnpm(siderealHours * 15.0 * ERFA_DD2R - a.RightAscension);
+            double azimuth = 0, altitude = 0;
+            eraHd2ae(a.HourAngle, a.Declination, latitude, &azimuth, &altitude);
+            a.Azimuth = azimuth;
+            a.Altitude = altitude;
+            a.SeenAltitude = altitude + StandardRefraction(altitude);
+        }
+        return a;
+    }
+};
+
+class PreciseSkyModel final : public SkyModel {
+  public:
+    ApparentPlace Body(SolarBody body, double dayNumber, const GeoPlace* place) const override {
+        const Observer here(dayNumber, place);
+        // Light time: where the body was when the light now arriving left it.
+        Vector seen;
+        double distance = 0, lightTime = 0;
+        for (int i = 0; i < 3; ++i) {
+            seen = Difference(BarycentricPosition(body, here.tt - lightTime), here.position);
+            distance = eraPm(seen.v);
+            lightTime = distance / ERFA_DC;
+        }
+        Vector direction;
+        eraSxp(1.0 / distance, seen.v, direction.v);
+        ApparentPlace a = here.PlaceOf(direction, false);
+        a.DistanceAu = distance;
+        const double radiusKm = body == SolarBody::Sun    ? kSunRadiusKm
+                                : body == SolarBody::Moon ? kMoonRadiusKm
+                                                          : 0.0;
+        a.SemiDiameter = std::asin(radiusKm / (distance * ERFA_DAU / 1000.0));
+        return a;
+    }
+
+    ApparentPlace Fixed(double rightAscension, double declination, double dayNumber,
+                        const GeoPlace* place) const override {
+        const Observer here(dayNumber, place);
+        Vector direction;
+        eraS2c(rightAscension, declination, direction.v);
+        return here.PlaceOf(direction, true);
+    }
+
+    double HorizonAltitude(std::optional<SolarBody> body,
+                           const ApparentPlace& place) const override {
+        // The upper limb on the refracted horizon; the Moon's parallax is in its topocentric
+        // place already.
+        return -kRefractionAtHorizon - (body ? place.SemiDiameter : 0.0);
+    }
+
+    double MoonPhase(double dayNumber) const override {
+        const ApparentPlace moon = Body(SolarBody::Moon, dayNumber, nullptr);
+        const ApparentPlace sun = Body(SolarBody::Sun, dayNumber, nullptr);
+        double m[3], s[3];
+        eraS2p(moon.RightAscension, moon.Declination, moon.DistanceAu, m);
+        eraS2p(sun.RightAscension, sun.Declination, sun.DistanceAu, s);
+        // The phase angle at the Moon, between the directions to the Sun and to the Earth.
+        double toSun[3], toEarth[3];
+        eraPmp(s, m, toSun);
+        eraSxp(-1.0, m, toEarth);
+        const double fraction = (1.0 + std::cos(eraSepp(toSun, toEarth))) / 2.0;
+        // Waxing while the Moon's ecliptic longitude runs ahead of the Sun's: the turn from
+        // the Sun to the Moon is counter-clockwise about the ecliptic pole of date.
+        const double obliquity = eraObl06(kMjdZero, dayNumber);
+        double pole[3] = {0.0, -std::sin(obliquity), std::cos(obliquity)};
+        double turn[3];
+        eraPxp(s, m, turn);
+        return eraPdp(turn, pole) >= 0 ? fraction : -fraction;
+    }
+};
+
+} // namespace
+
+double StandardRefraction(double altitude) {
+    // Sæmundsson, Sky and Telescope 72, 70 (1986), as in J. Meeus, Astronomical Algorithms
+    // (2nd ed., 1998), eq. 16.4: R = 1.02′ / tan(h + 10.3° / (h + 5.11°)), h the true altitude
+    // in degrees.
+    const double h = altitude * ERFA_DR2D;
+    if (h > 90.0 || h < -90.0)
+        return 0.0;
+    const double held = std::fmax(h, -1.0);
+    double minutes = 1.02 / std::tan((held + 10.3 / (held + 5.11)) * ERFA_DD2R);
+    if (h < -1.0)
+        minutes *= (h + 90.0) / 89.0;
+    return minutes / 60.0 * ERFA_DD2R;
+}
+
+std::unique_ptr<SkyModel> MakePreciseSkyModel() {
+    return std::make_unique<PreciseSkyModel>();
+}

@@ -1,0 +1,19 @@
+// The precise model of the sky, on ERFA (the IAU's standard routines): apparent places of date
+// — the true equator and equinox of date, with light time, annual and diurnal aberration and
+// the IAU 2006/2000A precession-nutation — of the Sun, the Moon and the planets, and of stars
+// and deep-sky objects from their J2000 places; topocentric with a place (WGS84), with the
+// altitude and azimuth and standard refraction.
+//
+// Universal time is the civil time scale (taken as UT1: the two differ by less than a second);
+// the theories are evaluated in terrestrial time, TT = UT + ΔT (delta_t.h), TDB taken as TT.
+#pragma once
+
+#include <memory>
+
+#include "astro/sky_model.h"
+
+std::unique_ptr<SkyModel> MakePreciseSkyModel();
+
+// The refraction in radians at a geometric altitude (radians), for 10 °C and 1010 hPa, from
+// Sæmundsson's formula; below an altitude of -1° it tapers to nothing at the nadir.
+double StandardRefraction(double altitude);
