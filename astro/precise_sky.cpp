@@ -187,10 +187,12 @@ class PreciseSkyModel final : public SkyModel {
   public:
     ApparentPlace Body(SolarBody body, double dayNumber, const GeoPlace* place) const override {
         const Observer here(dayNumber, place);
-        // Light time: where the body was when the light now arriving left it.
+        // Light time: where the body was when the light now arriving left it, from its
+        // distance now and then again from its distance then (a third round would move the
+        // light time by milliseconds).
         Vector seen;
         double distance = 0, lightTime = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             seen = Difference(BarycentricPosition(body, here.tt - lightTime), here.position);
             distance = eraPm(seen.v);
             lightTime = distance / ERFA_DC;

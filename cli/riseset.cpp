@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,12 +72,20 @@ struct Sky {
     SkyObject object;
     GeoPlace place;
 
-    ApparentPlace At(double t) const { return PlaceOf(model, object, t, &place); }
+    // The places asked for so far by instant: the searches of one day share their samples.
+    mutable std::map<double, ApparentPlace> places;
+
+    const ApparentPlace& At(double t) const {
+        auto known = places.find(t);
+        if (known == places.end())
+            known = places.emplace(t, PlaceOf(model, object, t, &place)).first;
+        return known->second;
+    }
     double AltitudeDegrees(double t) const { return RadToDeg(At(t).Altitude); }
     double AzimuthFromNorth(double t) const { return RadToDeg(At(t).Azimuth); }
     // The altitude above the horizon the object rises and sets at, in degrees.
     double AboveHorizon(double t) const {
-        const ApparentPlace p = At(t);
+        const ApparentPlace& p = At(t);
         return RadToDeg(p.Altitude - model.HorizonAltitude(BodyOf(object), p));
     }
     double HorizonDegrees(double t) const {
@@ -164,8 +173,10 @@ int RiseSet(int argc, char** argv) {
     if (!object)
         return 1;
 
-    const Sky sky{o.method ? MethodSkyModel() : PreciseSkyModel(), *object,
-                  GeoPlace{o.place->LongitudeDegrees, o.place->LatitudeDegrees}};
+    const Sky sky{o.method ? MethodSkyModel() : PreciseSkyModel(),
+                  *object,
+                  GeoPlace{o.place->LongitudeDegrees, o.place->LatitudeDegrees},
+                  {}};
     const double start = InstantOf(*o.date, 0.0, o.place->LongitudeDegrees, o.utc);
 
     std::vector<Row> rows;

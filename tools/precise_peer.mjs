@@ -1,7 +1,7 @@
 // Records what the Astronomy Engine package computes for noxsky's precise model to be tested
 // against (tests/cli/data/precise_places.tsv and precise_riseset.tsv): the apparent places of
-// date of the Sun, the Moon and the planets at seeded instants from 1900 to 2100, geocentric and
-// for a place, and the rising, transit and setting of the bodies and of stars at places up to
+// date of the Sun, the Moon, the planets and a few stars and a galaxy at seeded instants from 1900
+// to 2100, geocentric and for a place (the Moon's illuminated fraction too), and the rising, transit and setting of the bodies and of stars at places up to
 // 60° of latitude. A developer's check only: the package is never a dependency of the programs.
 //
 //   mkdir /tmp/peer && cd /tmp/peer && npm install astronomy-engine@2
@@ -40,8 +40,24 @@ function instant() {
 const iso = (d) => d.toISOString();
 const fixed = (x, n) => x.toFixed(n);
 
+// Stars and deep-sky objects at the J2000 places of noxsky's catalogue, as Astronomy Engine's
+// user-defined stars (far enough for no parallax).
+const stars = ["Vega", "Sirius", "Antares", "Capella", "Polaris", "alpha Cru", "M 31"];
+function defineStars() {
+  const defined = {};
+  stars.forEach((name, i) => {
+    const row = execFileSync(noxsky, ["find", name, "--tsv"]).toString().trim().split("\n")[1]
+        .split("\t");
+    defined[name] = A.Body[`Star${i + 1}`];
+    A.DefineStar(defined[name], Number(row[3]), Number(row[4]), 1000);
+  });
+  return defined;
+}
+
 function places() {
-  console.log("instant_ut\tbody\tlon_deg\tlat_deg\tra_h\tdec_deg\taltitude_deg\tazimuth_deg");
+  const defined = defineStars();
+  console.log("instant_ut\tbody\tlon_deg\tlat_deg\tra_h\tdec_deg\taltitude_deg\tazimuth_deg" +
+              "\tilluminated");
   for (let i = 0; i < 60; ++i) {
     const date = instant();
     const time = A.MakeTime(date);
@@ -49,17 +65,18 @@ function places() {
     const lat = Math.round((random() * 120 - 60) * 100) / 100;
     const observer = new A.Observer(lat, lon, 0);
     const rotation = A.Rotation_EQJ_EQD(time);
-    for (const name of bodies) {
-      const body = A.Body[name];
+    for (const name of bodies.concat(stars)) {
+      const body = defined[name] ?? A.Body[name];
       // Geocentric: the aberrated, light-time corrected vector turned to the equator and
       // equinox of date (the Moon's is its geometric place).
       const geo = A.EquatorFromVector(A.RotateVector(rotation, A.GeoVector(body, time, true)));
-      console.log([iso(date), name, "-", "-", fixed(geo.ra, 9), fixed(geo.dec, 8), "-", "-"]
+      const lit = name === "Moon" ? fixed(A.Illumination(body, time).phase_fraction, 5) : "-";
+      console.log([iso(date), name, "-", "-", fixed(geo.ra, 9), fixed(geo.dec, 8), "-", "-", lit]
           .join("\t"));
       const topo = A.Equator(body, time, observer, true, true);
       const hor = A.Horizon(time, observer, topo.ra, topo.dec, "normal");
       console.log([iso(date), name, lon, lat, fixed(topo.ra, 9), fixed(topo.dec, 8),
-                   fixed(hor.altitude, 6), fixed(hor.azimuth, 6)].join("\t"));
+                   fixed(hor.altitude, 6), fixed(hor.azimuth, 6), "-"].join("\t"));
     }
   }
 }
@@ -73,13 +90,7 @@ function clock(time) {
 }
 
 function riseset() {
-  const stars = ["Vega", "Sirius", "Antares", "Capella", "Polaris", "alpha Cru", "M 31"];
-  const starBodies = {};
-  stars.forEach((name, i) => {
-    const row = execFileSync(noxsky, ["find", name, "--tsv"]).toString().trim().split("\n")[1]
-        .split("\t");
-    starBodies[name] = [A.Body[`Star${i + 1}`], Number(row[3]), Number(row[4])];
-  });
+  const defined = defineStars();
   console.log("object\tdate\tlon_deg\tlat_deg\trise_ut\ttransit_ut\tset_ut");
   for (let i = 0; i < 160; ++i) {
     const day = new Date(Math.floor(instant().getTime() / 86400000) * 86400000);
@@ -87,12 +98,7 @@ function riseset() {
     const lat = Math.round((random() * 120 - 60) * 100) / 100;
     const all = bodies.concat(stars);
     const name = all[Math.floor(random() * all.length)];
-    let body = A.Body[name];
-    if (starBodies[name]) {
-      const [star, ra, dec] = starBodies[name];
-      A.DefineStar(star, ra, dec, 1000);
-      body = star;
-    }
+    const body = defined[name] ?? A.Body[name];
     const observer = new A.Observer(lat, lon, 0);
     const start = A.MakeTime(day);
     const rise = A.SearchRiseSet(body, observer, +1, start, 1);

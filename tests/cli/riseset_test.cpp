@@ -42,9 +42,9 @@ double Minutes(const std::string& clock) {
            std::stoi(clock.substr(6, 2)) / 60.0;
 }
 
-// The peer's times (tools/riseset_peer.mjs, recorded once): within 2 minutes for the Sun, 3 for
-// the stars and 4 for the Moon, the core's own positions being that good; the stars' differ by
-// the precession that the catalogue, like the map, leaves out.
+// With --method, the peer's times (tools/riseset_peer.mjs, recorded once): within 2 minutes for the
+// Sun, 3 for the stars and 4 for the Moon, the core's own positions being that good; the stars'
+// differ by the precession that the catalogue, like the map, leaves out.
 TEST(NoxskyRiseSet, AgreesWithThePeersTimes) {
     std::ifstream table(RISESET_PEER_TABLE);
     ASSERT_TRUE(table) << RISESET_PEER_TABLE;
@@ -56,8 +56,8 @@ TEST(NoxskyRiseSet, AgreesWithThePeersTimes) {
         ASSERT_EQ(f.size(), 7u) << line;
         const std::string& object = f[0];
         const double tolerance = object == "Sun" ? 2.0 : object == "Moon" ? 4.0 : 3.0;
-        const ProgramRun run = Noxsky(
-            {"riseset", object, "--date", f[1], "--place", f[2] + "," + f[3], "--utc", "--tsv"});
+        const ProgramRun run = Noxsky({"riseset", object, "--date", f[1], "--place",
+                                       f[2] + "," + f[3], "--utc", "--tsv", "--method"});
         ASSERT_EQ(run.Status, 0) << line << ": " << run.Err;
         const auto events = Events(run.Out);
         const char* names[] = {"rise", "transit", "set"};
