@@ -8,3 +8,9 @@ add_executable(astro_tests
 )
 target_link_libraries(astro_tests PRIVATE nox_astro GTest::gtest_main)
 gtest_discover_tests(astro_tests)
+
+# The precise model on ERFA; ERFA itself for its own routines to compare with.
+add_executable(astro_precise_tests ${CMAKE_CURRENT_LIST_DIR}/precise_sky_test.cpp)
+target_link_libraries(astro_precise_tests PRIVATE nox_astro_precise PkgConfig::ERFA
+                      GTest::gtest_main)
+gtest_discover_tests(astro_precise_tests)
