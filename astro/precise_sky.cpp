@@ -45,23 +45,34 @@ Vector Of(const double p[3]) {
     return r;
 }
 
-// The Sun's barycentric position and the Earth's barycentric position and velocity (au, au/d,
-// ICRS axes) at an instant of TT.
+// The Sun's and the Earth's barycentric positions and velocities (au, au/d, ICRS axes) at an
+// instant of TT.
 struct EarthState {
-    Vector sun;
-    Vector earth;
-    Vector earthVelocity;
-};
+    double tt = 0;
+    Vector sun, sunVelocity;
+    Vector earth, earthVelocity;
 
-EarthState EarthAt(double tt) {
-    double pvh[2][3], pvb[2][3];
-    eraEpv00(kMjdZero, tt, pvh, pvb);
-    EarthState s;
-    s.earth = Of(pvb[0]);
-    s.earthVelocity = Of(pvb[1]);
-    s.sun = Difference(s.earth, Of(pvh[0]));
-    return s;
-}
+    explicit EarthState(double at) : tt(at) {
+        double pvh[2][3], pvb[2][3];
+        eraEpv00(kMjdZero, tt, pvh, pvb);
+        earth = Of(pvb[0]);
+        earthVelocity = Of(pvb[1]);
+        sun = Difference(earth, Of(pvh[0]));
+        sunVelocity = Difference(earthVelocity, Of(pvh[1]));
+    }
+
+    // The Sun and the Earth a light time earlier, moved along their velocities: over hours
+    // their paths bend by metres.
+    Vector SunAt(double when) const { return Moved(sun, sunVelocity, when - tt); }
+    Vector EarthAt(double when) const { return Moved(earth, earthVelocity, when - tt); }
+
+    static Vector Moved(const Vector& p, const Vector& v, double days) {
+        Vector r;
+        for (int i = 0; i < 3; ++i)
+            r.v[i] = p.v[i] + v.v[i] * days;
+        return r;
+    }
+};
 
 // A planet's heliocentric position (au, ICRS axes) at an instant of TT. Mercury and Venus come
 // from ERFA's eraPlan94, whose planets are heliocentric on the J2000 mean equator and equinox
@@ -93,22 +104,22 @@ Vector Heliocentric(int planet, double tt) {
     return icrs;
 }
 
-// A body's barycentric position (au, ICRS axes) at an instant of TT.
-Vector BarycentricPosition(SolarBody body, double tt) {
-    const EarthState e = EarthAt(tt);
+// A body's barycentric position (au, ICRS axes) at an instant of TT near the Earth's state.
+Vector BarycentricPosition(SolarBody body, double tt, const EarthState& e) {
     if (body == SolarBody::Sun)
-        return e.sun;
+        return e.SunAt(tt);
     if (body == SolarBody::Moon) {
         double pv[2][3];
         eraMoon98(kMjdZero, tt, pv); // geocentric, GCRS
-        return Sum(e.earth, Of(pv[0]));
+        return Sum(e.EarthAt(tt), Of(pv[0]));
     }
-    return Sum(e.sun, Heliocentric(int(body) - int(SolarBody::Moon), tt));
+    return Sum(e.SunAt(tt), Heliocentric(int(body) - int(SolarBody::Moon), tt));
 }
 
 // Everything about the observer at one instant that every object's place needs.
 struct Observer {
     double ut = 0, tt = 0;
+    EarthState earth;
     double npb[3][3];         // GCRS to the true equator and equinox of date
     Vector position;          // barycentric, au
     Vector velocity;          // barycentric, au/d
@@ -117,14 +128,17 @@ struct Observer {
     double latitude = 0;      // radians
     bool onTheGround = false;
 
-    Observer(double dayNumber, const GeoPlace* place) {
-        ut = dayNumber;
-        tt = dayNumber + DeltaTSeconds(dayNumber) / ERFA_DAYSEC;
-        eraPnm06a(kMjdZero, tt, npb);
-        const EarthState e = EarthAt(tt);
-        position = e.earth;
-        velocity = e.earthVelocity;
-        sun = e.sun;
+    Observer(double dayNumber, const GeoPlace* place)
+        : ut(dayNumber), tt(dayNumber + DeltaTSeconds(dayNumber) / ERFA_DAYSEC), earth(tt) {
+        // The IAU 2006 precession with the IAU 2000B nutation (within a milliarcsecond of the
+        // full 2000A series and twenty times faster), as Fukushima-Williams angles.
+        double gamma = 0, phi = 0, psi = 0, epsilon = 0, dpsi = 0, deps = 0;
+        eraPfw06(kMjdZero, tt, &gamma, &phi, &psi, &epsilon);
+        eraNut00b(kMjdZero, tt, &dpsi, &deps);
+        eraFw2m(gamma, phi, psi + dpsi, epsilon + deps, npb);
+        position = earth.earth;
+        velocity = earth.earthVelocity;
+        sun = earth.sun;
         const double gast = eraGst06(kMjdZero, ut, kMjdZero, tt, npb);
         siderealHours = gast * ERFA_DR2D / 15.0;
         if (!place)
@@ -193,7 +207,8 @@ class PreciseSkyModel final : public SkyModel {
         Vector seen;
         double distance = 0, lightTime = 0;
         for (int i = 0; i < 2; ++i) {
-            seen = Difference(BarycentricPosition(body, here.tt - lightTime), here.position);
+            seen = Difference(BarycentricPosition(body, here.tt - lightTime, here.earth),
+                              here.position);
             distance = eraPm(seen.v);
             lightTime = distance / ERFA_DC;
         }

@@ -1,6 +1,6 @@
 // The precise model of the sky, on ERFA (the IAU's standard routines): apparent places of date
 // — the true equator and equinox of date, with light time, annual and diurnal aberration and
-// the IAU 2006/2000A precession-nutation — of the Sun, the Moon and the planets, and of stars
+// the IAU 2006 precession and IAU 2000B nutation — of the Sun, the Moon and the planets, and of stars
 // and deep-sky objects from their J2000 places; topocentric with a place (WGS84), with the
 // altitude and azimuth and standard refraction.
 //
