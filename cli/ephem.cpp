@@ -25,10 +25,12 @@
 namespace {
 
 constexpr const char* kUsage = "usage: noxsky ephem --date YYYY-MM-DD --time HH:MM [--place "
-                               "LON_DEG,LAT_DEG] [--utc] [--precise] [--tsv]\n";
+                               "LON_DEG,LAT_DEG] [--utc]\n"
+                               "                    [--precise] [--tsv]\n";
 
 constexpr const char* kHelp =
-    "The Sun, the Moon and the seven planets for an instant, as the map computes them.\n"
+    "The Sun, the Moon and the seven planets for an instant, as the map computes them, or\n"
+    "with --precise their apparent places.\n"
     "  --date YYYY-MM-DD          the day\n"
     "  --time HH:MM               the clock time, 00:00..23:59. Without --utc it is read as the\n"
     "                             window reads it: universal time for the bodies, and local\n"
@@ -44,6 +46,7 @@ constexpr const char* kHelp =
     "                             --place, the altitude seen through the standard refraction\n"
     "                             and the local apparent sidereal time; the time is universal\n"
     "                             time, one instant for the bodies and the sky's rotation\n"
+    "                             (made for the years 1900 to 2100)\n"
     "  --tsv                      tab-separated rows under a header line naming the columns:\n"
     "                             angles in radians, the Moon's phase as its illuminated\n"
     "                             fraction (negative while it wanes), with a place also the\n"

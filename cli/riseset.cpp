@@ -26,7 +26,8 @@
 namespace {
 
 constexpr const char* kUsage = "usage: noxsky riseset QUERY --date YYYY-MM-DD --place "
-                               "LON_DEG,LAT_DEG [--precise | --method] [--utc] [--tsv]\n";
+                               "LON_DEG,LAT_DEG [--precise | --method]\n"
+                               "                      [--utc] [--tsv]\n";
 
 constexpr const char* kHelp =
     "Rising, transit and setting of a star, deep-sky object, planet, the Sun or the Moon on a\n"
@@ -46,7 +47,9 @@ constexpr const char* kHelp =
     "refraction). The horizon is -0 deg 34' for the refraction, less the semi-diameter of the\n"
     "Sun or the Moon (with --precise their apparent ones, the Moon's parallax in its\n"
     "topocentric place; with --method 16' for the Sun, and the Moon's raised by a mean\n"
-    "parallax). The twilights are the Sun's centre at -6, -12 and -18 deg.\n";
+    "parallax). The twilights are the Sun's centre at -6, -12 and -18 deg. The precise model\n"
+    "is made for the years 1900 to 2100; further out its places and the time scale (Delta T)\n"
+    "slowly lose their accuracy.\n";
 
 constexpr double kStep = 10.0 / 1440.0;    // ten minutes, in days
 constexpr double kTolerance = 0.1 / 86400; // a tenth of a second

@@ -23,14 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, '\t');)
-        fields.push_back(cell);
-    return fields;
-}
-
 std::vector<std::vector<std::string>> Table(const char* path) {
     std::ifstream in(path);
     EXPECT_TRUE(in) << path;
@@ -38,7 +30,7 @@ std::vector<std::vector<std::string>> Table(const char* path) {
     std::string line;
     std::getline(in, line); // the header
     while (std::getline(in, line))
-        rows.push_back(Fields(line));
+        rows.push_back(TsvFields(line));
     return rows;
 }
 
@@ -49,7 +41,7 @@ std::map<std::string, std::vector<std::string>> Rows(const std::string& out) {
     std::string line;
     std::getline(lines, line);
     while (std::getline(lines, line)) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = TsvFields(line);
         if (!f.empty())
             rows[f[0]] = f;
     }
@@ -63,13 +55,11 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
     return std::acos(std::fmin(1.0, c)) * 180 / kPi * 3600;
 }
 
-double Budget(const std::string& object) {
-    static const std::map<std::string, double> budgets = {
-        {"Sun", 5},       {"Moon", 30},    {"Mercury", 30}, {"Venus", 30},  {"Mars", 30},
-        {"Jupiter", 120}, {"Saturn", 120}, {"Uranus", 120}, {"Neptune", 60}};
-    const auto b = budgets.find(object);
-    return b == budgets.end() ? 5.0 : b->second;
-}
+// The bodies' budgets in arc seconds; a star or deep-sky object has none here.
+const std::map<std::string, double> kBodyBudgets = {
+    {"Sun", 5},       {"Moon", 30},    {"Mercury", 30}, {"Venus", 30},  {"Mars", 30},
+    {"Jupiter", 120}, {"Saturn", 120}, {"Uranus", 120}, {"Neptune", 60}};
+constexpr double kStarBudget = 5;
 
 TEST(NoxskyPrecise, ApparentPlacesAgreeWithThePeers) {
     const auto table = Table(PRECISE_PLACES_TABLE);
@@ -83,21 +73,26 @@ TEST(NoxskyPrecise, ApparentPlacesAgreeWithThePeers) {
         const std::string date = f[0].substr(0, 10), time = f[0].substr(11, 5);
         const bool topocentric = f[2] != "-";
         const std::string& object = f[1];
-        const double budget = Budget(object);
-        double ra = 0, dec = 0, altitude = 0, azimuthFromNorth = 0;
-        if (Budget(object) > 5 || object == "Sun") {
-            const std::string key = f[0] + f[2] + f[3];
-            if (!ephem.count(key)) {
-                std::vector<std::string> args = {"ephem", "--date", date,        "--time",
-                                                 time,    "--utc",  "--precise", "--tsv"};
-                if (topocentric) {
-                    args.push_back("--place");
-                    args.push_back(f[2] + "," + f[3]);
-                }
-                const ProgramRun run = Noxsky(args);
-                ASSERT_EQ(run.Status, 0) << run.Err;
-                ephem[key] = Rows(run.Out);
+        const auto body = kBodyBudgets.find(object);
+        const double budget = body != kBodyBudgets.end() ? body->second : kStarBudget;
+        // noxsky's answer for the row's instant and place, precise, in TSV.
+        auto run = [&](std::vector<std::string> args) {
+            for (const std::string& word :
+                 {"--date", date.c_str(), "--time", time.c_str(), "--utc", "--precise", "--tsv"})
+                args.push_back(word);
+            if (topocentric) {
+                args.push_back("--place");
+                args.push_back(f[2] + "," + f[3]);
             }
+            const ProgramRun answer = Noxsky(args);
+            EXPECT_EQ(answer.Status, 0) << answer.Err;
+            return answer.Out;
+        };
+        double ra = 0, dec = 0, altitude = 0, azimuthFromNorth = 0;
+        if (body != kBodyBudgets.end()) {
+            const std::string key = f[0] + f[2] + f[3];
+            if (!ephem.count(key))
+                ephem[key] = Rows(run({"ephem"}));
             const std::vector<std::string>& row = ephem[key].at(object);
             ra = std::stod(row[1]);
             dec = std::stod(row[2]);
@@ -110,15 +105,8 @@ TEST(NoxskyPrecise, ApparentPlacesAgreeWithThePeers) {
                 ++moonPhases;
             }
         } else {
-            std::vector<std::string> args = {"find", object,  "--date",    date,   "--time",
-                                             time,   "--utc", "--precise", "--tsv"};
-            if (topocentric) {
-                args.push_back("--place");
-                args.push_back(f[2] + "," + f[3]);
-            }
-            const ProgramRun run = Noxsky(args);
-            ASSERT_EQ(run.Status, 0) << run.Err;
-            const std::vector<std::string> row = Fields(run.Out.substr(run.Out.find('\n') + 1));
+            const std::string out = run({"find", object});
+            const std::vector<std::string> row = TsvFields(out.substr(out.find('\n') + 1));
             ra = std::stod(row[3]) * 15 * kPi / 180;
             dec = std::stod(row[4]) * kPi / 180;
             if (topocentric) {
@@ -198,7 +186,7 @@ TEST(NoxskyPrecise, WithoutPreciseFindStaysTheMethod) {
     // precession moves by about 5′ in 25 years.
     auto second = [](const ProgramRun& run) {
         EXPECT_EQ(run.Status, 0) << run.Err;
-        return Fields(run.Out.substr(run.Out.find('\n') + 1));
+        return TsvFields(run.Out.substr(run.Out.find('\n') + 1));
     };
     const auto m = second(Noxsky("find Vega --date 2024-06-21 --time 00:00 --utc --tsv"));
     const auto p = second(Noxsky("find Vega --date 2024-06-21 --time 00:00 --utc --precise --tsv"));

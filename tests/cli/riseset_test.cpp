@@ -14,14 +14,6 @@
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, '\t');)
-        fields.push_back(cell);
-    return fields;
-}
-
 // Event name -> its row, from a --tsv answer.
 std::map<std::string, std::vector<std::string>> Events(const std::string& out) {
     std::map<std::string, std::vector<std::string>> events;
@@ -29,7 +21,7 @@ std::map<std::string, std::vector<std::string>> Events(const std::string& out) {
     std::string line;
     std::getline(lines, line); // the header
     while (std::getline(lines, line)) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = TsvFields(line);
         if (!f.empty())
             events[f[0]] = f;
     }
@@ -52,7 +44,7 @@ TEST(NoxskyRiseSet, AgreesWithThePeersTimes) {
     std::getline(table, line);
     int compared = 0, bothNone = 0;
     while (std::getline(table, line)) {
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string> f = TsvFields(line);
         ASSERT_EQ(f.size(), 7u) << line;
         const std::string& object = f[0];
         const double tolerance = object == "Sun" ? 2.0 : object == "Moon" ? 4.0 : 3.0;
