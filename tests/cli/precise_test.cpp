@@ -77,7 +77,7 @@ TEST(NoxskyPrecise, ApparentPlacesAgreeWithThePeers) {
         const double budget = body != kBodyBudgets.end() ? body->second : kStarBudget;
         // noxsky's answer for the row's instant and place, precise, in TSV.
         auto run = [&](std::vector<std::string> args) {
-            for (const std::string& word :
+            for (const char* word :
                  {"--date", date.c_str(), "--time", time.c_str(), "--utc", "--precise", "--tsv"})
                 args.push_back(word);
             if (topocentric) {
