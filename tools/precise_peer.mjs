@@ -15,6 +15,7 @@
 // noxsky's is.
 import { createRequire } from "module";
 import { execFileSync } from "child_process";
+import { clock } from "./peer_clock.mjs";
 const require = createRequire(import.meta.url);
 const A = require("astronomy-engine");
 
@@ -79,14 +80,6 @@ function places() {
                    fixed(hor.altitude, 6), fixed(hor.azimuth, 6), "-"].join("\t"));
     }
   }
-}
-
-function clock(time) {
-  if (!time) return "-";
-  const d = time.date;
-  return [d.getUTCHours(), d.getUTCMinutes(), d.getUTCSeconds()]
-      .map((n) => String(n).padStart(2, "0")).join(":") +
-      ` ${d.toISOString().slice(0, 10)}`;
 }
 
 function riseset() {

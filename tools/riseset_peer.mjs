@@ -11,6 +11,7 @@
 // sides start from the same star; the peer precesses them to the date, as the sky does.
 import { createRequire } from "module";
 import { execFileSync } from "child_process";
+import { clock } from "./peer_clock.mjs";
 const require = createRequire(import.meta.url);
 const A = require("astronomy-engine");
 
@@ -20,14 +21,6 @@ const dates = ["2000-01-01", "1995-07-15", "2024-03-20", "2024-06-21", "2024-09-
                "2024-12-21", "2030-11-05"];
 const places = [[30.5, 59.93], [-70.4, -24.6], [139.7, 35.7], [0, 0], [-122.4, 37.8],
                 [18.4, -33.9], [-3.7, 40.4], [10.75, 59.9]];
-
-function clock(time) {
-  if (!time) return "-";
-  const d = time.date;
-  return [d.getUTCHours(), d.getUTCMinutes(), d.getUTCSeconds()]
-      .map((n) => String(n).padStart(2, "0")).join(":") +
-      ` ${d.toISOString().slice(0, 10)}`;
-}
 
 function body(name) {
   if (name === "Sun") return A.Body.Sun;
