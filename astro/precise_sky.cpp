@@ -7,7 +7,6 @@
 #include <libnova/mars.h>
 #include <libnova/neptune.h>
 #include <libnova/saturn.h>
-#include <libnova/solar.h>
 #include <libnova/uranus.h>
 #include <libnova/vsop87.h>
 
