@@ -62,8 +62,8 @@ class AllLayersWindow : public StarMapWindow {
         view.Hour = 21;
         view.Minute = 30;
         LayerToggles layers;
-        layers.Signs = layers.Grid = layers.Horizon = 1;
-        layers.Planets = layers.SunMoon = layers.Messier = 1;
+        layers[Layer::Signs] = layers[Layer::Grid] = layers[Layer::Horizon] = 1;
+        layers[Layer::Planets] = layers[Layer::SunMoon] = layers[Layer::Messier] = 1;
         SwitchLayers(layers);
     }
 };
@@ -135,8 +135,8 @@ void PaintMap1024x768(benchmark::State& state) {
     Planetarium sky(1024, 768);
     if (state.range(0) != 0) {
         LayerToggles layers;
-        layers.Signs = 1;
-        layers.Messier = 1;
+        layers[Layer::Signs] = 1;
+        layers[Layer::Messier] = 1;
         sky.Window->ApplyLayerToggles(layers);
     }
     for (auto _ : state) {
@@ -185,8 +185,8 @@ BENCHMARK(RebuildSceneMovingLayers1024x768);
 void RebuildAndPaint1024x768AllLayers(benchmark::State& state) {
     Planetarium sky(1024, 768);
     LayerToggles layers;
-    layers.Signs = layers.Grid = layers.Horizon = 1;
-    layers.Planets = layers.SunMoon = layers.Messier = 1;
+    layers[Layer::Signs] = layers[Layer::Grid] = layers[Layer::Horizon] = 1;
+    layers[Layer::Planets] = layers[Layer::SunMoon] = layers[Layer::Messier] = 1;
     sky.Window->ApplyLayerToggles(layers);
     MapState& view = sky.Window->State();
     view.Year = 2024;

@@ -7,6 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/options.h"
+#include "cli/table.h"
 #include "scene/catalogue.h"
 
 namespace {
@@ -39,79 +40,92 @@ int Usage(std::FILE* out, int status) {
     return status;
 }
 
-// Lists every record of a built-in catalogue: under `header` with --tsv, then `print` for each
-// record number of the locked catalogue. The catalogues are built in; a program without them was
-// built wrongly.
-template <typename Print>
-int List(HGLOBAL resource, const char* what, int count, const char* header, bool tsv, Print print) {
+// Writes every record of a built-in catalogue as `columns`, a row for each record number of the
+// locked catalogue from `row`. The catalogues are built in; a program without them was built
+// wrongly.
+template <typename Row>
+int List(HGLOBAL resource, const char* what, int count, std::vector<TableColumn> columns, bool tsv,
+         Row row) {
     if (resource == 0) {
         PrintError("catalogue", std::string("this program carries no ") + what);
         return 1;
     }
-    if (tsv) {
-        std::printf("%s\n", header);
-    }
+    Table out(std::move(columns));
     {
         const CatalogueLock lock(resource);
-        for (int n = 1; n <= count; ++n) {
-            print(lock, n);
-        }
+        for (int n = 1; n <= count; ++n)
+            out.AddRow(row(lock, n));
     }
     FreeResource(resource);
+    out.Write(tsv);
     return 0;
 }
 
+// The columns that the two catalogues share: the number and the position. The text puts the
+// unit after the hours and a degree sign after the degrees.
+std::vector<TableColumn> PositionColumns(int numberWidth) {
+    return {TableColumn("number", "", numberWidth).AlignRight().After(""),
+            TableColumn("ra_hours").After(" "), TableColumn("ra_rad").After(" "),
+            TableColumn("dec_deg").After(" "), TableColumn("dec_rad").After(" ")};
+}
+
+std::vector<TableCell> PositionCells(int n, int numberWidth, const SkyPosition& position) {
+    const double ra = position.RA;
+    const double dec = position.Dec;
+    return {
+        {std::to_string(n), Format("%*d", numberWidth, n)},
+        {Format("%.6f", Hours(position.RA)), Format("%9.6f h", Hours(position.RA))},
+        {Format("%.9g", ra), Format("%11.9f", ra)},
+        {Format("%.6f", Degrees(position.Dec)), Format("%+10.6f\xC2\xB0", Degrees(position.Dec))},
+        {Format("%.9g", dec), Format("%+12.9f", dec)}};
+}
+
 int Stars(bool tsv) {
-    return List(LoadStarsResource(nullptr), "star catalogue", StarCount,
-                "number\tra_hours\tra_rad\tdec_deg\tdec_rad\tclass\tspectral\tname", tsv,
-                [tsv](const CatalogueLock& lock, int n) {
-                    const StarRecord r = lock.Star(n);
-                    char name[StarNameBufferSize];
-                    LoadStarName(nullptr, n, name);
-                    const double ra = r.Position.RA;
-                    const double dec = r.Position.Dec;
-                    if (tsv) {
-                        std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%d\t%c\t%s\n", n,
-                                    Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec, r.Class,
-                                    r.Spectral, name);
-                    } else {
-                        std::printf("%4d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f  %d %3s%s%s\n", n,
-                                    Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec, r.Class,
-                                    Letter(r.Spectral).c_str(), name[0] ? "  " : "", name);
-                    }
-                });
+    std::vector<TableColumn> columns = PositionColumns(4);
+    columns.push_back(TableColumn("class"));
+    columns.push_back(TableColumn("spectral").After(" "));
+    columns.push_back(TableColumn("name"));
+    return List(
+        LoadStarsResource(nullptr), "star catalogue", StarCount, std::move(columns), tsv,
+        [](const CatalogueLock& lock, int n) {
+            const StarRecord r = lock.Star(n);
+            char name[StarNameBufferSize];
+            LoadStarName(nullptr, n, name);
+            std::vector<TableCell> row = PositionCells(n, 4, r.Position);
+            row.push_back(std::to_string(r.Class));
+            row.push_back({std::string(1, r.Spectral), Format("%3s", Letter(r.Spectral).c_str())});
+            row.push_back(name);
+            return row;
+        });
 }
 
 int DeepSky(bool tsv) {
+    std::vector<TableColumn> columns = PositionColumns(3);
+    columns.push_back(TableColumn("magnitude").After(" "));
+    columns.push_back(TableColumn("kind").After(" "));
+    columns.push_back(TableColumn("name").After(" "));
     return List(LoadMessierResource(nullptr), "deep-sky catalogue", DeepSkyCount,
-                "number\tra_hours\tra_rad\tdec_deg\tdec_rad\tmagnitude\tkind\tname", tsv,
-                [tsv](const CatalogueLock& lock, int n) {
+                std::move(columns), tsv, [](const CatalogueLock& lock, int n) {
                     const DeepSkyRecord r = lock.DeepSky(n);
                     const std::string name(r.NameText());
-                    const double ra = r.Position.RA;
-                    const double dec = r.Position.Dec;
-                    if (tsv) {
-                        std::printf("%d\t%.6f\t%.9g\t%.6f\t%.9g\t%.2f\t%c\t%s\n", n,
-                                    Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec,
-                                    double(r.Magnitude), r.Kind, name.c_str());
-                    } else {
-                        std::printf("%3d %9.6f h %11.9f %+10.6f\xC2\xB0 %+12.9f %5.2f %c \"%s\"\n",
-                                    n, Hours(r.Position.RA), ra, Degrees(r.Position.Dec), dec,
-                                    double(r.Magnitude), r.Kind, name.c_str());
-                    }
+                    std::vector<TableCell> row = PositionCells(n, 3, r.Position);
+                    row.push_back({Format("%.2f", double(r.Magnitude)),
+                                   Format("%5.2f", double(r.Magnitude))});
+                    row.push_back(std::string(1, r.Kind));
+                    row.push_back({name, "\"" + name + "\""});
+                    return row;
                 });
 }
 
 int Names(bool tsv) {
-    if (tsv) {
-        std::printf("number\tname\n");
-    }
+    Table out(
+        {TableColumn("number", "", 4).AlignRight().After(""), TableColumn("name").After(" ")});
     for (int n = 1; n <= StarCount; ++n) {
         char name[StarNameBufferSize];
-        if (LoadStarName(nullptr, n, name) > 0) {
-            std::printf(tsv ? "%d\t%s\n" : "%4d %s\n", n, name);
-        }
+        if (LoadStarName(nullptr, n, name) > 0)
+            out.AddRow({std::to_string(n), name});
     }
+    out.Write(tsv);
     return 0;
 }
 

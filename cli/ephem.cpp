@@ -18,9 +18,11 @@
 #include "cli/observer.h"
 #include "cli/options.h"
 #include "cli/sky_places.h"
+#include "cli/table.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -124,17 +126,21 @@ int Ephem(int argc, char** argv) {
         }
         moonPhase = model.MoonPhase(instant);
     } else {
-        // The bodies as the markers compute them; the view only places the markers.
-        MapState state;
+        // The bodies as the scene's markers compute them (no catalogues are needed); the view
+        // only places the markers.
+        Scene scene(nullptr);
+        MapState& state = scene.State();
         state.SetView(0.0f, 0.0f, float(DegToRad(30)), 640);
         state.Year = std::uint16_t(o.date->Year);
         state.Month = std::uint16_t(o.date->Month);
         state.Day = std::uint16_t(o.date->Day);
         state.Hour = std::uint16_t(o.time->Hour);
         state.Minute = std::uint16_t(o.time->Minute);
-        BodyMarkers markers;
-        ComputeSunMoonMarkers(state, markers);
-        ComputePlanetMarkers(state, markers);
+        LayerToggles layers;
+        layers[Layer::Planets] = layers[Layer::SunMoon] = 1;
+        scene.SwitchLayers(layers);
+        scene.Rebuild(kTimeStepped);
+        const BodyMarkers& markers = scene.Markers();
         moonPhase = markers.MoonPhase;
         bodies.push_back({"Sun", markers.SunMarker.RA, markers.SunMarker.Dec});
         bodies.push_back({"Moon", markers.MoonMarker.RA, markers.MoonMarker.Dec});
@@ -160,53 +166,55 @@ int Ephem(int argc, char** argv) {
         }
     }
 
-    if (o.tsv) {
-        std::printf("body\tra_rad\tdec_rad\tmoon_phase");
-        if (o.place.has_value())
-            std::printf("\taltitude_rad\tazimuth_rad\tsidereal_time_h");
-        std::printf("\n");
-        for (const Body& b : bodies) {
-            std::printf("%s\t%.17g\t%.17g\t", b.name, b.ra, b.dec);
-            if (std::strcmp(b.name, "Moon") == 0)
-                std::printf("%.17g", moonPhase);
-            if (o.place.has_value())
-                std::printf("\t%.17g\t%.17g\t%.17g", b.altitude, b.azimuth, lst);
-            std::printf("\n");
+    // The columns: the TSV has the angles in radians and the phase as a number, the text the
+    // angles as hours and degrees and the phase in words after the rest.
+    const bool place = o.place.has_value();
+    std::vector<TableColumn> columns = {
+        TableColumn("body", "Body", 8).After(""),
+        TableColumn("ra_rad", "RA", 13),
+        TableColumn("dec_rad", "Dec", 12),
+        TableColumn("moon_phase").TsvOnly(),
+    };
+    if (place) {
+        columns.push_back(TableColumn("altitude_rad", "Altitude", 12));
+        columns.push_back(TableColumn("azimuth_rad", "Azimuth"));
+        columns.push_back(TableColumn("sidereal_time_h").TsvOnly());
+    }
+    columns.push_back(TableColumn()); // the Moon's phase in words
+    Table out(std::move(columns));
+    for (const Body& b : bodies) {
+        const bool moon = std::strcmp(b.name, "Moon") == 0;
+        std::vector<TableCell> row = {
+            b.name,
+            {Format("%.17g", b.ra), HoursText(b.ra)},
+            {Format("%.17g", b.dec), DegreesText(RadToDeg(b.dec))},
+            moon ? Format("%.17g", moonPhase) : "",
+        };
+        if (place) {
+            row.push_back({Format("%.17g", b.altitude), DegreesText(RadToDeg(b.altitude))});
+            row.push_back({Format("%.17g", b.azimuth),
+                           UnsignedDegreesText(RadToDeg(NormalizeRadians(b.azimuth)), 3)});
+            row.push_back(Format("%.17g", lst));
         }
-        return 0;
+        row.push_back(moon ? Format("illuminated %.3f, %s", std::fabs(moonPhase),
+                                    moonPhase < 0 ? "waning" : "waxing")
+                           : "");
+        out.AddRow(std::move(row));
     }
 
-    std::printf("%04d-%02d-%02d %02d:%02d (universal time%s%s)\n", o.date->Year, o.date->Month,
-                o.date->Day, o.time->Hour, o.time->Minute,
-                o.precise ? ", apparent places of date" : " for the bodies",
-                o.utc || o.precise || !o.place ? "" : "; local mean time for the sky's rotation");
-    if (o.place.has_value()) {
-        std::printf("Place %s, %s; local sidereal time %s\n",
-                    UnsignedDegreesText(o.place->LongitudeDegrees, 1, "EW").c_str(),
-                    UnsignedDegreesText(o.place->LatitudeDegrees, 1, "NS").c_str(),
-                    HoursText(DegToRad(15 * lst)).c_str());
+    out.TextBefore.push_back(Format(
+        "%04d-%02d-%02d %02d:%02d (universal time%s%s)", o.date->Year, o.date->Month, o.date->Day,
+        o.time->Hour, o.time->Minute, o.precise ? ", apparent places of date" : " for the bodies",
+        o.utc || o.precise || !o.place ? "" : "; local mean time for the sky's rotation"));
+    if (place) {
+        out.TextBefore.push_back(
+            Format("Place %s, %s; local sidereal time %s",
+                   UnsignedDegreesText(o.place->LongitudeDegrees, 1, "EW").c_str(),
+                   UnsignedDegreesText(o.place->LatitudeDegrees, 1, "NS").c_str(),
+                   HoursText(DegToRad(15 * lst)).c_str()));
+        out.TextAfter.push_back("Azimuth from the south toward the west.");
     }
-    std::printf("%-8s  %-13s  %-12s", "Body", "RA", "Dec");
-    if (o.place.has_value()) {
-        std::printf("  %-12s  %s", "Altitude", "Azimuth");
-    }
-    std::printf("\n");
-    for (const Body& b : bodies) {
-        std::printf("%-8s  %s  %s", b.name, HoursText(b.ra).c_str(),
-                    DegreesText(RadToDeg(b.dec)).c_str());
-        if (o.place.has_value()) {
-            std::printf("  %s  %s", DegreesText(RadToDeg(b.altitude)).c_str(),
-                        UnsignedDegreesText(RadToDeg(NormalizeRadians(b.azimuth)), 3).c_str());
-        }
-        if (std::strcmp(b.name, "Moon") == 0) {
-            std::printf("  illuminated %.3f, %s", std::fabs(moonPhase),
-                        moonPhase < 0 ? "waning" : "waxing");
-        }
-        std::printf("\n");
-    }
-    if (o.place.has_value()) {
-        std::printf("Azimuth from the south toward the west.\n");
-    }
+    out.Write(o.tsv);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "cli/scene_options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
+#include "cli/table.h"
 #include "scene/map_state.h"
 
 namespace {
@@ -86,7 +87,7 @@ void FillFromClock(std::optional<CalendarDate>& date, std::optional<ClockTime>& 
 
 int Find(int argc, char** argv) {
     Options o;
-    OptionTable table = SceneOptionTable(o.scene, false);
+    OptionTable table = SceneOptionTable(o.scene);
     // Layers have no meaning here; the view is remembered as given.
     std::erase_if(table.Options, [](const Option& option) { return option.Name == "--layers"; });
     for (Option& option : table.Options) {
@@ -150,52 +151,57 @@ int Find(int argc, char** argv) {
         }
     }
 
-    if (o.tsv) {
-        std::printf("name\tkind\tnumber\tra_h\tdec_deg");
-        if (altitude)
-            std::printf("\taltitude_deg\tazimuth_deg");
-        if (o.viewGiven)
-            std::printf("\tin_view\tx_px\ty_px");
-        std::printf("\n%s\t%s\t%d\t%.6f\t%.5f", object->Name.c_str(), KindName(object->What),
-                    object->Number, RadToDeg(ra) / 15.0, RadToDeg(dec));
-        if (altitude)
-            std::printf("\t%.3f\t%.3f", *altitude, *azimuth);
-        if (o.viewGiven) {
-            if (inView)
-                std::printf("\t1\t%d\t%d", pixel->X, pixel->Y);
-            else
-                std::printf("\t0\t-\t-");
-        }
-        std::printf("\n");
-        return 0;
-    }
-
-    std::printf("%s", object->Name.c_str());
-    if (object->What == SkyObject::Kind::Star || object->What == SkyObject::Kind::DeepSky)
-        std::printf(" (%s %d, %s)", KindName(object->What), object->Number, object->Detail.c_str());
-    std::printf("\n  right ascension %s, declination %s (%s)\n", HoursText(ra).c_str(),
-                DegreesText(RadToDeg(dec)).c_str(),
-                o.precise ? (s.Place ? "apparent, of date, topocentric" : "apparent, of date")
-                : object->What == SkyObject::Kind::Star || object->What == SkyObject::Kind::DeepSky
-                    ? "J2000, as the map draws it"
-                    : "at that instant");
+    // One row for the TSV; the text says the same in sentences.
+    std::vector<TableColumn> columns = {
+        TableColumn("name").TsvOnly(), TableColumn("kind").TsvOnly(),
+        TableColumn("number").TsvOnly(), TableColumn("ra_h").TsvOnly(),
+        TableColumn("dec_deg").TsvOnly()};
+    std::vector<TableCell> row = {
+        object->Name, KindName(object->What), std::to_string(object->Number),
+        Format("%.6f", RadToDeg(ra) / 15.0), Format("%.5f", RadToDeg(dec))};
     if (altitude) {
-        std::printf("  altitude %s%s, azimuth %s from north through east\n",
-                    DegreesText(*altitude).c_str(), o.precise ? " (refracted)" : "",
-                    UnsignedDegreesText(*azimuth, 1).c_str());
-        std::printf("  at %04d-%02d-%02d %02d:%02d %s, %s, %s\n", s.Date->Year, s.Date->Month,
-                    s.Date->Day, s.Time->Hour, s.Time->Minute,
-                    o.utc ? "universal time" : "local mean time",
-                    UnsignedDegreesText(s.Place->LongitudeDegrees, 1, "EW").c_str(),
-                    UnsignedDegreesText(s.Place->LatitudeDegrees, 1, "NS").c_str());
+        columns.push_back(TableColumn("altitude_deg").TsvOnly());
+        columns.push_back(TableColumn("azimuth_deg").TsvOnly());
+        row.push_back(Format("%.3f", *altitude));
+        row.push_back(Format("%.3f", *azimuth));
     }
     if (o.viewGiven) {
-        if (inView)
-            std::printf("  in the view at pixel %d, %d of %dx%d\n", pixel->X, pixel->Y, s.Width,
-                        s.Height);
-        else
-            std::printf("  not in the view\n");
+        for (const char* name : {"in_view", "x_px", "y_px"})
+            columns.push_back(TableColumn(name).TsvOnly());
+        row.push_back(inView ? "1" : "0");
+        row.push_back(inView ? std::to_string(pixel->X) : "-");
+        row.push_back(inView ? std::to_string(pixel->Y) : "-");
     }
+    Table out(std::move(columns));
+    out.AddRow(std::move(row));
+
+    const bool catalogued =
+        object->What == SkyObject::Kind::Star || object->What == SkyObject::Kind::DeepSky;
+    out.TextBefore.push_back(object->Name + (catalogued
+                                                 ? Format(" (%s %d, %s)", KindName(object->What),
+                                                          object->Number, object->Detail.c_str())
+                                                 : ""));
+    out.TextBefore.push_back(
+        Format("  right ascension %s, declination %s (%s)", HoursText(ra).c_str(),
+               DegreesText(RadToDeg(dec)).c_str(),
+               o.precise    ? (s.Place ? "apparent, of date, topocentric" : "apparent, of date")
+               : catalogued ? "J2000, as the map draws it"
+                            : "at that instant"));
+    if (altitude) {
+        out.TextBefore.push_back(Format(
+            "  altitude %s%s, azimuth %s from north through east", DegreesText(*altitude).c_str(),
+            o.precise ? " (refracted)" : "", UnsignedDegreesText(*azimuth, 1).c_str()));
+        out.TextBefore.push_back(Format(
+            "  at %04d-%02d-%02d %02d:%02d %s, %s, %s", s.Date->Year, s.Date->Month, s.Date->Day,
+            s.Time->Hour, s.Time->Minute, o.utc ? "universal time" : "local mean time",
+            UnsignedDegreesText(s.Place->LongitudeDegrees, 1, "EW").c_str(),
+            UnsignedDegreesText(s.Place->LatitudeDegrees, 1, "NS").c_str()));
+    }
+    if (o.viewGiven)
+        out.TextBefore.push_back(inView ? Format("  in the view at pixel %d, %d of %dx%d", pixel->X,
+                                                 pixel->Y, s.Width, s.Height)
+                                        : "  not in the view");
+    out.Write(o.tsv);
     return 0;
 }
 

@@ -1,11 +1,14 @@
-// `noxsky render`: the main window's client area for a given state, as a PNG file.
+// `noxsky render`: the main window's client area for a given state, as a picture in one of the
+// formats of kRenderFormats: PNG (the pixels the window painted), or SVG or PDF (the same chart
+// painted once more into a recording, as vectors with searchable text).
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "cli/command.h"
+#include "cli/render_session.h"
 #include "cli/scene_options.h"
-#include "cli/scene_session.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
 #include "platform/kernel/atomic_file.h"
@@ -14,66 +17,189 @@
 
 namespace {
 
-// Paints the map once more while its device context records, and writes what it drew as SVG or
-// PDF: the same chart as the PNG, as vectors and searchable text.
-int WriteVectorChart(HWND window, const std::string& format, const std::string& path) {
+// Writes the map of the window's client area to `options.Output`; answers the exit status,
+// after printing the reason of a failure.
+using RenderWriter = int (*)(HWND window, const SceneOptions& options);
+
+// The map alone is the chart: the whole client area as the map painted it, also where the button
+// bar covers it in the window; with --window the client area as the window shows it.
+int WritePng(HWND window, const SceneOptions& options) {
+    const Framebuffer* map = GetWindowFramebuffer(window);
+    if (map == nullptr) {
+        PrintError("render", "the window has no pixels");
+        return kFailureStatus;
+    }
+    const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
+    const Framebuffer& pixels = options.WholeWindow ? shown : *map;
+    std::string error;
+    if (!SaveFramebufferPng(pixels, options.Output, &error)) {
+        PrintError("render", error);
+        return kFailureStatus;
+    }
+    return 0;
+}
+
+// Paints the map once more while its device context records, and writes what it drew with
+// `encode`.
+int WriteRecordedChart(HWND window, const SceneOptions& options,
+                       std::string (*encode)(const Recording&)) {
+    if (GetWindowFramebuffer(window) == nullptr) {
+        PrintError("render", "the window has no pixels");
+        return kFailureStatus;
+    }
     Recording recording;
     const HDC dc = GetDC(window);
     if (!SetDCRecording(dc, &recording)) {
         ReleaseDC(window, dc);
         PrintError("render", "the window has no pixels");
-        return 1;
+        return kFailureStatus;
     }
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     SetDCRecording(dc, nullptr);
     ReleaseDC(window, dc);
-    const std::string bytes =
-        format == "svg" ? RecordingToSvg(recording) : RecordingToPdf(recording);
     std::string error;
-    if (!WriteFileAtomically(path, bytes, &error)) {
+    if (!WriteFileAtomically(options.Output, encode(recording), &error)) {
         PrintError("render", error);
-        return 1;
+        return kFailureStatus;
     }
     return 0;
+}
+
+int WriteSvg(HWND window, const SceneOptions& options) {
+    return WriteRecordedChart(window, options, RecordingToSvg);
+}
+
+int WritePdf(HWND window, const SceneOptions& options) {
+    return WriteRecordedChart(window, options, RecordingToPdf);
+}
+
+struct RenderFormat {
+    const char* Name;      // the --format word
+    const char* Extension; // the output's extension that chooses it
+    const char* Title;     // as the help names it
+    RenderWriter Write;
+};
+
+// The formats; the first is the one an output with another extension gets.
+constexpr RenderFormat kRenderFormats[] = {
+    {"png", ".png", "PNG", WritePng},
+    {"svg", ".svg", "SVG", WriteSvg},
+    {"pdf", ".pdf", "PDF", WritePdf},
+};
+
+// The formats' words joined as `separator` between two and `last` before the last one.
+std::string FormatList(std::string (*word)(const RenderFormat&), const char* separator,
+                       const char* last) {
+    std::string list;
+    constexpr std::size_t count = std::size(kRenderFormats);
+    for (std::size_t i = 0; i < count; ++i)
+        list += (i == 0 ? "" : i + 1 == count ? last : separator) + word(kRenderFormats[i]);
+    return list;
+}
+
+std::string NameOf(const RenderFormat& f) {
+    return f.Name;
+}
+std::string ExtensionOf(const RenderFormat& f) {
+    return f.Extension;
+}
+std::string OutputOf(const RenderFormat& f) {
+    return std::string("FILE") + f.Extension;
+}
+std::string TitleOf(const RenderFormat& f) {
+    return f.Title;
+}
+
+bool EndsWith(const std::string& text, const char* ending) {
+    const std::size_t n = std::char_traits<char>::length(ending);
+    if (text.size() < n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != ending[i])
+            return false;
+    return true;
+}
+
+// The format render writes: --format, else the output's extension, else the first.
+const RenderFormat& OutputFormat(const SceneOptions& options) {
+    for (const RenderFormat& format : kRenderFormats)
+        if (options.Format.empty() ? EndsWith(options.Output, format.Extension)
+                                   : options.Format == format.Name)
+            return format;
+    return kRenderFormats[0];
+}
+
+// render's own options after the state options: the file, --window and --format.
+void AddRenderOptions(OptionTable& table, SceneOptions& o) {
+    table.Options.push_back(
+        {"--output", OutputOf(kRenderFormats[0]), "", [&o](const std::string& v) -> OptionRefusal {
+             if (v.empty())
+                 return "--output needs a file name";
+             o.Output = v;
+             return std::nullopt;
+         }});
+    table.Options.push_back(FlagOption("--window", o.WholeWindow,
+                                       "the client area as the window shows it, the\n"
+                                       "button bar included (default: the map alone)"));
+    table.Options.push_back(
+        {"--format", FormatList(NameOf, "|", "|"),
+         "the picture's format (default: the output's\nextension " +
+             FormatList(ExtensionOf, ", ", " or ") + "; " + kRenderFormats[0].Title + " otherwise)",
+         [&o](const std::string& v) -> OptionRefusal {
+             for (const RenderFormat& format : kRenderFormats)
+                 if (v == format.Name) {
+                     o.Format = v;
+                     return std::nullopt;
+                 }
+             return "--format wants " + FormatList(NameOf, ", ", " or ") + ", got '" + v + "'";
+         }});
+    table.Options.push_back({"--style", "screen|print",
+                             "the chart's colours: screen (default), or print,\n"
+                             "a white sky with black stars and dark lines,\n"
+                             "labels and pictures for paper",
+                             [&o](const std::string& v) -> OptionRefusal {
+                                 if (v != "screen" && v != "print")
+                                     return "--style wants screen or print, got '" + v + "'";
+                                 o.PrintStyle = v == "print";
+                                 return std::nullopt;
+                             }});
+}
+
+// What the options cannot check word by word: --output is required, and --window is a picture.
+OptionRefusal CheckRenderOptions(const SceneOptions& options) {
+    if (options.Output.empty())
+        return "--output " + OutputOf(kRenderFormats[0]) + " is required";
+    if (options.WholeWindow && OutputFormat(options).Write != WritePng)
+        return "--window is drawn as PNG only (the button bar is a picture of its own)";
+    return std::nullopt;
 }
 
 int RunRender(int argc, char** argv) {
     SceneOptions options;
-    SceneSession session;
-    const std::optional<int> status = StartSceneCommand(
-        "render",
-        "usage: noxsky render --output FILE.png|FILE.svg|FILE.pdf [--format png|svg|pdf]\n"
+    OptionTable table = SceneOptionTable(options);
+    AddRenderOptions(table, options);
+    const std::string usage =
+        "usage: noxsky render --output " + FormatList(OutputOf, "|", "|") + " [--format " +
+        FormatList(NameOf, "|", "|") +
+        "]\n"
         "                     [--window] [--style screen|print] [STATE OPTIONS]\n"
-        "Writes the map that the main window painted into its client area (as\n"
+        "Writes the map that the main window painted into its client area "
+        "(as\n"
         "SVG or PDF: the same chart as vectors with searchable text);\n"
         "with --window, the client area as the window shows it, the button\n"
-        "bar over the top of the map; with --style print, coloured for paper.\n",
-        argc, argv, true, options, session);
-    if (status)
+        "bar over the top of the map; with --style print, coloured for "
+        "paper.\n";
+    RenderSession session;
+    if (const std::optional<int> status = StartRenderCommand(
+            usage.c_str(), argc, argv, table, [&options] { return CheckRenderOptions(options); },
+            options, session))
         return *status;
-    std::string error;
-    const HWND window = session.Window().HWindow;
-    const Framebuffer* map = GetWindowFramebuffer(window);
-    if (map == nullptr) {
-        PrintError("render", "the window has no pixels");
-        return 1;
-    }
-    // The map alone is the chart: the whole client area as the map painted it, also where the
-    // button bar covers it in the window.
-    const std::string format = OutputFormat(options);
-    if (format != "png")
-        return WriteVectorChart(window, format, options.Output);
-    const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
-    const Framebuffer& pixels = options.WholeWindow ? shown : *map;
-    if (!SaveFramebufferPng(pixels, options.Output, &error)) {
-        PrintError("render", error);
-        return 1;
-    }
-    return 0;
+    return OutputFormat(options).Write(session.Window().HWindow, options);
 }
 
-const CommandRegistration
-    registration("render", "the main window's client area for a state, as PNG", RunRender);
+const std::string kRenderHelp =
+    "the main window's client area for a state, as " + FormatList(TitleOf, ", ", " or ");
+const CommandRegistration registration("render", kRenderHelp.c_str(), RunRender);
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "cli/options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
+#include "cli/table.h"
 
 namespace {
 
@@ -218,41 +219,38 @@ int RiseSet(int argc, char** argv) {
     }
 
     const char* zone = o.utc ? "universal time" : "local mean time";
-    if (o.tsv) {
-        std::printf("event\ttime_%s\taltitude_deg\tazimuth_deg\tnote\n", o.utc ? "ut" : "lmt");
-        for (const Row& r : rows) {
-            if (r.time) {
-                std::printf(
-                    "%s\t%s\t%.3f\t%.3f\t%s\n", r.event.c_str(),
-                    ClockText(ClockHoursOf(*r.time, sky.place.LongitudeDegrees, o.utc)).c_str(),
-                    r.altitude, r.azimuth, r.note.c_str());
-            } else {
-                std::printf("%s\t-\t-\t-\t%s\n", r.event.c_str(), r.note.c_str());
-            }
-        }
-        return 0;
-    }
-    std::printf("%s on %04d-%02d-%02d at %.3f\u00B0 %c, %.3f\u00B0 %c (%s)\n", object->Name.c_str(),
-                o.date->Year, o.date->Month, o.date->Day, std::fabs(o.place->LongitudeDegrees),
-                o.place->LongitudeDegrees < 0 ? 'W' : 'E', std::fabs(o.place->LatitudeDegrees),
-                o.place->LatitudeDegrees < 0 ? 'S' : 'N', zone);
+    // The TSV has the event's word, time, altitude, azimuth and note; the text the event in
+    // words, the time and what matters of the rest (the altitude of the transit, the azimuth of
+    // the others, the note of an event that does not happen).
+    Table out({TableColumn("event", "", 18), TableColumn(o.utc ? "time_ut" : "time_lmt", "", 8),
+               TableColumn("altitude_deg").TsvOnly(), TableColumn("azimuth_deg").TsvOnly(),
+               TableColumn("note").TsvOnly(), TableColumn()});
+    out.TextBefore.push_back(
+        Format("%s on %04d-%02d-%02d at %.3f\u00B0 %c, %.3f\u00B0 %c (%s)", object->Name.c_str(),
+               o.date->Year, o.date->Month, o.date->Day, std::fabs(o.place->LongitudeDegrees),
+               o.place->LongitudeDegrees < 0 ? 'W' : 'E', std::fabs(o.place->LatitudeDegrees),
+               o.place->LatitudeDegrees < 0 ? 'S' : 'N', zone));
     for (const Row& r : rows) {
         std::string label = r.event;
         for (char& c : label)
             if (c == '_')
                 c = ' ';
         if (!r.time) {
-            std::printf("  %-18s  -         %s\n", label.c_str(), r.note.c_str());
-        } else if (r.event == "transit") {
-            std::printf("  %-18s  %s  altitude %+.1f\u00B0\n", label.c_str(),
-                        ClockText(ClockHoursOf(*r.time, sky.place.LongitudeDegrees, o.utc)).c_str(),
-                        r.altitude);
-        } else {
-            std::printf("  %-18s  %s  azimuth %.1f\u00B0\n", label.c_str(),
-                        ClockText(ClockHoursOf(*r.time, sky.place.LongitudeDegrees, o.utc)).c_str(),
-                        r.azimuth);
+            out.AddRow({{r.event, label}, "-", "-", "-", r.note, r.note});
+            continue;
         }
+        const std::string clock =
+            ClockText(ClockHoursOf(*r.time, sky.place.LongitudeDegrees, o.utc));
+        const std::string detail = r.event == "transit" ? Format("altitude %+.1f\u00B0", r.altitude)
+                                                        : Format("azimuth %.1f\u00B0", r.azimuth);
+        out.AddRow({{r.event, label},
+                    clock,
+                    Format("%.3f", r.altitude),
+                    Format("%.3f", r.azimuth),
+                    r.note,
+                    {"", detail}});
     }
+    out.Write(o.tsv);
     return 0;
 }
 

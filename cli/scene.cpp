@@ -1,30 +1,38 @@
-// `noxsky scene`: the scene of the main window for a given state, as one JSON object.
+// `noxsky scene`: the scene of the main window for a given state, as one JSON object. The scene
+// is built as the window builds it, with no window: the same start, the same options applied,
+// one full rebuild.
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/scene_command.h"
 #include "cli/scene_json.h"
 #include "cli/scene_options.h"
-#include "cli/scene_session.h"
-#include "window/star_map_window.h"
+#include "cli/start_options.h"
+#include "platform/kernel/kernel.h"
+#include "scene/scene.h"
 
 namespace {
 
 int RunScene(int argc, char** argv) {
     SceneOptions options;
-    SceneSession session;
     const std::optional<int> status =
-        StartSceneCommand("scene",
-                          "usage: noxsky scene [STATE OPTIONS]\n"
-                          "Prints the main window's scene after one full rebuild as JSON.\n",
-                          argc, argv, false, options, session);
+        ReadSceneCommand("scene",
+                         "usage: noxsky scene [STATE OPTIONS]\n"
+                         "Prints the main window's scene after one full rebuild as JSON.\n",
+                         argc, argv, SceneOptionTable(options));
     if (status)
         return *status;
+    Scene scene(GetProgramInstance());
+    const int screenWidth = SceneScreenWidth(options);
+    scene.SetStartView(screenWidth);
+    scene.ApplyStart(StartStateOf(options), screenWidth);
+    scene.Rebuild(kEverythingChanged);
     std::string json;
     try {
-        json = SceneJson(session.Window());
+        json = SceneJson(scene);
     } catch (const SceneJsonError& e) {
         PrintError("scene", e.what());
         return 1;

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "cli/scene_overlays.h"
-#include "platform/user/user.h"
-#include "window/star_map_window.h"
+#include "scene/scene.h"
+#include "scene/title.h"
 
 namespace {
 
@@ -71,15 +71,13 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string SceneJson(const StarMapWindow& window) {
-    const HWND hwnd = window.HWindow;
-    char title[80] = {};
-    GetWindowText(hwnd, title, sizeof title);
-    const MapState& state = window.State();
+std::string SceneJson(const Scene& scene) {
+    const MapState& state = scene.State();
+    const ScrollThumbs thumbs = ShownThumbsFor(state);
 
-    std::string json = "{\"title\": " + JsonString(WindowsTextToUtf8(title));
-    json += ", \"hthumb\": " + std::to_string(GetScrollPos(hwnd, SB_HORZ));
-    json += ", \"vthumb\": " + std::to_string(GetScrollPos(hwnd, SB_VERT));
+    std::string json = "{\"title\": " + JsonString(WindowsTextToUtf8(BuildTitle(state)));
+    json += ", \"hthumb\": " + std::to_string(thumbs.Horizontal);
+    json += ", \"vthumb\": " + std::to_string(thumbs.Vertical);
     json += ", \"view\": {\"ra\": " + Real("ra", state.CentreRA) +
             ", \"dec\": " + Real("dec", state.CentreDec) +
             ", \"field\": " + Real("field", state.Field) +
@@ -87,7 +85,7 @@ std::string SceneJson(const StarMapWindow& window) {
 
     json += ", \"stars\": [";
     bool first = true;
-    window.Stars().ForEach([&](Object* item) {
+    scene.Stars().ForEach([&](Object* item) {
         const auto& star = *static_cast<const StarItem*>(item);
         json += first ? "[" : ", [";
         first = false;
@@ -97,10 +95,10 @@ std::string SceneJson(const StarMapWindow& window) {
     });
     json += "]";
 
-    if (state.ShowMessier && window.DeepSky()) {
-        json += ", \"deepsky\": [";
+    if (state.Shows(Layer::Messier) && scene.DeepSky()) {
+        json += ", \"" + std::string(Describe(Layer::Messier).JsonKeys[0]) + "\": [";
         first = true;
-        window.DeepSky()->ForEach([&](Object* item) {
+        scene.DeepSky()->ForEach([&](Object* item) {
             const auto& object = *static_cast<const DeepSkyItem*>(item);
             json += first ? "[" : ", [";
             first = false;
@@ -109,6 +107,6 @@ std::string SceneJson(const StarMapWindow& window) {
         });
         json += "]";
     }
-    json += OverlaySceneJson(window);
+    json += OverlaySceneJson(scene);
     return json + "}\n";
 }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-class StarMapWindow;
+class Scene;
 
 // Bytes of the Windows character set as UTF-8 (the degree sign 0xB0 becomes "°").
 std::string WindowsTextToUtf8(const std::string& text);
@@ -17,8 +17,8 @@ struct SceneJsonError : std::runtime_error {
 };
 
 // {"title": ..., "hthumb": n, "vthumb": n, "view": {...}, "stars": [...], "deepsky": [...]}:
-// the title and thumbs as the window shows them, the view in radians and pixels per unit, the
-// star items as [X, Y, Class, "Spectral", Number] and, while the deep-sky layer is on, the
-// deep-sky items as [X, Y, Number, "Kind"], each in list order. Throws SceneJsonError rather
-// than print a number that is not finite.
-std::string SceneJson(const StarMapWindow& window);
+// the title and thumbs as the window shows them for the scene's view, the view in radians and
+// pixels per unit, the star items as [X, Y, Class, "Spectral", Number] and, while the deep-sky
+// layer is on, the deep-sky items as [X, Y, Number, "Kind"], each in list order. Throws
+// SceneJsonError rather than print a number that is not finite.
+std::string SceneJson(const Scene& scene);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "scene/layer_table.h"
 
 // The smallest field --view takes, degrees: the scale of the widest display (half of 32767
 // pixels over the tangent of the field) is then about 9.4e35, still a single-precision number;
@@ -24,21 +25,20 @@ struct SceneOptions {
     // Unset, the date or the time comes from the system clock.
     std::optional<CalendarDate> Date;
     std::optional<ClockTime> Time;
-    // The layers in the order of the toggles: signs, grid, horizon, planets, sunmoon, messier.
-    bool Signs = false, Grid = false, Horizon = false, Planets = false, SunMoon = false,
-         Messier = false;
-    bool LayersGiven = false; // --layers set them
+    // The layers (--layers, by the words of the layer table), and whether --layers set them.
+    LayerToggles Layers;
+    bool LayersGiven = false;
     int Width = 640;
     int Height = 480;
     // The display width for the scale; unset means the client width.
     std::optional<int> ScreenWidth;
-    // `render` only: the file, and whether it gets the whole client area as the window shows it
-    // (the button bar over the top of the map) rather than the map alone.
+    // `render` only (its own options): the file, whether it gets the whole client area as the
+    // window shows it (the button bar over the top of the map) rather than the map alone, the
+    // name of its format (empty: from the output's extension), and whether the chart is
+    // coloured for paper (--style print) rather than the screen.
     std::string Output;
     bool WholeWindow = false;
-    // "png", "svg" or "pdf"; empty: from the output's extension (PNG for any other).
     std::string Format;
-    // `render` only: the chart coloured for paper (--style print) rather than the screen.
     bool PrintStyle = false;
 };
 
@@ -47,17 +47,12 @@ struct SceneOptions {
 OptionTable StateOptionTable(SceneOptions& options);
 
 // The table of the state options and the picture's size and display width, each setting its
-// part of `options`; `allowOutput` admits --output FILE, --window, --format and --style. Each
-// handler refuses a malformed value or one out of range with a one-line reason. The table holds
-// `options` by reference.
-OptionTable SceneOptionTable(SceneOptions& options, bool allowOutput);
+// part of `options`. Each handler refuses a malformed value or one out of range with a one-line
+// reason. The table holds `options` by reference.
+OptionTable SceneOptionTable(SceneOptions& options);
 
-// What the table cannot check word by word, once every word is read: --output is required when
-// it is admitted. Answers the reason when `options` are incomplete.
-OptionRefusal CheckSceneOptions(const SceneOptions& options, bool allowOutput);
-
-// The format render writes: --format, else the output's extension.
-std::string OutputFormat(const SceneOptions& options);
+// The display width that the scale is for: --screen-width, else the client width.
+int SceneScreenWidth(const SceneOptions& options);
 
 // The width of the labels in the help of the state options.
 inline constexpr int kSceneHelpLabelWidth = 31;

@@ -1,11 +1,12 @@
 #include "cli/scene_overlays.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "cli/scene_json.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
-#include "window/star_map_window.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -81,33 +82,51 @@ std::string MarkerJson(const BodyMarker& m) {
            std::to_string(m.Y) + ", " + std::to_string(m.Visible) + "]";
 }
 
+// The values of a layer's keys, in the order of its keys in the layer table.
+std::vector<std::string> GridValues(const Scene& scene) {
+    const OverlayBuffers& buffers = scene.Buffers();
+    return {PolylineSetJson(buffers.ParallelsBuffer), PolylineSetJson(buffers.MeridiansBuffer),
+            PolylineJson(buffers.EclipticBuffer), LabelsJson(buffers.GridLabelBuffer)};
+}
+
+std::vector<std::string> HorizonValues(const Scene& scene) {
+    return {PolylineJson(scene.Buffers().HorizonBuffer),
+            CardinalsJson(scene.Buffers().CardinalBuffer)};
+}
+
+std::vector<std::string> SunMoonValues(const Scene& scene) {
+    const BodyMarkers& markers = scene.Markers();
+    return {MarkerJson(markers.SunMarker), MarkerJson(markers.MoonMarker), Real(markers.MoonPhase)};
+}
+
+std::vector<std::string> PlanetValues(const Scene& scene) {
+    std::string planets = "[";
+    for (int p = 1; p <= kPlanetCount; ++p)
+        planets += (p == 1 ? "" : ", ") + MarkerJson(scene.Markers().PlanetMarkers[p]);
+    return {planets + "]"};
+}
+
+// The layers written here, in the order the scene JSON has them.
+struct OverlayLayer {
+    Layer Which;
+    std::vector<std::string> (*Values)(const Scene&);
+};
+constexpr OverlayLayer kOverlayLayers[] = {{Layer::Grid, GridValues},
+                                           {Layer::Horizon, HorizonValues},
+                                           {Layer::SunMoon, SunMoonValues},
+                                           {Layer::Planets, PlanetValues}};
+
 } // namespace
 
-std::string OverlaySceneJson(const StarMapWindow& window) {
-    const MapState& state = window.State();
+std::string OverlaySceneJson(const Scene& scene) {
     std::string json;
-    if (state.ShowGrid != 0) {
-        json += ", \"parallels\": " + PolylineSetJson(window.Buffers().ParallelsBuffer);
-        json += ", \"meridians\": " + PolylineSetJson(window.Buffers().MeridiansBuffer);
-        json += ", \"ecliptic\": " + PolylineJson(window.Buffers().EclipticBuffer);
-        json += ", \"labels\": " + LabelsJson(window.Buffers().GridLabelBuffer);
-    }
-    if (state.ShowHorizon != 0) {
-        json += ", \"horizon\": " + PolylineJson(window.Buffers().HorizonBuffer);
-        json += ", \"cardinals\": " + CardinalsJson(window.Buffers().CardinalBuffer);
-    }
-    const BodyMarkers& markers = window.Markers();
-    if (state.ShowSunMoon != 0) {
-        json += ", \"sun\": " + MarkerJson(markers.SunMarker);
-        json += ", \"moon\": " + MarkerJson(markers.MoonMarker);
-        json += ", \"moonPhase\": " + Real(markers.MoonPhase);
-    }
-    if (state.ShowPlanets != 0) {
-        json += ", \"planets\": [";
-        for (int p = 1; p <= kPlanetCount; ++p) {
-            json += (p == 1 ? "" : ", ") + MarkerJson(markers.PlanetMarkers[p]);
-        }
-        json += "]";
+    for (const OverlayLayer& layer : kOverlayLayers) {
+        if (!scene.State().Shows(layer.Which))
+            continue;
+        const std::vector<std::string> values = layer.Values(scene);
+        const auto& keys = Describe(layer.Which).JsonKeys;
+        for (std::size_t i = 0; i < values.size() && i < keys.size() && keys[i]; ++i)
+            json += ", \"" + std::string(keys[i]) + "\": " + values[i];
     }
     return json;
 }

@@ -13,46 +13,49 @@ Switch Compare(std::uint16_t before, std::uint16_t now) {
     return now != 0 ? Switch::On : Switch::Off;
 }
 
-void Note(Switch s, LayerChange& change) {
-    if (s == Switch::On) {
-        change.Added = true;
-    } else if (s == Switch::Off) {
-        change.Removed = true;
-    }
-}
+// The layers with overlay blocks: they are allocated when the layer comes on (and when they
+// cannot be, the layer stays off, unchanged) and freed when it goes off.
+struct BlockLayer {
+    Layer Which;
+    bool (*Allocate)(OverlayBuffers&);
+    void (*Release)(OverlayBuffers&);
+    bool LayerChange::*Refused;
+};
+constexpr BlockLayer kBlockLayers[] = {
+    {Layer::Grid, AllocateGridBuffers, FreeGridBuffers, &LayerChange::GridRefused},
+    {Layer::Horizon, AllocateHorizonBuffers, FreeHorizonBuffers, &LayerChange::HorizonRefused},
+};
 
-// A layer with overlay blocks: they are allocated when it comes on (and when they cannot be the
-// layer stays off, unchanged) and freed when it goes off.
-void SwitchBlockLayer(Switch s, std::uint16_t& toggle, OverlayBuffers& buffers,
-                      bool (*allocate)(OverlayBuffers&), void (*release)(OverlayBuffers&),
-                      LayerChange& change) {
-    if (s == Switch::On && !allocate(buffers)) {
-        toggle = 0;
-        return;
-    }
-    if (s == Switch::Off) {
-        release(buffers);
-    }
-    Note(s, change);
+const BlockLayer* BlocksOf(Layer layer) {
+    for (const BlockLayer& blocks : kBlockLayers)
+        if (blocks.Which == layer)
+            return &blocks;
+    return nullptr;
 }
 
 } // namespace
 
 LayerChange ApplyLayerChanges(const MapState& before, MapState& state, OverlayBuffers& buffers) {
     LayerChange change;
-
-    SwitchBlockLayer(Compare(before.ShowGrid, state.ShowGrid), state.ShowGrid, buffers,
-                     AllocateGridBuffers, FreeGridBuffers, change);
-    SwitchBlockLayer(Compare(before.ShowHorizon, state.ShowHorizon), state.ShowHorizon, buffers,
-                     AllocateHorizonBuffers, FreeHorizonBuffers, change);
-    Note(Compare(before.ShowSigns, state.ShowSigns), change);
-
-    const Switch messier = Compare(before.ShowMessier, state.ShowMessier);
-    Note(messier, change);
-    change.MessierOn = messier == Switch::On;
-    change.MessierOff = messier == Switch::Off;
-
-    Note(Compare(before.ShowSunMoon, state.ShowSunMoon), change);
-    Note(Compare(before.ShowPlanets, state.ShowPlanets), change);
+    for (const LayerDescription& layer : kLayers) {
+        const Switch s = Compare(before.Layers[layer.Which], state.Layers[layer.Which]);
+        if (const BlockLayer* blocks = BlocksOf(layer.Which)) {
+            if (s == Switch::On && !blocks->Allocate(buffers)) {
+                state.Layers[layer.Which] = 0;
+                change.*blocks->Refused = true;
+                continue;
+            }
+            if (s == Switch::Off)
+                blocks->Release(buffers);
+        }
+        if (layer.Which == Layer::Messier) {
+            change.MessierOn = s == Switch::On;
+            change.MessierOff = s == Switch::Off;
+        }
+        if (s == Switch::On)
+            change.Added = true;
+        else if (s == Switch::Off)
+            change.Removed = true;
+    }
     return change;
 }

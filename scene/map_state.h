@@ -3,14 +3,15 @@
 // and the operations that change the view.
 //
 // Stored angles and scales are 32-bit floats in radians; date, time and step fields are 16-bit
-// unsigned; the six layer toggles are 16-bit words (0 off, any nonzero value on) that stand
-// together in this order so that the layer dialog can exchange them as one block.
+// unsigned; the six layer toggles are 16-bit words (0 off, any nonzero value on) indexed by
+// Layer (scene/layers.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "scene/layers.h"
 #include "scene/projection.h"
 
 struct MapState {
@@ -31,13 +32,11 @@ struct MapState {
     float CosCentreDec = 0.0f;
     float TanField = 0.0f;
 
-    // The layer toggles, one block of six words.
-    std::uint16_t ShowSigns = 0;   // names and labels
-    std::uint16_t ShowGrid = 0;    // equatorial grid, its labels and the ecliptic
-    std::uint16_t ShowHorizon = 0; // horizon line and cardinal letters
-    std::uint16_t ShowPlanets = 0;
-    std::uint16_t ShowSunMoon = 0;
-    std::uint16_t ShowMessier = 0; // deep-sky objects
+    // The layer toggles: names and labels, the equatorial grid with its labels and the
+    // ecliptic, the horizon line with its cardinal letters, the planets, the Sun and Moon, the
+    // deep-sky objects.
+    LayerToggles Layers;
+    bool Shows(Layer layer) const { return Layers[layer] != 0; }
 
     // Date, time and animation.
     std::uint16_t Day = 0;   // day of the month
@@ -121,7 +120,3 @@ inline std::optional<PixelPoint> MapState::ProjectToScreen(float ra, Declination
     }
     return ToPixels(*point);
 }
-
-// The layer dialog exchanges the six toggles as one block of words.
-static_assert(offsetof(MapState, ShowMessier) ==
-              offsetof(MapState, ShowSigns) + 5 * sizeof(std::uint16_t));

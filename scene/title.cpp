@@ -1,5 +1,6 @@
 #include "scene/title.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,5 +64,12 @@ ScrollThumbs ThumbsFor(const MapState& state) {
         static_cast<int>(360 - static_cast<std::int64_t>(Round(RadToDeg(state.CentreRA))));
     thumbs.Vertical =
         static_cast<int>(-static_cast<std::int64_t>(Round(RadToDeg(state.CentreDec))));
+    return thumbs;
+}
+
+ScrollThumbs ShownThumbsFor(const MapState& state) {
+    ScrollThumbs thumbs = ThumbsFor(state);
+    thumbs.Horizontal = std::clamp(thumbs.Horizontal, kHorizontalThumbLow, kHorizontalThumbHigh);
+    thumbs.Vertical = std::clamp(thumbs.Vertical, kVerticalThumbLow, kVerticalThumbHigh);
     return thumbs;
 }

@@ -23,8 +23,14 @@ std::string BuildTitle(const MapState& state);
 
 // The scroll-bar thumbs for the view centre: the horizontal one (range 0..360) runs to the left as
 // the right ascension grows, the vertical one (range -89..89) has the north at its top.
+inline constexpr int kHorizontalThumbLow = 0;
+inline constexpr int kHorizontalThumbHigh = 360;
+inline constexpr int kVerticalThumbLow = -89;
+inline constexpr int kVerticalThumbHigh = 89;
 struct ScrollThumbs {
     int Horizontal = 0;
     int Vertical = 0;
 };
 ScrollThumbs ThumbsFor(const MapState& state);
+// The thumbs as the scroll bars hold them: ThumbsFor kept within the two ranges.
+ScrollThumbs ShownThumbsFor(const MapState& state);

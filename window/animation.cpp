@@ -7,7 +7,7 @@
 
 #include "platform/user/user.h"
 #include "scene/date_step.h"
-#include "scene/overlays.h"
+#include "scene/scene.h"
 #include "window/paint_overlays.h"
 #include "window/settings_dialogs.h"
 #include "window/star_map_window.h"
@@ -30,33 +30,29 @@ RECT BodyEraseRect(const BodyMarker& old, int size, int margin, bool signs) {
 } // namespace
 
 void StarMapWindow::AnimationStep() {
-    AdvanceDate(state_);
+    AdvanceDate(State());
 
-    const BodyMarkers old = markers_;
-    if (state_.ShowSunMoon)
-        ComputeSunMoonMarkers(state_, markers_);
-    if (state_.ShowPlanets)
-        ComputePlanetMarkers(state_, markers_);
-
-    // The window's own device context keeps the origin at the client centre and y upward, as
-    // painting left it.
+    // The old pictures and the old horizon of the layers that move with the date are painted
+    // over in the sky's colour, then the scene recomputes those layers. The window's own device
+    // context keeps the origin at the client centre and y upward, as painting left it.
+    const LayerToggles moving = scene_.MovingLayers();
+    const BodyMarkers old = scene_.Markers();
     const HDC dc = GetDC(HWindow);
-    const bool signs = state_.ShowSigns != 0;
+    if (moving[Layer::Horizon])
+        EraseHorizon(dc, Overlays());
+    scene_.Rebuild(kTimeStepped);
+    const bool signs = State().Shows(Layer::Signs);
     const COLORREF sky = PaletteFor(style_).Sky;
-    if (state_.ShowSunMoon) {
+    if (moving[Layer::SunMoon]) {
         for (const BodyMarker* body : {&old.SunMarker, &old.MoonMarker})
             if (body->Visible)
                 EraseRect(dc, BodyEraseRect(*body, kSunMoonPictureSize, 1, signs), sky);
     }
-    if (state_.ShowPlanets) {
+    if (moving[Layer::Planets]) {
         for (int i = 1; i <= kPlanetCount; ++i)
             if (old.PlanetMarkers[i].Visible)
                 EraseRect(dc, BodyEraseRect(old.PlanetMarkers[i], kPlanetPictureSize, 0, signs),
                           sky);
-    }
-    if (state_.ShowHorizon) {
-        EraseHorizon(dc, Overlays());
-        ComputeHorizon(state_, buffers_);
     }
     ReleaseDC(HWindow, dc);
 
@@ -74,14 +70,14 @@ void StarMapWindow::WMTimer(Message&) {
 }
 
 void StarMapWindow::CMAuto(Message&) {
-    if (state_.Animating) {
-        state_.Animating = false;
+    if (State().Animating) {
+        State().Animating = false;
         CheckMenuItem(GetMenu(HWindow), CM_AUTO, MF_BYCOMMAND | MF_UNCHECKED);
         KillTimer(HWindow, kAnimationTimerId);
     } else {
         // A timer that cannot be had is not reported: no ticks arrive, and the command switches
         // the state back as usual.
-        state_.Animating = true;
+        State().Animating = true;
         CheckMenuItem(GetMenu(HWindow), CM_AUTO, MF_BYCOMMAND | MF_CHECKED);
         StartAnimationTimer();
     }
@@ -90,18 +86,18 @@ void StarMapWindow::CMAuto(Message&) {
 void StarMapWindow::StartAnimationTimer() {
     // The period is 1..10 seconds; a value outside (set from outside the dialog) is kept within
     // it rather than ticking without pause.
-    const UINT seconds = std::clamp<UINT>(state_.TimerSeconds, 1, 10);
+    const UINT seconds = std::clamp<UINT>(State().TimerSeconds, 1, 10);
     KillTimer(HWindow, kAnimationTimerId);
     SetTimer(HWindow, kAnimationTimerId, seconds * 1000u, nullptr);
 }
 
 void StarMapWindow::CMInterval(Message&) {
     IntervalTransfer transfer{};
-    FillIntervalTransfer(state_, transfer);
+    FillIntervalTransfer(State(), transfer);
     if (RunModal(this, MakeIntervalDialog(this, transfer)) != IDOK)
         return;
-    ReadIntervalTransfer(transfer, state_);
+    ReadIntervalTransfer(transfer, State());
     // A running animation takes the new period at once; a stopped one stays stopped.
-    if (state_.Animating)
+    if (State().Animating)
         StartAnimationTimer();
 }

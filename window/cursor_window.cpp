@@ -120,8 +120,8 @@ void StarMapWindow::WMMouseMove(Message& msg) {
     const PixelPoint at =
         ClientToCentred(client.right, client.bottom, std::int16_t(LOWORD(DWORD(msg.LParam))),
                         std::int16_t(HIWORD(DWORD(msg.LParam))));
-    const PlanePoint plane{float(at.X) / state_.ScaleX, float(at.Y) / state_.ScaleY};
-    const auto sky = Unproject(state_.SinCentreDec, state_.CosCentreDec, state_.CentreRA, plane);
+    const PlanePoint plane{float(at.X) / State().ScaleX, float(at.Y) / State().ScaleY};
+    const auto sky = Unproject(State().SinCentreDec, State().CosCentreDec, State().CentreRA, plane);
     if (sky)
         cursorWin_->SetCursorText(true, sky->RA, sky->Dec);
 }

@@ -76,8 +76,12 @@ void StarMapWindow::WMRButtonDown(Message& msg) {
     GetClientRect(HWindow, &client);
     const PixelPoint at =
         ClientToCentred(client.right, client.bottom, std::int16_t(x), std::int16_t(y));
-    const IdentifyScene scene{state_,   stars_,           deepSky_.get(),
-                              markers_, messierResource_, instance_};
+    const IdentifyScene scene{State(),
+                              scene_.Stars(),
+                              scene_.DeepSky(),
+                              scene_.Markers(),
+                              scene_.MessierCatalogue(),
+                              scene_.Catalogues()};
     const std::string text = IdentifyAt(scene, at.X, at.Y);
 
     auto* popup = new IdentifyPopup(this, x + 5, y + 5, labelFont_, greekFont_.get(), text);

@@ -7,12 +7,12 @@
 
 #include "bwcc/bwcc.h"
 #include "cli/scene_options.h"
+#include "cli/start_options.h"
 #include "platform/host/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "toolbar/drawing_objects.h"
 #include "window/star_map_app.h"
-#include "window/start_options.h"
 
 namespace {
 

@@ -84,9 +84,9 @@ void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, DWORD rop) {
 }
 
 OverlayPaint StarMapWindow::Overlays() const {
-    return OverlayPaint{state_,
-                        buffers_,
-                        markers_,
+    return OverlayPaint{State(),
+                        scene_.Buffers(),
+                        scene_.Markers(),
                         gridPen_.get(),
                         eclipticPen_.get(),
                         horizonPen_.get(),
@@ -104,34 +104,34 @@ void StarMapWindow::PaintMap(HDC dc) {
 
     PaintStars(dc);
     const OverlayPaint overlays = Overlays();
-    if (state_.ShowGrid)
+    if (State().Layers[Layer::Grid])
         PaintGrid(dc, overlays);
-    if (state_.ShowHorizon)
+    if (State().Layers[Layer::Horizon])
         PaintHorizon(dc, overlays);
-    if (state_.ShowMessier && deepSky_)
+    if (State().Layers[Layer::Messier] && scene_.DeepSky())
         PaintDeepSky(dc);
-    if (state_.ShowSigns) {
+    if (State().Layers[Layer::Signs]) {
         // The labels of the Sun, the Moon and the planets share this style.
         SelectObject(dc, labelFont_);
         SetTextAlign(dc, TA_BASELINE | TA_CENTER);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, PaletteFor(style_).BodyLabel);
     }
-    if (state_.ShowSunMoon) {
+    if (State().Layers[Layer::SunMoon]) {
         PaintSun(dc, overlays);
         PaintMoon(dc, overlays);
     }
-    if (state_.ShowPlanets)
+    if (State().Layers[Layer::Planets])
         PaintPlanets(dc, overlays);
 }
 
 void StarMapWindow::PaintStars(HDC dc) {
-    if (state_.ShowSigns) {
+    if (State().Layers[Layer::Signs]) {
         SetTextColor(dc, PaletteFor(style_).StarName);
         SetTextAlign(dc, TA_BASELINE | TA_LEFT);
         SetBkMode(dc, TRANSPARENT);
     }
-    stars_.ForEach([&](Object* item) { PaintStar(dc, *static_cast<StarItem*>(item)); });
+    scene_.Stars().ForEach([&](Object* item) { PaintStar(dc, *static_cast<StarItem*>(item)); });
 }
 
 void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
@@ -140,7 +140,7 @@ void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
         DrawStarDot(dc, star.X, star.Y, star.Class, star.Spectral);
     else
         DrawStarDot(dc, star.X, star.Y, star.Class, palette.Star);
-    if (star.Class > 2 || !state_.ShowSigns)
+    if (star.Class > 2 || !State().Layers[Layer::Signs])
         return;
     char name[StarNameBufferSize];
     const int n = LoadStarName(instance_, star.Number, name);
@@ -167,7 +167,7 @@ HBITMAP StarMapWindow::DeepSkyBitmap(char kind) const {
 }
 
 void StarMapWindow::PaintDeepSky(HDC dc) {
-    deepSky_->ForEach([&](Object* item) {
+    scene_.DeepSky()->ForEach([&](Object* item) {
         const auto& object = *static_cast<DeepSkyItem*>(item);
         DrawPicture(dc, DeepSkyBitmap(object.Kind), object.X, object.Y,
                     PaletteFor(style_).PictureRop);

@@ -80,8 +80,8 @@ int RunModal(Window* owner, Dialog* dialog) {
 // ---- Location (112) ----
 
 void StarMapWindow::CmLocation(Message&) {
-    AngleFields lon = SplitForFields(RadToDeg(state_.Longitude) / 15.0);
-    AngleFields lat = SplitForFields(RadToDeg(state_.Latitude));
+    AngleFields lon = SplitForFields(RadToDeg(State().Longitude) / 15.0);
+    AngleFields lat = SplitForFields(RadToDeg(State().Latitude));
     LocationTransfer t;
     Put(t.Hours, WholeFieldText(lon, 2, 4));
     Put(t.Minutes, FieldText(lon.Minutes, 2, 4));
@@ -96,29 +96,23 @@ void StarMapWindow::CmLocation(Message&) {
     if (RunModal(this, dialog) == IDOK) {
         ReadAngleFields(Text(t.Hours), Text(t.Minutes), lon);
         ReadAngleFields(Text(t.Degrees), Text(t.LatMinutes), lat);
-        state_.Longitude = float(DegToRad(JoinFields(lon) * 15.0));
-        state_.Latitude = float(DegToRad(JoinFields(lat)));
+        State().Longitude = float(DegToRad(JoinFields(lon) * 15.0));
+        State().Latitude = float(DegToRad(JoinFields(lat)));
     }
     // Whichever button closed it: the horizon follows the place, and the window is repainted
     // from the stored scene (nothing else depends on the place).
-    if (state_.ShowHorizon)
-        ComputeHorizon(state_, buffers_);
+    scene_.Rebuild(kPlaceChanged);
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 
 // ---- Show (105) ----
 
 void StarMapWindow::CmShow(Message&) {
-    LayerToggles t{state_.ShowSigns,   state_.ShowGrid,    state_.ShowHorizon,
-                   state_.ShowPlanets, state_.ShowSunMoon, state_.ShowMessier};
-    // The check boxes in the order of the toggles (and so of the block).
+    LayerToggles t = scene_.Layers();
+    // A check box for each layer, made in the order of the toggles (and so of the block).
     auto* dialog = new Dialog(this, "SHOW");
-    new CheckBox(dialog, 102); // Signs
-    new CheckBox(dialog, 103); // Coordinates
-    new CheckBox(dialog, 104); // Horizont
-    new CheckBox(dialog, 107); // Planets
-    new CheckBox(dialog, 106); // Sun and Moon
-    new CheckBox(dialog, 108); // Messier objects
+    for (const LayerDescription& layer : kLayers)
+        new CheckBox(dialog, layer.ShowControl);
     dialog->TransferBuffer = &t;
     if (RunModal(this, dialog) == IDOK)
         ApplyLayerToggles(t);
@@ -127,15 +121,15 @@ void StarMapWindow::CmShow(Message&) {
 // ---- Date (106) and Time (107) ----
 
 void StarMapWindow::RebuildForTime() {
-    if (state_.ShowSunMoon || state_.ShowPlanets || state_.ShowHorizon)
+    if (scene_.AnyMovingLayer())
         RebuildScene(true);
 }
 
 void StarMapWindow::CmDate(Message&) {
     DateTransfer t;
-    Put(t.Day, FieldText(state_.Day, 2, 4));
-    Put(t.Month, FieldText(state_.Month, 2, 4));
-    Put(t.Year, FieldText(state_.Year, 4, 4));
+    Put(t.Day, FieldText(State().Day, 2, 4));
+    Put(t.Month, FieldText(State().Month, 2, 4));
+    Put(t.Year, FieldText(State().Year, 4, 4));
     auto* dialog = new Dialog(this, "DATE");
     new EditControl(dialog, 101, sizeof t.Day, 2);
     new EditControl(dialog, 102, sizeof t.Month, 2);
@@ -144,33 +138,33 @@ void StarMapWindow::CmDate(Message&) {
     if (RunModal(this, dialog) != IDOK)
         return;
     // A day or month the calendar cannot use is refused like a field that does not convert.
-    ReadUnsignedField(Text(t.Day), 1, 31, state_.Day);
-    ReadUnsignedField(Text(t.Month), 1, 12, state_.Month);
-    ReadUnsignedField(Text(t.Year), 0, 0xFFFF, state_.Year);
+    ReadUnsignedField(Text(t.Day), 1, 31, State().Day);
+    ReadUnsignedField(Text(t.Month), 1, 12, State().Month);
+    ReadUnsignedField(Text(t.Year), 0, 0xFFFF, State().Year);
     RebuildForTime();
 }
 
 void StarMapWindow::CmTime(Message&) {
     TimeTransfer t;
-    Put(t.Hour, FieldText(state_.Hour, 2, 2));
-    Put(t.Minute, FieldText(state_.Minute, 2, 2));
+    Put(t.Hour, FieldText(State().Hour, 2, 2));
+    Put(t.Minute, FieldText(State().Minute, 2, 2));
     auto* dialog = new Dialog(this, "TIME");
     new EditControl(dialog, 101, sizeof t.Hour, 2);
     new EditControl(dialog, 102, sizeof t.Minute, 2);
     dialog->TransferBuffer = &t;
     if (RunModal(this, dialog) != IDOK)
         return;
-    ReadUnsignedField(Text(t.Hour), 0, 23, state_.Hour);
-    ReadUnsignedField(Text(t.Minute), 0, 59, state_.Minute);
+    ReadUnsignedField(Text(t.Hour), 0, 23, State().Hour);
+    ReadUnsignedField(Text(t.Minute), 0, 59, State().Minute);
     RebuildForTime();
 }
 
 // ---- Direction (108) ----
 
 void StarMapWindow::CmDirection(Message&) {
-    AngleFields ra = SplitForFields(RadToDeg(state_.CentreRA) / 15.0);
-    AngleFields dec = SplitForFields(RadToDeg(state_.CentreDec));
-    AngleFields field = SplitForFields(RadToDeg(state_.Field));
+    AngleFields ra = SplitForFields(RadToDeg(State().CentreRA) / 15.0);
+    AngleFields dec = SplitForFields(RadToDeg(State().CentreDec));
+    AngleFields field = SplitForFields(RadToDeg(State().Field));
     DirectionTransfer t;
     Put(t.Hours, WholeFieldText(ra, 2, 4));
     Put(t.Minutes, FieldText(ra.Minutes, 2, 4));
@@ -194,23 +188,23 @@ void StarMapWindow::CmDirection(Message&) {
     const float raDeg = float(JoinFields(ra) * 15.0);
     const float decDeg = float(JoinFields(dec));
     const float fieldDeg = LimitField(float(JoinFields(field)));
-    state_.SetView(float(DegToRad(raDeg)), float(DegToRad(decDeg)), float(DegToRad(fieldDeg)),
-                   ScreenWidth());
+    State().SetView(float(DegToRad(raDeg)), float(DegToRad(decDeg)), float(DegToRad(fieldDeg)),
+                    ScreenWidth());
     RebuildScene(true);
 }
 
 // ---- Horizontal (113) ----
 
 void StarMapWindow::CmHorizontal(Message&) {
-    const double clock = state_.Hour + state_.Minute / 60.0;
-    const double longitudeHours = RadToDeg(state_.Longitude / 15.0);
-    const double lst = LocalSiderealTime(clock, longitudeHours, state_.Year,
-                                         std::uint8_t(state_.Month), float(state_.Day));
+    const double clock = State().Hour + State().Minute / 60.0;
+    const double longitudeHours = RadToDeg(State().Longitude / 15.0);
+    const double lst = LocalSiderealTime(clock, longitudeHours, State().Year,
+                                         std::uint8_t(State().Month), float(State().Day));
     double az = 0, alt = 0;
-    EquatorialToHorizontal(state_.CentreRA, state_.CentreDec, state_.Latitude, lst, az, alt);
+    EquatorialToHorizontal(State().CentreRA, State().CentreDec, State().Latitude, lst, az, alt);
     AngleFields azimuth = SplitForFields(RadToDeg(az));
     AngleFields altitude = SplitForFields(RadToDeg(alt));
-    AngleFields field = SplitForFields(RadToDeg(state_.Field));
+    AngleFields field = SplitForFields(RadToDeg(State().Field));
     HorizontalTransfer t;
     Put(t.Azimuth, WholeFieldText(azimuth, 4, 5));
     Put(t.AzMinutes, FieldText(azimuth.Minutes, 2, 5));
@@ -233,9 +227,9 @@ void StarMapWindow::CmHorizontal(Message&) {
     ReadAngleFields(Text(t.FieldDegrees), Text(t.FieldMinutes), field);
     double ra = 0, dec = 0;
     HorizontalToEquatorial(DegToRad(JoinFields(azimuth)), DegToRad(JoinFields(altitude)),
-                           state_.Latitude, lst, ra, dec);
+                           State().Latitude, lst, ra, dec);
     const float fieldDeg = LimitField(float(JoinFields(field)));
-    state_.SetView(float(ra), float(dec), float(DegToRad(fieldDeg)), ScreenWidth());
+    State().SetView(float(ra), float(dec), float(DegToRad(fieldDeg)), ScreenWidth());
     RebuildScene(true);
 }
 

@@ -1,63 +1,31 @@
 #include "window/star_map_window.h"
 
-#include <ctime>
-
 #include "astro/angles.h"
 #include "platform/gdi/gdi.h"
 #include "platform/help/help.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
-#include "scene/catalogue.h"
 #include "scene/layers.h"
 #include "scene/title.h"
 #include "toolbar/toolbar.h"
 #include "window/paint_overlays.h"
 
-StarMapWindow::StarMapWindow(Window* parent, const char* title) : Window(parent, title) {
+StarMapWindow::StarMapWindow(Window* parent, const char* title)
+    : Window(parent, title), instance_(GetProgramInstance()), scene_(instance_) {
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN;
     // Without its layout the bar's creation fails, and with it the window's.
     mainToolBar_ = new ToolBar(this, "ZIVIRA", PlacementTop);
-    instance_ = GetProgramInstance();
-
-    starsResource_ = LoadStarsResource(instance_);
-    messierResource_ = LoadMessierResource(instance_);
 
     labelFont_ = HFONT(GetStockObject(ANSI_VAR_FONT));
     greekFont_.reset(CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS,
                                 CLIP_TT_ALWAYS, PROOF_QUALITY, 4, "Symbol"));
     MakePensAndPictures();
 
-    state_.ShowSigns = state_.ShowGrid = state_.ShowHorizon = 0;
-    state_.ShowPlanets = state_.ShowSunMoon = state_.ShowMessier = 0;
-
-    // The date and time of the system clock, seconds dropped.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    state_.Year = WORD(local.tm_year + 1900);
-    state_.Month = WORD(local.tm_mon + 1);
-    state_.Day = WORD(local.tm_mday);
-    state_.Hour = WORD(local.tm_hour);
-    state_.Minute = WORD(local.tm_min);
-
-    state_.StepYears = 0;
-    state_.StepMonths = 0;
-    state_.StepDays = 1;
-    state_.Animating = false;
     rightButtonHeld_ = false;
     cursorShown_ = false;
-    state_.TimerSeconds = 1;
 }
 
 StarMapWindow::~StarMapWindow() {
-    FreeResource(starsResource_);
-    FreeResource(messierResource_);
-
-    stars_.FreeAll();
-    deepSky_.reset();
-    FreeGridBuffers(buffers_);
-    FreeHorizonBuffers(buffers_);
-
     // The window's own device context keeps the last pen and font that painting selected; put
     // the stock ones back so that the window's own can be deleted when the members go.
     if (HWindow) {
@@ -94,10 +62,7 @@ void StarMapWindow::SetupWindow() {
     Window::SetupWindow();
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
 
-    state_.SetView(float(DegToRad(195.0)), float(DegToRad(55.0)), float(DegToRad(30.0)),
-                   ScreenWidth());
-    state_.Longitude = float(DegToRad(15.0 * JoinAngle(2, 2, 0.0)));
-    state_.Latitude = float(DegToRad(JoinAngle(59, 56, 0.0)));
+    scene_.SetStartView(ScreenWidth());
 
     const HDC dc = GetDC(HWindow);
     SetMapMode(dc, MM_ANISOTROPIC);
@@ -105,8 +70,8 @@ void StarMapWindow::SetupWindow() {
     SetViewportExt(dc, 2, -2);
     ReleaseDC(HWindow, dc);
 
-    SetScrollRange(HWindow, SB_HORZ, 0, 360, FALSE);
-    SetScrollRange(HWindow, SB_VERT, -89, 89, FALSE);
+    SetScrollRange(HWindow, SB_HORZ, kHorizontalThumbLow, kHorizontalThumbHigh, FALSE);
+    SetScrollRange(HWindow, SB_VERT, kVerticalThumbLow, kVerticalThumbHigh, FALSE);
     SetCursor(previous);
 
     ApplyStartState();
@@ -116,29 +81,11 @@ void StarMapWindow::SetupWindow() {
 }
 
 void StarMapWindow::ApplyStartState() {
-    if (start_.Centre)
-        state_.SetView(float(DegToRad(start_.Centre->RaDegrees)),
-                       float(DegToRad(start_.Centre->DecDegrees)),
-                       float(DegToRad(start_.Centre->FieldDegrees)), ScreenWidth());
-    if (start_.Observer) {
-        state_.Longitude = float(DegToRad(start_.Observer->LongitudeDegrees));
-        state_.Latitude = float(DegToRad(start_.Observer->LatitudeDegrees));
-    }
-    if (start_.Day) {
-        state_.Year = WORD(start_.Day->Year);
-        state_.Month = WORD(start_.Day->Month);
-        state_.Day = WORD(start_.Day->Day);
-    }
-    if (start_.Clock) {
-        state_.Hour = WORD(start_.Clock->Hour);
-        state_.Minute = WORD(start_.Clock->Minute);
-    }
-    if (start_.Layers)
-        SwitchLayers(*start_.Layers);
+    ReportRefusedLayers(scene_.ApplyStart(start_, ScreenWidth()));
 }
 
 void StarMapWindow::UpdateScrollThumbs() {
-    const ScrollThumbs thumbs = ThumbsFor(state_);
+    const ScrollThumbs thumbs = ThumbsFor(State());
     SetScrollPos(HWindow, SB_HORZ, thumbs.Horizontal, TRUE);
     SetScrollPos(HWindow, SB_VERT, thumbs.Vertical, TRUE);
 }
@@ -146,19 +93,8 @@ void StarMapWindow::UpdateScrollThumbs() {
 void StarMapWindow::RebuildScene(bool eraseBackground) {
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     UpdateScrollThumbs();
-    SetWindowText(HWindow, BuildTitle(state_).c_str());
-
-    RebuildStars(state_, starsResource_, stars_);
-    if (state_.ShowGrid)
-        ComputeGrid(state_, buffers_);
-    if (state_.ShowHorizon)
-        ComputeHorizon(state_, buffers_);
-    if (state_.ShowSunMoon)
-        ComputeSunMoonMarkers(state_, markers_);
-    if (state_.ShowPlanets)
-        ComputePlanetMarkers(state_, markers_);
-    if (state_.ShowMessier && deepSky_)
-        RebuildDeepSky(state_, messierResource_, *deepSky_);
+    SetWindowText(HWindow, BuildTitle(State()).c_str());
+    scene_.Rebuild(kEverythingChanged);
 
     SetCursor(previous);
     InvalidateRect(HWindow, nullptr, eraseBackground ? TRUE : FALSE);
@@ -174,27 +110,19 @@ void StarMapWindow::ApplyLayerToggles(const LayerToggles& wanted) {
 }
 
 LayerChange StarMapWindow::SwitchLayers(const LayerToggles& wanted) {
-    const MapState before = state_;
-    state_.ShowSigns = wanted.Signs;
-    state_.ShowGrid = wanted.Grid;
-    state_.ShowHorizon = wanted.Horizon;
-    state_.ShowPlanets = wanted.Planets;
-    state_.ShowSunMoon = wanted.SunMoon;
-    state_.ShowMessier = wanted.Messier;
-    const LayerChange change = ApplyLayerChanges(before, state_, buffers_);
+    const LayerChange change = scene_.SwitchLayers(wanted);
+    ReportRefusedLayers(change);
+    return change;
+}
+
+void StarMapWindow::ReportRefusedLayers(const LayerChange& change) {
     // A layer whose blocks could not be allocated stays off; the person hears why.
-    const auto refused = [&](WORD want, WORD now, WORD was) { return want && !now && !was; };
-    if (refused(wanted.Grid, state_.ShowGrid, before.ShowGrid))
+    if (change.GridRefused)
         MessageBox(HWindow, "There is not enough memory for the coordinate grid; it stays off.",
                    "Show", MB_OK | MB_ICONEXCLAMATION);
-    if (refused(wanted.Horizon, state_.ShowHorizon, before.ShowHorizon))
+    if (change.HorizonRefused)
         MessageBox(HWindow, "There is not enough memory for the horizon; it stays off.", "Show",
                    MB_OK | MB_ICONEXCLAMATION);
-    if (change.MessierOn)
-        deepSky_ = std::make_unique<Collection>(kDeepSkyCapacity, kDeepSkyDelta);
-    if (change.MessierOff)
-        deepSky_.reset();
-    return change;
 }
 
 void StarMapWindow::CMHelpIndex(Message&) {

@@ -1,6 +1,6 @@
-// The planetarium's main window: it owns the view state, the catalogues, the scene lists, the
-// overlay buffers, the drawing objects and pictures, and routes the window's messages to the
-// rebuild, the painting and the navigation.
+// The planetarium's main window: it owns the scene (the view state, the catalogues, the lists,
+// the overlay blocks and the markers: scene/scene.h), the drawing objects and pictures, and
+// routes the window's messages to the scene's rebuild, the painting and the navigation.
 //
 // Logical coordinates on its own device context: one unit per pixel, y upward, and (after the
 // first paint) the origin at the client centre.
@@ -18,6 +18,7 @@
 #include "scene/markers.h"
 #include "scene/overlays.h"
 #include "scene/rebuild.h"
+#include "scene/scene.h"
 #include "window/paint_overlays.h"
 
 class ToolBar;
@@ -54,34 +55,6 @@ constexpr UINT kAnimationTimerId = 1;
 class IdentifyPopup;
 class CursorWindow;
 
-// The six layer toggles in the order of MapState (and of the layer dialog's transfer block).
-struct LayerToggles {
-    WORD Signs = 0, Grid = 0, Horizon = 0, Planets = 0, SunMoon = 0, Messier = 0;
-};
-
-// The state a program asks the main window to start in instead of the planetarium's own start
-// (the view 195, 55, 30 degrees, St Petersburg, the system clock, every layer off): each part
-// that is set replaces that part of the start.
-struct StartState {
-    struct View {
-        double RaDegrees = 0, DecDegrees = 0, FieldDegrees = 0;
-    };
-    struct Place {
-        double LongitudeDegrees = 0, LatitudeDegrees = 0; // east, north
-    };
-    struct Date {
-        int Year = 0, Month = 0, Day = 0;
-    };
-    struct Time {
-        int Hour = 0, Minute = 0;
-    };
-    std::optional<View> Centre;
-    std::optional<Place> Observer;
-    std::optional<Date> Day;
-    std::optional<Time> Clock;
-    std::optional<LayerToggles> Layers;
-};
-
 class StarMapWindow : public Window {
   public:
     StarMapWindow(Window* parent, const char* title);
@@ -94,8 +67,9 @@ class StarMapWindow : public Window {
     void Paint(HDC dc, BOOL erase, PAINTSTRUCT& paint) override;
     const MessageTable& Messages() const override;
 
-    // Recomputes every enabled layer for the current view, sets the title and the scroll thumbs,
-    // and has the whole client area repainted at once, erasing it first when `eraseBackground`.
+    // Has the scene recompute every enabled layer for the current view, sets the title and the
+    // scroll thumbs, and has the whole client area repainted at once, erasing it first when
+    // `eraseBackground`.
     void RebuildScene(bool eraseBackground);
     void UpdateScrollThumbs();
 
@@ -170,22 +144,20 @@ class StarMapWindow : public Window {
     // The cursor position window while it is switched on, else null.
     const CursorWindow* CursorWin() const { return cursorWin_; }
 
-    // The scene the window shows: noxsky writes it out, the tests and benches look into it.
-    // The view state is changed from outside too (noxsky's options, the tests); the handlers
-    // and dialogs are members and use the fields.
-    MapState& State() { return state_; }
-    const MapState& State() const { return state_; }
-    // The stars of the last rebuild, in catalogue order (the paint tests put their own in).
-    Collection& Stars() { return stars_; }
-    const Collection& Stars() const { return stars_; }
-    // The deep-sky objects of the last rebuild; nullptr while the deep-sky layer is off.
-    Collection* DeepSky() { return deepSky_.get(); }
-    const Collection* DeepSky() const { return deepSky_.get(); }
-    // The overlay blocks; each exists only while its layer is on.
-    const OverlayBuffers& Buffers() const { return buffers_; }
-    // The Sun, Moon and planet markers of the last rebuild that computed them.
-    BodyMarkers& Markers() { return markers_; }
-    const BodyMarkers& Markers() const { return markers_; }
+    // The scene the window shows; the tests and benches look into it. The view state is changed
+    // from outside too (noxsky render's options, the tests).
+    Scene& Sky() { return scene_; }
+    const Scene& Sky() const { return scene_; }
+    // The parts of the scene, as Scene has them (the paint tests put their own stars in).
+    MapState& State() { return scene_.State(); }
+    const MapState& State() const { return scene_.State(); }
+    Collection& Stars() { return scene_.Stars(); }
+    const Collection& Stars() const { return scene_.Stars(); }
+    Collection* DeepSky() { return scene_.DeepSky(); }
+    const Collection* DeepSky() const { return scene_.DeepSky(); }
+    const OverlayBuffers& Buffers() const { return scene_.Buffers(); }
+    BodyMarkers& Markers() { return scene_.Markers(); }
+    const BodyMarkers& Markers() const { return scene_.Markers(); }
 
     // The state the window starts in: before the window is created, so that its first rebuild
     // and paint show it.
@@ -208,6 +180,8 @@ class StarMapWindow : public Window {
   private:
     // Sets what start_ holds, before the first rebuild.
     void ApplyStartState();
+    // Says in a message box which layer could not be switched on for want of memory.
+    void ReportRefusedLayers(const LayerChange& change);
     // The pens and pictures of the chart style: the pictures as loaded, or their print forms.
     void MakePensAndPictures();
     // After a new date or time: a rebuild with erasing when a layer that moves with time shows.
@@ -223,17 +197,11 @@ class StarMapWindow : public Window {
     HBITMAP DeepSkyBitmap(char kind) const;
 
     // ---- What the window owns, in the order of its fields ----
-    // The destructor releases the catalogues, the lists and the overlay blocks and puts the stock
-    // pen and font back into the window's own device context (which may still hold the
-    // window's own); then the members go, last first, the pictures, fonts and pens deleting
-    // their objects.
+    // The destructor puts the stock pen and font back into the window's own device context
+    // (which may still hold the window's own); then the members go, last first, the pictures,
+    // fonts and pens deleting their objects, and the scene its catalogues, lists and blocks.
     HINSTANCE instance_ = nullptr;
-    HGLOBAL starsResource_ = 0;
-    Collection stars_{kStarsCapacity, kStarsDelta};
-    MapState state_;         // view, place, layer toggles, date, time and animation
-    OverlayBuffers buffers_; // each block exists only while its layer is on
-    HGLOBAL messierResource_ = 0;
-    std::unique_ptr<Collection> deepSky_; // exists only while state_.ShowMessier is on
+    Scene scene_; // view, place, layers, date, time and animation; the lists, blocks and markers
     OwnedPen gridPen_;
     OwnedPen eclipticPen_;
     OwnedPen horizonPen_;
@@ -243,7 +211,6 @@ class StarMapWindow : public Window {
     GdiObjectArray<HBITMAP, kMoonPictureCount> moonBitmaps_;  // in the order of MoonBitmapNames
     GdiObjectArray<HBITMAP, kPlanetCount + 1> planetBitmaps_; // 1..7; entry 0 unused
     GdiObjectArray<HBITMAP, kDeepSkyPictureCount> deepSkyBitmaps_; // as kDeepSkyPictureNames
-    BodyMarkers markers_; // Sun, Moon, MoonPhase and the planets; all invisible at first
     IdentifyPopup* activePopup_ = nullptr; // a child window: exists while rightButtonHeld_
     bool rightButtonHeld_ = false;
     CursorWindow* cursorWin_ = nullptr; // an owned window: exists while cursorShown_

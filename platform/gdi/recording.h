@@ -52,6 +52,7 @@ struct Recording {
 // other pixels as the first Pixels item), or stops with null. FALSE for a DC without a surface.
 BOOL SetDCRecording(HDC hdc, Recording* recording);
 
-// SVG and PDF of a recording, one pixel a unit (a point in PDF); false with a reason on failure.
+// The bytes of an SVG or a PDF file of a recording, one pixel a unit (a point in PDF). Encoding
+// cannot fail: writing the file is the caller's, and reports its own errors.
 std::string RecordingToSvg(const Recording& recording);
 std::string RecordingToPdf(const Recording& recording);

@@ -1,7 +1,10 @@
-# The catalogue readers on the real built-in catalogues.
-add_executable(catalogue_test ${CMAKE_CURRENT_LIST_DIR}/catalogue_test.cpp)
-target_link_libraries(catalogue_test PRIVATE nox_scene GTest::gtest_main)
-noxtel_embed_resources(TARGET catalogue_test
-                       MANIFEST ${CMAKE_SOURCE_DIR}/resources/skydata.manifest
-                       DEPENDS nox_catalogues)
-gtest_discover_tests(catalogue_test)
+# The catalogue readers on the real built-in catalogues, and the scene model's rebuild and layer
+# switch on them.
+foreach(test catalogue_test scene_model_test)
+  add_executable(${test} ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp)
+  target_link_libraries(${test} PRIVATE nox_scene GTest::gtest_main)
+  noxtel_embed_resources(TARGET ${test}
+                         MANIFEST ${CMAKE_SOURCE_DIR}/resources/skydata.manifest
+                         DEPENDS nox_catalogues)
+  gtest_discover_tests(${test})
+endforeach()

@@ -35,8 +35,8 @@ TEST(MapState, StartsWithTheFixedDefaultsOfAStep) {
     EXPECT_EQ(m.StepYears, 0);
     EXPECT_EQ(m.TimerSeconds, 1);
     EXPECT_FALSE(m.Animating);
-    EXPECT_EQ(m.ShowSigns | m.ShowGrid | m.ShowHorizon | m.ShowPlanets | m.ShowSunMoon |
-                  m.ShowMessier,
+    EXPECT_EQ(m.Layers[Layer::Signs] | m.Layers[Layer::Grid] | m.Layers[Layer::Horizon] |
+                  m.Layers[Layer::Planets] | m.Layers[Layer::SunMoon] | m.Layers[Layer::Messier],
               0);
 }
 

@@ -128,11 +128,11 @@ TEST(OverlayBlocks, ALayerWhoseBlocksCannotBeAllocatedStaysOff) {
     }
     MapState state = View(195, 55, 30);
     const MapState before = state;
-    state.ShowGrid = 1;
-    state.ShowSunMoon = 1;
+    state.Layers[Layer::Grid] = 1;
+    state.Layers[Layer::SunMoon] = 1;
     OverlayBuffers buffers;
     const LayerChange change = ApplyLayerChanges(before, state, buffers);
-    EXPECT_EQ(state.ShowGrid, 0);
+    EXPECT_EQ(state.Layers[Layer::Grid], 0);
     EXPECT_EQ(buffers.ParallelsBuffer, 0);
     EXPECT_EQ(buffers.MeridiansBuffer, 0);
     EXPECT_EQ(buffers.GridLabelBuffer, 0);
@@ -385,17 +385,10 @@ TEST(Cardinals, PointLeavingTheViewKeepsItsLetterAndPlace) {
 
 // Switching layers: the blocks follow the grid and horizon toggles; Added and Removed tell the
 // caller whether to rebuild, and with erasing.
-struct Toggles {
-    std::uint16_t ShowSigns, ShowGrid, ShowHorizon, ShowPlanets, ShowSunMoon, ShowMessier;
-};
+using Toggles = LayerToggles;
 
 void Set(MapState& state, const Toggles& t) {
-    state.ShowSigns = t.ShowSigns;
-    state.ShowGrid = t.ShowGrid;
-    state.ShowHorizon = t.ShowHorizon;
-    state.ShowPlanets = t.ShowPlanets;
-    state.ShowSunMoon = t.ShowSunMoon;
-    state.ShowMessier = t.ShowMessier;
+    state.Layers = t;
 }
 
 struct ToggleCase {
@@ -416,10 +409,10 @@ TEST_P(LayerToggleRules, AddedAndRemoved) {
     const auto c = GetParam();
     OverlayBuffers buffers;
     MapState state = View(195, 55, 30);
-    if (c.before.ShowGrid) {
+    if (c.before[Layer::Grid]) {
         ASSERT_TRUE(AllocateGridBuffers(buffers));
     }
-    if (c.before.ShowHorizon) {
+    if (c.before[Layer::Horizon]) {
         ASSERT_TRUE(AllocateHorizonBuffers(buffers));
     }
     Set(state, c.before);
@@ -428,12 +421,12 @@ TEST_P(LayerToggleRules, AddedAndRemoved) {
     const LayerChange change = ApplyLayerChanges(before, state, buffers);
     EXPECT_EQ(change.Added, c.added);
     EXPECT_EQ(change.Removed, c.removed);
-    EXPECT_EQ(change.MessierOn, !c.before.ShowMessier && c.after.ShowMessier);
-    EXPECT_EQ(change.MessierOff, c.before.ShowMessier && !c.after.ShowMessier);
-    EXPECT_EQ(buffers.ParallelsBuffer != 0, c.after.ShowGrid != 0);
-    EXPECT_EQ(buffers.EclipticBuffer != 0, c.after.ShowGrid != 0);
-    EXPECT_EQ(buffers.HorizonBuffer != 0, c.after.ShowHorizon != 0);
-    EXPECT_EQ(buffers.CardinalBuffer != 0, c.after.ShowHorizon != 0);
+    EXPECT_EQ(change.MessierOn, !c.before[Layer::Messier] && c.after[Layer::Messier]);
+    EXPECT_EQ(change.MessierOff, c.before[Layer::Messier] && !c.after[Layer::Messier]);
+    EXPECT_EQ(buffers.ParallelsBuffer != 0, c.after[Layer::Grid] != 0);
+    EXPECT_EQ(buffers.EclipticBuffer != 0, c.after[Layer::Grid] != 0);
+    EXPECT_EQ(buffers.HorizonBuffer != 0, c.after[Layer::Horizon] != 0);
+    EXPECT_EQ(buffers.CardinalBuffer != 0, c.after[Layer::Horizon] != 0);
     FreeGridBuffers(buffers);
     FreeHorizonBuffers(buffers);
 }

@@ -208,8 +208,8 @@ TEST_F(AnimationEraseTest, AStepPaintsTheOldBodiesRectanglesBlack) {
     for (const bool signs : {false, true}) {
         SCOPED_TRACE(signs ? "with names" : "without names");
         MapState& s = window_->State();
-        s.ShowSunMoon = s.ShowPlanets = 1;
-        s.ShowSigns = signs ? 1 : 0;
+        s.Layers[Layer::SunMoon] = s.Layers[Layer::Planets] = 1;
+        s.Layers[Layer::Signs] = signs ? 1 : 0;
 
         // On a white window exactly the rectangles turn black.
         PlaceOldMarkers();
@@ -236,8 +236,8 @@ TEST_F(AnimationEraseTest, AStepPaintsTheOldBodiesRectanglesBlack) {
 TEST_F(AnimationEraseTest, OnPaperAStepPaintsTheOldBodiesRectanglesWhite) {
     window_->SetChartStyle(ChartStyle::Print);
     MapState& s = window_->State();
-    s.ShowSunMoon = s.ShowPlanets = 1;
-    s.ShowSigns = 0;
+    s.Layers[Layer::SunMoon] = s.Layers[Layer::Planets] = 1;
+    s.Layers[Layer::Signs] = 0;
     PlaceOldMarkers();
     MutablePixels().fill(0);
     StepWithoutPaint();

@@ -138,8 +138,8 @@ TEST_F(DialogKeysTest, AltLetterOfALabelMovesToItsFieldAndOfACheckBoxTogglesIt) 
         EXPECT_EQ(IsDlgButtonChecked(dialog, 107), 0u);
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().ShowGrid, 1);
-    EXPECT_EQ(window_->State().ShowPlanets, 0);
+    EXPECT_EQ(window_->State().Layers[Layer::Grid], 1);
+    EXPECT_EQ(window_->State().Layers[Layer::Planets], 0);
     EXPECT_NE(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
 }
 
@@ -175,7 +175,7 @@ TEST_F(DialogKeysTest, TheShowDialogIsMadeOfTheCustomControls) {
         EXPECT_EQ(pixel(ok, 1, 1), 0xFFFFFFu);
         Key(dialog, VK_ESCAPE);
     });
-    EXPECT_EQ(window_->State().ShowGrid, 0);
+    EXPECT_EQ(window_->State().Layers[Layer::Grid], 0);
 }
 
 TEST_F(DialogKeysTest, TimerTicksReachTheMainWindowWhileADialogRuns) {
@@ -250,7 +250,7 @@ TEST_F(DialogKeysTest, RealAltCAndEnterDrawTheGrid) {
         QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Return);
         PumpDialogForTesting(dialog);
     });
-    EXPECT_EQ(window_->State().ShowGrid, 1);
+    EXPECT_EQ(window_->State().Layers[Layer::Grid], 1);
 }
 
 TEST_F(DialogKeysTest, RealKeysMoveTheIntervalsScrollBarAsTheControlDoes) {

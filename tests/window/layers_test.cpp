@@ -90,7 +90,7 @@ TEST_F(LayerSwitchTest, TheGridComesAndGoesWithItsBlocks) {
     const std::uint32_t labelPixel = PixelFromColor(RGB(0, 255, 255));
     EXPECT_EQ(CountPixels(gridPixel), 0);
     LayerToggles layers;
-    layers.Grid = 1;
+    layers[Layer::Grid] = 1;
     window_->ApplyLayerToggles(layers);
     EXPECT_NE(window_->Buffers().ParallelsBuffer, 0);
     EXPECT_NE(window_->Buffers().EclipticBuffer, 0);

@@ -38,8 +38,8 @@ TEST_F(MainWindowTest, StartsAtTheDefaultViewPlaceAndSteps) {
     EXPECT_NEAR(s.ScaleX, 320.0 / std::tan(DegToRad(30.0)), 1e-3);
     EXPECT_EQ(s.Longitude, Rad(30.5));
     EXPECT_EQ(s.Latitude, Rad(59.0 + 56.0 / 60.0));
-    EXPECT_EQ(s.ShowSigns | s.ShowGrid | s.ShowHorizon | s.ShowPlanets | s.ShowSunMoon |
-                  s.ShowMessier,
+    EXPECT_EQ(s.Layers[Layer::Signs] | s.Layers[Layer::Grid] | s.Layers[Layer::Horizon] |
+                  s.Layers[Layer::Planets] | s.Layers[Layer::SunMoon] | s.Layers[Layer::Messier],
               0);
     EXPECT_EQ(s.StepDays, 1);
     EXPECT_EQ(s.StepMonths, 0);
@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, RebuildWithEveryLayerOffFillsOnlyTheStars) {
 
 TEST_F(MainWindowTest, LayerSwitchCreatesAndDisposesOfTheDeepSkyList) {
     LayerToggles layers;
-    layers.Messier = 1;
+    layers[Layer::Messier] = 1;
     window_->ApplyLayerToggles(layers);
     ASSERT_NE(window_->DeepSky(), nullptr);
     EXPECT_GT(window_->DeepSky()->Count(), 0);
@@ -325,19 +325,19 @@ TEST_F(MainWindowTest, LayerSwitchErasesOnlyWhenALayerWentOff) {
     MapState& s = window_->State();
     s.Year = 2000, s.Month = 1, s.Day = 1, s.Hour = 0, s.Minute = 0;
     LayerToggles layers;
-    layers.SunMoon = 1;
+    layers[Layer::SunMoon] = 1;
     mark();
     window_->ApplyLayerToggles(layers); // only switched on: no erase
     EXPECT_TRUE(marked());
-    layers.Planets = 1;
-    layers.SunMoon = 0;
+    layers[Layer::Planets] = 1;
+    layers[Layer::SunMoon] = 0;
     mark();
     window_->ApplyLayerToggles(layers); // one on, one off: erase
     EXPECT_FALSE(marked());
-    layers.Grid = 1;
+    layers[Layer::Grid] = 1;
     window_->ApplyLayerToggles(layers);
     EXPECT_NE(window_->Buffers().MeridiansBuffer, 0);
-    layers.Grid = 0;
+    layers[Layer::Grid] = 0;
     window_->ApplyLayerToggles(layers);
     EXPECT_EQ(window_->Buffers().MeridiansBuffer, 0);
     EXPECT_EQ(TakeBeepsForTesting().size(), 4u);

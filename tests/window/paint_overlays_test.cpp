@@ -141,10 +141,10 @@ TEST_F(PaintedSky, TheEclipticIsDrawnOnlyWhileABodyLayerIsShown) {
     EXPECT_GT(Count(RGB(0, 255, 255)), 0); // the labels
     EXPECT_EQ(Count(kEclipticColour), 0);
 
-    for (auto shown : {&MapState::ShowPlanets, &MapState::ShowSunMoon}) {
+    for (const Layer shown : {Layer::Planets, Layer::SunMoon}) {
         pixels.fill(0);
-        state.ShowPlanets = state.ShowSunMoon = 0;
-        state.*shown = 1;
+        state.Layers[Layer::Planets] = state.Layers[Layer::SunMoon] = 0;
+        state.Layers[shown] = 1;
         PaintGrid(dc, Paint());
         EXPECT_GT(Count(kEclipticColour), 100);
     }
@@ -269,7 +269,7 @@ TEST_P(BodyLabels, ComeWithTheSignsCentredAboveTheCorner) {
     EXPECT_GT(picture, 0);
     EXPECT_EQ(Count(RGB(255, 255, 0)), 0);
 
-    state.ShowSigns = 1;
+    state.Layers[Layer::Signs] = 1;
     SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
     SetTextAlign(dc, TA_BASELINE | TA_CENTER);
     SetBkMode(dc, TRANSPARENT);

@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsDialogTest, ShowCreatesAndReleasesTheGridBuffersAndTheDeepSkyList) {
     Run(CM_SHOW, {{}, {103, 108}, IDOK});
-    EXPECT_EQ(State().ShowGrid, 1);
-    EXPECT_EQ(State().ShowMessier, 1);
+    EXPECT_EQ(State().Layers[Layer::Grid], 1);
+    EXPECT_EQ(State().Layers[Layer::Messier], 1);
     const OverlayBuffers& b = window_->Buffers();
     EXPECT_NE(b.MeridiansBuffer, HGLOBAL(0));
     EXPECT_EQ(GlobalSize(b.MeridiansBuffer), 21464u);
@@ -199,7 +199,7 @@ TEST_F(SettingsDialogTest, ShowCreatesAndReleasesTheGridBuffersAndTheDeepSkyList
     EXPECT_GT(window_->DeepSky()->Count(), 0);
 
     Run(CM_SHOW, {{}, {103, 108}, IDOK});
-    EXPECT_EQ(State().ShowGrid, 0);
+    EXPECT_EQ(State().Layers[Layer::Grid], 0);
     EXPECT_EQ(b.MeridiansBuffer, HGLOBAL(0));
     EXPECT_EQ(b.ParallelsBuffer, HGLOBAL(0));
     EXPECT_EQ(b.GridLabelBuffer, HGLOBAL(0));
@@ -225,15 +225,15 @@ TEST_F(SettingsDialogTest, ALayerWhoseBuffersCannotBeAllocatedStaysOffAndSaysSo)
         GlobalFree(h);
     const std::vector<MessageBoxRequest> boxes = TakeMessageBoxRequestsForTesting();
     SetMessageBoxAnswerForTesting(nullptr);
-    EXPECT_EQ(State().ShowGrid, 0);
-    EXPECT_EQ(State().ShowHorizon, 0);
+    EXPECT_EQ(State().Layers[Layer::Grid], 0);
+    EXPECT_EQ(State().Layers[Layer::Horizon], 0);
     EXPECT_EQ(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].text.find("coordinate grid"), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[1].text.find("horizon"), std::string::npos) << boxes[1].text;
     // With memory back, the same switch works.
     Run(CM_SHOW, {{}, {103}, IDOK});
-    EXPECT_EQ(State().ShowGrid, 1);
+    EXPECT_EQ(State().Layers[Layer::Grid], 1);
 }
 
 // ---- Date and Time ----

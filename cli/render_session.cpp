@@ -1,17 +1,14 @@
-#include "cli/scene_session.h"
+#include "cli/render_session.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
 
 #include "cli/command.h"
+#include "cli/start_options.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "window/client_area.h"
 #include "window/star_map_app.h"
 #include "window/star_map_window.h"
-#include "window/start_options.h"
 
 namespace {
 
@@ -43,16 +40,15 @@ class SessionApp : public StarMapApp {
 
 } // namespace
 
-SceneSession::SceneSession() = default;
-SceneSession::~SceneSession() = default;
+RenderSession::RenderSession() = default;
+RenderSession::~RenderSession() = default;
 
-StarMapWindow& SceneSession::Window() const {
+StarMapWindow& RenderSession::Window() const {
     return *static_cast<StarMapWindow*>(app_->MainWindow);
 }
 
-bool SceneSession::Open(const SceneOptions& options, std::string& error) {
-    const int screenWidth = options.ScreenWidth.value_or(options.Width);
-    SetDisplaySize(screenWidth, std::max(options.Height, 1));
+bool RenderSession::Open(const SceneOptions& options, std::string& error) {
+    SetDisplaySize(SceneScreenWidth(options), std::max(options.Height, 1));
 
     app_ = std::make_unique<SessionApp>(options);
     // The map alone is never shown: the window paints its own framebuffer once, in its first
@@ -74,28 +70,17 @@ bool SceneSession::Open(const SceneOptions& options, std::string& error) {
     return true;
 }
 
-std::optional<int> StartSceneCommand(const char* command, const char* usage, int argc, char** argv,
-                                     bool allowOutput, SceneOptions& options,
-                                     SceneSession& session) {
-    const OptionTable table = SceneOptionTable(options, allowOutput);
-    const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
-    if (parsed.What == ParseResult::Status::Help) {
-        std::printf("%s%s", usage, OptionsHelp(table, kSceneHelpLabelWidth).c_str());
-        return 0;
-    }
-    OptionRefusal refusal;
-    if (parsed.What == ParseResult::Status::Refused)
-        refusal = parsed.Error.Message;
-    else
-        refusal = CheckSceneOptions(options, allowOutput);
-    if (refusal) {
-        PrintError(command, *refusal);
-        return 2;
-    }
+std::optional<int> StartRenderCommand(const char* usage, int argc, char** argv,
+                                      const OptionTable& table,
+                                      const std::function<OptionRefusal()>& check,
+                                      const SceneOptions& options, RenderSession& session) {
+    if (const std::optional<int> status =
+            ReadSceneCommand("render", usage, argc, argv, table, check))
+        return status;
     std::string error;
     if (!session.Open(options, error)) {
-        PrintError(command, error);
-        return 1;
+        PrintError("render", error);
+        return kFailureStatus;
     }
     return std::nullopt;
 }

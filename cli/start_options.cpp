@@ -1,4 +1,4 @@
-#include "window/start_options.h"
+#include "cli/start_options.h"
 
 StartState StartStateOf(const SceneOptions& options) {
     StartState start;
@@ -12,15 +12,7 @@ StartState StartStateOf(const SceneOptions& options) {
         start.Day = StartState::Date{options.Date->Year, options.Date->Month, options.Date->Day};
     if (options.Time)
         start.Clock = StartState::Time{options.Time->Hour, options.Time->Minute};
-    if (options.LayersGiven) {
-        LayerToggles layers;
-        layers.Signs = options.Signs;
-        layers.Grid = options.Grid;
-        layers.Horizon = options.Horizon;
-        layers.Planets = options.Planets;
-        layers.SunMoon = options.SunMoon;
-        layers.Messier = options.Messier;
-        start.Layers = layers;
-    }
+    if (options.LayersGiven)
+        start.Layers = options.Layers;
     return start;
 }

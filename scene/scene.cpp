@@ -1,0 +1,125 @@
+#include "scene/scene.h"
+
+#include <ctime>
+
+#include "astro/angles.h"
+#include "platform/kernel/kernel.h"
+#include "scene/catalogue.h"
+#include "scene/rebuild.h"
+
+Scene::Scene(HINSTANCE catalogues) : instance_(catalogues) {
+    if (instance_) {
+        starsResource_ = LoadStarsResource(instance_);
+        messierResource_ = LoadMessierResource(instance_);
+    }
+    state_.Layers = LayerToggles{};
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    state_.Year = WORD(local.tm_year + 1900);
+    state_.Month = WORD(local.tm_mon + 1);
+    state_.Day = WORD(local.tm_mday);
+    state_.Hour = WORD(local.tm_hour);
+    state_.Minute = WORD(local.tm_min);
+
+    state_.StepYears = 0;
+    state_.StepMonths = 0;
+    state_.StepDays = 1;
+    state_.Animating = false;
+    state_.TimerSeconds = 1;
+}
+
+Scene::~Scene() {
+    FreeResource(starsResource_);
+    FreeResource(messierResource_);
+    stars_.FreeAll();
+    deepSky_.reset();
+    FreeGridBuffers(buffers_);
+    FreeHorizonBuffers(buffers_);
+}
+
+void Scene::SetStartView(int screenWidth) {
+    state_.SetView(float(DegToRad(195.0)), float(DegToRad(55.0)), float(DegToRad(30.0)),
+                   screenWidth);
+    state_.Longitude = float(DegToRad(15.0 * JoinAngle(2, 2, 0.0)));
+    state_.Latitude = float(DegToRad(JoinAngle(59, 56, 0.0)));
+}
+
+LayerChange Scene::ApplyStart(const StartState& start, int screenWidth) {
+    if (start.Centre)
+        state_.SetView(float(DegToRad(start.Centre->RaDegrees)),
+                       float(DegToRad(start.Centre->DecDegrees)),
+                       float(DegToRad(start.Centre->FieldDegrees)), screenWidth);
+    if (start.Observer) {
+        state_.Longitude = float(DegToRad(start.Observer->LongitudeDegrees));
+        state_.Latitude = float(DegToRad(start.Observer->LatitudeDegrees));
+    }
+    if (start.Day) {
+        state_.Year = WORD(start.Day->Year);
+        state_.Month = WORD(start.Day->Month);
+        state_.Day = WORD(start.Day->Day);
+    }
+    if (start.Clock) {
+        state_.Hour = WORD(start.Clock->Hour);
+        state_.Minute = WORD(start.Clock->Minute);
+    }
+    return start.Layers ? SwitchLayers(*start.Layers) : LayerChange{};
+}
+
+LayerChange Scene::SwitchLayers(const LayerToggles& wanted) {
+    const MapState before = state_;
+    state_.Layers = wanted;
+    const LayerChange change = ApplyLayerChanges(before, state_, buffers_);
+    if (change.MessierOn)
+        deepSky_ = std::make_unique<Collection>(kDeepSkyCapacity, kDeepSkyDelta);
+    if (change.MessierOff)
+        deepSky_.reset();
+    return change;
+}
+
+LayerToggles Scene::Layers() const {
+    return state_.Layers;
+}
+
+LayerToggles Scene::MovingLayers() const {
+    LayerToggles moving;
+    for (const LayerDescription& layer : kLayers)
+        if (layer.MovesWithDate)
+            moving[layer.Which] = state_.Layers[layer.Which];
+    return moving;
+}
+
+bool Scene::AnyMovingLayer() const {
+    const LayerToggles moving = MovingLayers();
+    for (const std::uint16_t on : moving.On)
+        if (on)
+            return true;
+    return false;
+}
+
+void Scene::Rebuild(unsigned what) {
+    if (what & (kViewChanged | kLayersChanged)) {
+        RebuildStars(state_, starsResource_, stars_);
+        if (state_.Shows(Layer::Grid))
+            ComputeGrid(state_, buffers_);
+        if (state_.Shows(Layer::Horizon))
+            ComputeHorizon(state_, buffers_);
+        if (state_.Shows(Layer::SunMoon))
+            ComputeSunMoonMarkers(state_, markers_);
+        if (state_.Shows(Layer::Planets))
+            ComputePlanetMarkers(state_, markers_);
+        if (state_.Shows(Layer::Messier) && deepSky_)
+            RebuildDeepSky(state_, messierResource_, *deepSky_);
+        return;
+    }
+    const LayerToggles moving = MovingLayers();
+    if (what & kTimeStepped) {
+        if (moving[Layer::SunMoon])
+            ComputeSunMoonMarkers(state_, markers_);
+        if (moving[Layer::Planets])
+            ComputePlanetMarkers(state_, markers_);
+    }
+    if ((what & (kTimeStepped | kPlaceChanged)) && moving[Layer::Horizon])
+        ComputeHorizon(state_, buffers_);
+}
