@@ -1,7 +1,7 @@
 // "BorBtn": a push button with the library's look. Buttons 1 (OK) and 2 (Cancel) show the
-// standard pictures, a green check mark and a red cross, with "OK" and "Cancel" under or beside
-// them; the template's own text replaces the word where it gives one ("&Ok"). Other buttons show
-// their text. The default button has a double black frame.
+// standard pictures, a green check mark and a red cross, with "OK" and "Cancel" beside them where
+// both fit, else under them; the template's own text replaces the word where it gives one
+// ("&Ok"). Other buttons show their text. The default button has a double black frame.
 #include <algorithm>
 
 #include "bwcc/controls.h"
@@ -23,6 +23,52 @@ Label ButtonLabel(HWND hwnd) {
     if ((id == IDOK || id == IDCANCEL) && (text.empty() || text == kPlaceholderText))
         text = id == IDOK ? "OK" : "Cancel";
     return ParseLabel(text);
+}
+
+// Where the picture and the label go inside a button of client rectangle `client`: the
+// content's size, the picture's and the label's places in it, and the area it is centred in.
+struct Arrangement {
+    RECT area;
+    int width = 0, height = 0;
+    int px = 0, py = 0, tx = 0, ty = 0;
+};
+
+Arrangement Arrange(HDC dc, RECT client, const Label& label, int pw, int ph) {
+    // Inside the deepest frame (the default button's, two pixels) and the two-pixel bevel, so
+    // that the default frame moving onto a button or off it leaves the content where it is.
+    constexpr int kFrameAndBevel = 4;
+    constexpr int kSideGap = 3;  // between the picture and the label beside it
+    constexpr int kStackGap = 1; // between the picture and the label under it
+    Arrangement a;
+    a.area = RECT{client.left + kFrameAndBevel + 1, client.top + kFrameAndBevel,
+                  client.right - kFrameAndBevel - 1, client.bottom - kFrameAndBevel};
+    const int areaWidth = a.area.right - a.area.left, areaHeight = a.area.bottom - a.area.top;
+    const SIZE text = label.text.empty() ? SIZE{0, 0} : MeasureLabel(dc, label);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    if (pw == 0) {
+        a.width = text.cx;
+        a.height = text.cy;
+    } else if (text.cx == 0) {
+        a.width = pw;
+        a.height = ph;
+    } else if (pw + kSideGap + text.cx <= areaWidth && std::max(ph, int(text.cy)) <= areaHeight) {
+        a.width = pw + kSideGap + text.cx;
+        a.height = std::max(ph, int(text.cy));
+        a.py = (a.height - ph) / 2;
+        a.tx = pw + kSideGap;
+        a.ty = (a.height - text.cy) / 2;
+    } else {
+        // Stacked, the label's cell counted without the leading above its capitals, which holds
+        // no ink: the smallest buttons keep both in their face.
+        const int leading = std::min(int(tm.tmInternalLeading), int(text.cy));
+        a.width = std::max(pw, int(text.cx));
+        a.height = ph + kStackGap + int(text.cy) - leading;
+        a.px = (a.width - pw) / 2;
+        a.tx = (a.width - text.cx) / 2;
+        a.ty = ph + kStackGap - leading;
+    }
+    return a;
 }
 
 void Paint(HWND hwnd) {
@@ -53,43 +99,20 @@ void Paint(HWND hwnd) {
         Bevel(dc, inner, 2, kLight, kShadow);
     }
 
-    // The content: the picture and the label side by side when they fit, else the picture
-    // over the label, else the picture alone (or the label alone without a picture).
-    RECT area{inner.left + 3, inner.top + 2, inner.right - 3, inner.bottom - 2};
-    int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    // The content, arranged from the button's size alone (never from its focus, its default
+    // frame or its being held down): the picture and the label side by side where both fit,
+    // else the picture above the label; both always show.
     Label label = ButtonLabel(hwnd);
-    SIZE text = MeasureLabel(dc, label);
     BITMAP bm;
     bool picture = state->picture && GetObject(state->picture.get(), sizeof bm, &bm) > 0;
     int pw = picture ? bm.bmWidth : 0, ph = picture ? bm.bmHeight : 0;
-    constexpr int kGap = 3;
-    int contentWidth, contentHeight;
-    int px = 0, py = 0, tx = 0, ty = 0;
-    bool showText = true;
-    if (!picture) {
-        contentWidth = text.cx;
-        contentHeight = text.cy;
-        tx = 0;
-        ty = 0;
-    } else if (pw + kGap + text.cx <= areaWidth) {
-        contentWidth = pw + kGap + text.cx;
-        contentHeight = std::max(ph, int(text.cy));
-        py = (contentHeight - ph) / 2;
-        tx = pw + kGap;
-        ty = (contentHeight - text.cy) / 2;
-    } else if (ph + text.cy <= areaHeight && text.cx <= areaWidth) {
-        contentWidth = std::max(pw, int(text.cx));
-        contentHeight = ph + text.cy;
-        px = (contentWidth - pw) / 2;
-        tx = (contentWidth - text.cx) / 2;
-        ty = ph;
-    } else {
-        contentWidth = pw;
-        contentHeight = ph;
-        showText = false;
-    }
-    int left = area.left + (areaWidth - contentWidth) / 2 + shift;
-    int top = area.top + (areaHeight - contentHeight) / 2 + shift;
+    const Arrangement at = Arrange(dc, r, label, pw, ph);
+    const RECT& area = at.area;
+    const int contentWidth = at.width, contentHeight = at.height;
+    const int left = area.left + (area.right - area.left - contentWidth) / 2 + shift;
+    const int top = area.top + (area.bottom - area.top - contentHeight) / 2 + shift;
+    const int px = at.px, py = at.py, tx = at.tx, ty = at.ty;
+    const bool showText = !label.text.empty();
     if (picture) {
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, state->picture.get());

@@ -34,12 +34,13 @@ constexpr const char* BORCHECK_CLASS = "BorCheck";
 constexpr const char* BORSHADE_CLASS = "BorShade";
 constexpr const char* BORSTATIC_CLASS = "BorStatic";
 
-// "BorShade" kinds: the low byte of the style. The templates set the high bit (0x8000) on their
-// panels; it does not change the look.
-constexpr DWORD BSS_GROUP = 0x1;    // a raised panel, its caption (if any) bold at the top left
-constexpr DWORD BSS_HDIP = 0x2;     // a horizontal dip line: dark grey over white
-constexpr DWORD BSS_VDIP = 0x3;     // a vertical dip line: dark grey left of white
-constexpr DWORD BSS_HBUMP = 0x4;    // a horizontal ridge: white over dark grey
-constexpr DWORD BSS_VBUMP = 0x5;    // a vertical ridge
-constexpr DWORD BSS_RECESSED = 0x6; // a recessed panel
+// "BorShade" kinds: the low byte of the style.
+constexpr DWORD BSS_GROUP = 0x1; // a recessed panel: dark grey top and left, white bottom and right
+constexpr DWORD BSS_HDIP = 0x2;  // a horizontal dip line: dark grey over white
+constexpr DWORD BSS_VDIP = 0x3;  // a vertical dip line: dark grey left of white
+constexpr DWORD BSS_HBUMP = 0x4; // a horizontal bump: white over dark grey
+constexpr DWORD BSS_VBUMP = 0x5; // a vertical bump: white left of dark grey
+constexpr DWORD BSS_RAISED = 0x6; // a raised panel: white top and left, dark grey bottom and right
+// On a panel, its text as a bold caption at the top left.
+constexpr DWORD BSS_CAPTION = 0x8000;
 constexpr DWORD BSS_KINDMASK = 0xFF;

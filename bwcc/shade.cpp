@@ -1,5 +1,5 @@
-// "BorShade": the background panels and lines of a dialog — a raised group panel with an
-// optional bold caption, a recessed panel, and dip or ridge lines. A shade takes no focus; the
+// "BorShade": the background panels and lines of a dialog — a recessed group panel or a raised
+// one, either with an optional bold caption, and dip or bump lines. A shade takes no focus; the
 // dialog manager stacks it below the controls placed on it.
 #include "bwcc/bwcc.h"
 #include "bwcc/controls.h"
@@ -34,15 +34,15 @@ void Paint(HWND hwnd) {
         Fill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, kLight);
         Fill(dc, RECT{r.left + 1, r.top, r.left + 2, r.bottom}, kShadow);
         return;
-    case BSS_RECESSED:
-        Bevel(dc, r, 1, kShadow, kLight);
+    case BSS_RAISED:
+        Bevel(dc, r, 1, kLight, kShadow);
         break;
     default: // BSS_GROUP
-        Bevel(dc, r, 1, kLight, kShadow);
+        Bevel(dc, r, 1, kShadow, kLight);
         break;
     }
     Label caption = ParseLabel(TextOf(hwnd));
-    if (!caption.text.empty()) {
+    if ((StyleOf(hwnd) & BSS_CAPTION) && !caption.text.empty()) {
         HGDIOBJ old = SelectObject(dc, BoldFont(*state, font));
         bool enabled = IsWindowEnabled(hwnd) != FALSE;
         DrawLabel(dc, r.left + 5, r.top + 3, caption, enabled ? kText : kGrayText);

@@ -179,6 +179,8 @@ const MessageTable& ToolBar::Messages() const {
                                         OnMessage(WM_LBUTTONDOWN, &ToolBar::WMLButtonDown),
                                         OnMessage(WM_MOUSEMOVE, &ToolBar::WMMouseMove),
                                         OnMessage(WM_LBUTTONUP, &ToolBar::WMLButtonUp),
+                                        OnMessage(WM_CAPTURECHANGED, &ToolBar::WMCaptureChanged),
+                                        OnMessage(WM_CANCELMODE, &ToolBar::WMCancelMode),
                                     });
     return table;
 }
@@ -237,10 +239,9 @@ void ToolBar::WMToolBarLayout(Message& msg) {
 
 void ToolBar::WMLButtonDown(Message& msg) {
     const POINT p{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)};
-    // A press whose release never came (the capture was taken away meanwhile) ends as a release
-    // outside every tool: raised, its device contexts given back, no command.
-    if (capturedTool_)
-        capturedTool_->MouseUp(nullptr, POINT{-32768, -32768});
+    // A press whose release never came ends as a release outside every tool: raised, its device
+    // contexts given back, no command.
+    AbandonCapturedTool();
     capturedTool_ = static_cast<Tool*>(
         tools_.FirstThat([p](Object* item) { return static_cast<Tool*>(item)->HitTest(p); }));
     if (capturedTool_)
@@ -253,8 +254,31 @@ void ToolBar::WMMouseMove(Message& msg) {
 }
 
 void ToolBar::WMLButtonUp(Message& msg) {
-    if (capturedTool_ &&
-        capturedTool_->MouseUp(Parent ? Parent->HWindow : nullptr,
-                               POINT{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)}))
-        capturedTool_ = nullptr;
+    Tool* tool = capturedTool_;
+    if (!tool)
+        return;
+    // Let go before the tool gives the capture back, so that the capture's change finds nothing
+    // left to abandon.
+    capturedTool_ = nullptr;
+    if (!tool->MouseUp(Parent ? Parent->HWindow : nullptr,
+                       POINT{GET_X_LPARAM(msg.LParam), GET_Y_LPARAM(msg.LParam)}))
+        capturedTool_ = tool;
+}
+
+void ToolBar::WMCaptureChanged(Message& msg) {
+    AbandonCapturedTool();
+    DefWndProc(msg);
+}
+
+void ToolBar::WMCancelMode(Message& msg) {
+    AbandonCapturedTool();
+    DefWndProc(msg);
+}
+
+void ToolBar::AbandonCapturedTool() {
+    Tool* tool = capturedTool_;
+    if (!tool)
+        return;
+    capturedTool_ = nullptr;
+    tool->MouseUp(nullptr, POINT{-32768, -32768});
 }

@@ -60,9 +60,14 @@ class ToolBar : public Window {
     void WMLButtonDown(Message& msg);
     void WMMouseMove(Message& msg);
     void WMLButtonUp(Message& msg);
+    // The capture went elsewhere, or the bar's window is being disabled: a button held down is
+    // let up without its command.
+    void WMCaptureChanged(Message& msg);
+    void WMCancelMode(Message& msg);
 
   private:
     LPCSTR LayoutResourceName() const;
+    void AbandonCapturedTool();
 
     bool layoutIsId_ = false;
     WORD layoutId_ = 0;

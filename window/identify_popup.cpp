@@ -3,6 +3,7 @@
 // it removes the popup. A capture taken away without a button-up removes the popup at once.
 #include "window/identify_popup.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/classlib/application.h"
@@ -19,7 +20,36 @@ constexpr int kBaseline = 13;
 constexpr int kGreekLetterX = 2;
 constexpr int kGreekRestX = 12;
 
+// The width of `length` characters of `text` in `font`.
+int TextWidth(HDC dc, HFONT font, const char* text, int length) {
+    if (length <= 0)
+        return 0;
+    SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint(dc, text, length, &extent);
+    return int(extent.cx);
+}
+
 } // namespace
+
+int IdentifyPopup::WidthFor(const std::string& text, HFONT textFont, HFONT greekFont) {
+    const int length = int(text.size());
+    const int formula = 5 * length + 2 * kMargin;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    int needed = 0;
+    if (length > 0 && text[0] == '@') {
+        // Drawn from the client's left edge: the letter at 2, the rest at 12.
+        const int letterEnd = kGreekLetterX + TextWidth(dc, greekFont, text.c_str() + 1, 1);
+        const int restEnd = kGreekRestX + TextWidth(dc, textFont, text.c_str() + 2, length - 2);
+        needed = GetSystemMetrics(SM_CXDLGFRAME) + std::max(letterEnd, restEnd) + kMargin;
+    } else {
+        needed = TextWidth(dc, textFont, text.c_str(), length) + 2 * kMargin;
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return std::max(formula, needed);
+}
 
 IdentifyPopup::IdentifyPopup(Window* parent, int x, int y, HFONT textFont, HFONT greekFont,
                              const std::string& text)
@@ -28,7 +58,7 @@ IdentifyPopup::IdentifyPopup(Window* parent, int x, int y, HFONT textFont, HFONT
     Attr.Style = WS_CHILD | WS_VISIBLE | WS_DLGFRAME;
     Attr.X = x;
     Attr.Y = y;
-    Attr.W = WidthFor(text_);
+    Attr.W = WidthFor(text_, textFont, greekFont);
     Attr.H = kHeight;
 }
 

@@ -9,8 +9,10 @@
 class IdentifyPopup : public Window {
   public:
     // A popup at (x, y) of the parent's client area showing `text` (cut to its capacity), with
-    // the parent's text font and its Greek-letter font, both borrowed. Its window is 5 pixels per
-    // character and 20 more wide and 28 high, its frame included.
+    // the parent's text font and its Greek-letter font, both borrowed. Its window is 28 high and
+    // 5 pixels per character and 20 more wide, its frame included, or wider where the text as
+    // drawn needs it: the same 10 pixels then stay free on each side of a centred text, and on
+    // the right of a Greek-lettered name.
     IdentifyPopup(Window* parent, int x, int y, HFONT textFont, HFONT greekFont,
                   const std::string& text);
 
@@ -23,7 +25,9 @@ class IdentifyPopup : public Window {
     const std::string& Text() const { return text_; }
 
     static constexpr int kHeight = 28;
-    static int WidthFor(const std::string& text) { return 5 * int(text.size()) + 20; }
+    // The room the formula leaves on each side of the text, the frame included.
+    static constexpr int kMargin = 10;
+    static int WidthFor(const std::string& text, HFONT textFont, HFONT greekFont);
 
   private:
     HFONT textFont_;  // not owned

@@ -99,6 +99,10 @@ double JoinFields(const AngleFields& angle) {
 
 bool ReadUnsignedField(std::string_view text, std::uint16_t lo, std::uint16_t hi,
                        std::uint16_t& value) {
+    // An unsigned value has no sign: "-1" is refused, not taken as 65535.
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first != std::string_view::npos && (text[first] == '-' || text[first] == '+'))
+        return false;
     FieldNumber n = ReadFieldNumber(text);
     if (!n.Converted || n.Bits < lo || n.Bits > hi)
         return false;

@@ -39,7 +39,7 @@ void ReadAngleFields(std::string_view wholeText, std::string_view minutesText, A
 // The value the two parts make (minutes count against the sign of "-0").
 double JoinFields(const AngleFields& angle);
 
-// Reads an unsigned field into `value` when it converts and the result lies in lo..hi;
-// otherwise `value` stays as it was. Answers whether it was stored.
+// Reads an unsigned field into `value` when it converts, has no sign and the result lies in
+// lo..hi; otherwise `value` stays as it was. Answers whether it was stored.
 bool ReadUnsignedField(std::string_view text, std::uint16_t lo, std::uint16_t hi,
                        std::uint16_t& value);

@@ -4,12 +4,10 @@
 // their state; these widgets show it and report what the person does. The keys that belong to
 // the dialog (Tab, Enter, Escape, Alt combinations, function keys) go to the window manager
 // instead of the widget.
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <map>
 #include <strings.h>
 
 #include "platform/gdi/charsets.h"
@@ -36,25 +34,6 @@ std::string ToWindowsText(const QString& text) {
         out += found;
     }
     return out;
-}
-
-// The same face the drawing layer uses for the control's font, loaded from its file.
-QFont FontFor(HFONT font) {
-    static std::map<std::string, QString> families;
-    std::string file;
-    int em = 0;
-    if (!font || !GetFontFile(font, &file, &em))
-        return QFont();
-    auto it = families.find(file);
-    if (it == families.end()) {
-        int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
-        QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        it = families.emplace(file, names.isEmpty() ? QString() : names.front()).first;
-    }
-    QFont f(it->second);
-    if (em > 0)
-        f.setPixelSize(em);
-    return f;
 }
 
 // Keys that the dialog's keyboard handles rather than the widget.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QMenu>
@@ -35,6 +36,13 @@ POINT ToPOINT(const QPoint& p);
 QPoint ClientOffset(HWND hwnd);
 // A cursor or icon picture: its pixels where it is opaque, transparent elsewhere.
 QImage PictureImage(const Framebuffer& pixels, const std::vector<unsigned char>& opaque);
+
+// ---- The widgets' look (look.cpp) ----
+// Qt's classic style on the VGA palette, the system font without antialiasing: once, when the
+// application is made.
+void ApplyPeriodLook();
+// The face and size of a font of the drawing layer, without antialiasing.
+QFont FontFor(HFONT font);
 
 // ---- Keys and mouse buttons (keys.cpp) ----
 WPARAM KeyFlags(Qt::MouseButtons buttons);
@@ -74,7 +82,7 @@ class ClientWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, Release); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, Double); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, Move); }
-    bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
+    bool event(QEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }
     void focusInEvent(QFocusEvent* e) override;
 

@@ -156,7 +156,9 @@ void FrameWidget::SyncMenu() {
             continue;
         HostMenuItem item = HostMenuItemAt(ref.menu, ref.position);
         bool checked = item.flags & MF_CHECKED;
-        ref.action->setCheckable(checked || ref.action->isCheckable());
+        // Only a checked item shows its box: an item whose mark was taken off shows nothing
+        // there, as it did before it was ever checked.
+        ref.action->setCheckable(checked);
         ref.action->setChecked(checked);
         ref.action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
     }

@@ -1,6 +1,7 @@
 // The widgets that show a platform window: the client widget (the framebuffer on screen, mouse
 // and keys in), the frame of a top-level window laid out by hand to the window manager's metrics,
 // and the helpers they share.
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -61,6 +62,21 @@ void ClientWidget::paintEvent(QPaintEvent*) {
         p.fillRect(fb->width(), 0, width() - fb->width(), height(), color);
         p.fillRect(0, fb->height(), fb->width(), height() - fb->height(), color);
     }
+}
+
+bool ClientWidget::event(QEvent* e) {
+    // Qt lets a window owned by another use its owner's menu shortcuts. An Alt key typed in a
+    // window without a menu bar of its own (the owned popups, dialogs) is that window's: it
+    // goes to the window manager as a system key, and no menu opens.
+    if (e->type() == QEvent::ShortcutOverride &&
+        (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier)) {
+        auto* frame = dynamic_cast<FrameWidget*>(window());
+        if (frame && !frame->menuBar) {
+            e->accept();
+            return true;
+        }
+    }
+    return KeyEventForWindow(hwnd_, e) || QWidget::event(e);
 }
 
 void ClientWidget::focusInEvent(QFocusEvent* e) {

@@ -71,6 +71,9 @@ constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 // Sent to the window that loses the mouse capture (to another window, by ReleaseCapture, or as it
 // is hidden, disabled or destroyed); lParam is the new capture window or 0.
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// Sent to a window that is being disabled, before it is: whatever it tracks with the mouse
+// ends (a disabled window, or one inside it, keeps no capture).
+constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_MOUSEFIRST = WM_MOUSEMOVE;
 constexpr UINT WM_MOUSELAST = WM_MBUTTONDBLCLK;
 constexpr UINT WM_KEYFIRST = WM_KEYDOWN;

@@ -740,13 +740,18 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (bool(enable) == wasDisabled) {
+        if (!enable) {
+            SendMessage(hwnd, WM_CANCELMODE, 0, 0);
+            if (!(w = Find(hwnd)))
+                return FALSE;
+        }
         if (enable)
             w->style &= ~WS_DISABLED;
         else
             w->style |= WS_DISABLED;
         if (!enable && (S().focus == hwnd || IsChild(hwnd, S().focus)))
             SetFocus(nullptr);
-        if (!enable && S().capture == hwnd)
+        if (!enable && (S().capture == hwnd || IsChild(hwnd, S().capture)))
             ReleaseCapture();
         if (S().host)
             S().host->EnabledChanged(hwnd);

@@ -371,24 +371,34 @@ TEST_F(Controls, ACheckBoxDrawsARecessedWhiteBoxWithItsMarkAndItsLabel) {
     EXPECT_EQ(Pixels(c).pixel(2, 11), kFace);
 }
 
-TEST_F(Controls, ShadesAreRaisedRecessedOrDipLinesThatShowTheControlsOnThem) {
-    HWND raised = Make("BorShade", "", 0x8001, -1, 100, 50, 10, 10);
-    HWND recessed = Make("BorShade", "", 0x8006, -1, 100, 50, 10, 70);
-    HWND dip = Make("BorShade", "", 0x2, -1, 100, 2, 10, 130);
-    const Framebuffer& r = Pixels(raised);
-    EXPECT_EQ(r.pixel(0, 0), kWhite);
-    EXPECT_EQ(r.pixel(0, 48), kWhite);
-    EXPECT_EQ(r.pixel(99, 49), kShadow);
-    EXPECT_EQ(r.pixel(99, 0), kShadow);
+TEST_F(Controls, ShadesAreRecessedOrRaisedPanelsOrDipAndBumpLines) {
+    HWND recessed = Make("BorShade", "", 0x8001, -1, 100, 50, 10, 10);
+    HWND raised = Make("BorShade", "", 0x8006, -1, 100, 50, 10, 70);
+    // Each kind: the pixels at the top-left corner, the bottom-right one and the middle.
+    struct Case {
+        HWND shade;
+        COLORREF topLeft, bottomRight;
+        POINT far;
+    } cases[] = {
+        {recessed, kShadow, kWhite, {99, 49}},
+        {raised, kWhite, kShadow, {99, 49}},
+        {Make("BorShade", "", 0x2, -1, 100, 2, 10, 130), kShadow, kWhite, {99, 1}},
+        {Make("BorShade", "", 0x3, -1, 2, 50, 120, 10), kShadow, kWhite, {1, 49}},
+        {Make("BorShade", "", 0x4, -1, 100, 2, 10, 140), kWhite, kShadow, {99, 1}},
+        {Make("BorShade", "", 0x5, -1, 2, 50, 130, 10), kWhite, kShadow, {1, 49}},
+    };
+    for (const Case& c : cases) {
+        const Framebuffer& f = Pixels(c.shade);
+        const DWORD kind = DWORD(GetWindowLong(c.shade, GWL_STYLE)) & 0xFF;
+        EXPECT_EQ(f.pixel(0, 0), c.topLeft) << "kind " << kind;
+        EXPECT_EQ(f.pixel(c.far.x, c.far.y), c.bottomRight) << "kind " << kind;
+    }
+    const Framebuffer& r = Pixels(recessed);
+    EXPECT_EQ(r.pixel(50, 0), kShadow) << "the top edge is dark";
+    EXPECT_EQ(r.pixel(0, 25), kShadow) << "and the left one";
+    EXPECT_EQ(r.pixel(50, 49), kWhite);
+    EXPECT_EQ(r.pixel(99, 25), kWhite);
     EXPECT_EQ(r.pixel(50, 25), kFace);
-    const Framebuffer& s = Pixels(recessed);
-    EXPECT_EQ(s.pixel(0, 0), kShadow);
-    EXPECT_EQ(s.pixel(99, 49), kWhite);
-    const Framebuffer& d = Pixels(dip);
-    EXPECT_EQ(d.pixel(0, 0), kShadow);
-    EXPECT_EQ(d.pixel(99, 0), kShadow);
-    EXPECT_EQ(d.pixel(0, 1), kWhite);
-    EXPECT_EQ(d.pixel(99, 1), kWhite);
 
     // A text on the panel shows and takes the mouse there.
     HWND text = Make("BorStatic", "&Day", 0, -1, 40, 13, 20, 20);

@@ -91,7 +91,7 @@ TEST_F(IdentifyTest, APopupNextToTheMouseSizedByItsText) {
     ScreenToClient(hwnd_, &corner);
     EXPECT_EQ(corner.x, kClientWidth / 2 + x + 5);
     EXPECT_EQ(corner.y, kClientHeight / 2 - y + 5);
-    EXPECT_EQ(r.right - r.left, 65);
+    EXPECT_GE(r.right - r.left, 65) << "5 pixels a character and 20 more, or wider";
     EXPECT_EQ(r.bottom - r.top, 28);
     EXPECT_TRUE(TakeBeepsForTesting().empty()) << "no sound for nothing";
     Release();
@@ -104,8 +104,82 @@ TEST_F(IdentifyTest, APopupNextToTheMouseSizedByItsText) {
     PressAt(dubhe->X, dubhe->Y);
     EXPECT_EQ(TakeBeepsForTesting(), std::vector<UINT>{0});
     GetWindowRect(window_->ActivePopup()->HWindow, &r);
-    EXPECT_EQ(r.right - r.left, 5 * 7 + 20);
+    EXPECT_GE(r.right - r.left, 5 * 7 + 20);
     Release();
+}
+
+// The columns of the popup's client area that hold ink, as [first, last], or {-1, -1}.
+std::pair<int, int> InkColumns(HWND popup) {
+    const Framebuffer& fb = *GetWindowFramebuffer(popup);
+    RECT client;
+    GetClientRect(popup, &client);
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    RECT outer;
+    GetWindowRect(popup, &outer);
+    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    int first = -1, last = -1;
+    for (int x = 0; x < client.right; ++x)
+        for (int y = 0; y < client.bottom; ++y)
+            if (fb.pixel(dx + x, dy + y) != 0xFFFFFF) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(IdentifyTest, EveryTextStaysInsideItsPopupHoweverWideItsLetters) {
+    // The longest deep-sky names, a Greek-lettered star and nothing: the box grows with the
+    // text as drawn, in its place, and keeps the text clear of its edges.
+    HGLOBAL messier = LoadMessierResource(GetProgramInstance());
+    std::vector<std::pair<int, std::string>> names;
+    {
+        const CatalogueLock lock(messier);
+        for (int n = 1; n <= 169; ++n) {
+            const std::string name(lock.DeepSky(n).NameText());
+            if (name.rfind(" M 51 ", 0) == 0 || name.rfind(" M 101 ", 0) == 0 ||
+                name.rfind(" M 4 ", 0) == 0)
+                names.emplace_back(n, name);
+        }
+    }
+    FreeResource(messier);
+    ASSERT_EQ(names.size(), 3u);
+    const StarItem* dubhe = Star(kDubhe);
+    ASSERT_NE(dubhe, nullptr);
+    window_->ApplyLayerToggles(LayerToggles{0, 0, 0, 0, 0, 1});
+    DispatchPendingMessages();
+    ASSERT_NE(window_->DeepSky(), nullptr);
+    const auto [x, y] = EmptySky();
+    auto check = [&](int cx, int cy, const std::string& expected) {
+        ASSERT_EQ(PressAt(cx, cy), expected);
+        const HWND h = window_->ActivePopup()->HWindow;
+        RECT r, client;
+        GetWindowRect(h, &r);
+        GetClientRect(h, &client);
+        POINT corner{r.left, r.top};
+        ScreenToClient(hwnd_, &corner);
+        EXPECT_EQ(corner.x, kClientWidth / 2 + cx + 5) << expected;
+        EXPECT_GE(r.right - r.left, 5 * int(expected.size()) + 20) << expected;
+        const auto [first, last] = InkColumns(h);
+        EXPECT_GE(first, 2) << expected;
+        EXPECT_LE(last, client.right - 1 - 2) << expected;
+        Release();
+    };
+    for (const auto& [number, name] : names) {
+        auto* object = new DeepSkyItem;
+        object->X = std::int16_t(x - 4);
+        object->Y = std::int16_t(y - 4);
+        object->Number = std::int16_t(number);
+        object->Kind = 'S';
+        window_->DeepSky()->FreeAll();
+        window_->DeepSky()->Insert(object);
+        check(x, y, name + " S");
+    }
+    window_->DeepSky()->FreeAll();
+    check(dubhe->X, dubhe->Y, "@a U Ma");
+    check(x, y, "No object");
 }
 
 TEST_F(IdentifyTest, TheGreekLetterComesFirstAndTheRestAtTwelve) {

@@ -1,0 +1,102 @@
+// The look of the widgets Qt draws for us (edit fields, scroll bars, menus, message boxes): Qt's
+// classic "Windows" style on the sixteen colours of a VGA screen, with text drawn without
+// antialiasing in the faces the drawing layer uses, so that they sit beside the custom controls
+// and the map without a colour or a grey edge of another age.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <map>
+
+#include "platform/gdi/gdi.h"
+#include "platform/host/host_internal.h"
+
+namespace host {
+namespace {
+
+// The sixteen colours of the VGA palette that the widgets are drawn with.
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kLightGrey(192, 192, 192);
+const QColor kDarkGrey(128, 128, 128);
+const QColor kNavy(0, 0, 128);
+const QColor kBlue(0, 0, 255);
+const QColor kPurple(128, 0, 128);
+const QColor kYellow(255, 255, 0);
+
+QPalette VgaPalette() {
+    QPalette p;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        p.setColor(group, QPalette::Window, kLightGrey);
+        p.setColor(group, QPalette::WindowText, disabled ? kDarkGrey : kBlack);
+        p.setColor(group, QPalette::Base, disabled ? kLightGrey : kWhite);
+        p.setColor(group, QPalette::AlternateBase, kLightGrey);
+        p.setColor(group, QPalette::Text, disabled ? kDarkGrey : kBlack);
+        p.setColor(group, QPalette::PlaceholderText, kDarkGrey);
+        p.setColor(group, QPalette::Button, kLightGrey);
+        p.setColor(group, QPalette::ButtonText, disabled ? kDarkGrey : kBlack);
+        p.setColor(group, QPalette::BrightText, kWhite);
+        // The bevels: white and light grey on the lit side, dark grey and black in the shade.
+        p.setColor(group, QPalette::Light, kWhite);
+        p.setColor(group, QPalette::Midlight, kLightGrey);
+        p.setColor(group, QPalette::Mid, kDarkGrey);
+        p.setColor(group, QPalette::Dark, kDarkGrey);
+        p.setColor(group, QPalette::Shadow, kBlack);
+        // A chosen item or selected text: white on navy.
+        p.setColor(group, QPalette::Highlight, disabled ? kDarkGrey : kNavy);
+        p.setColor(group, QPalette::HighlightedText, kWhite);
+        p.setColor(group, QPalette::ToolTipBase, kYellow);
+        p.setColor(group, QPalette::ToolTipText, kBlack);
+        p.setColor(group, QPalette::Link, kBlue);
+        p.setColor(group, QPalette::LinkVisited, kPurple);
+    }
+    return p;
+}
+
+} // namespace
+
+QFont FontFor(HFONT font) {
+    static std::map<std::string, QString> families;
+    std::string file;
+    int em = 0;
+    QFont f;
+    if (font && GetFontFile(font, &file, &em)) {
+        auto it = families.find(file);
+        if (it == families.end()) {
+            int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
+            QStringList names =
+                id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+            it = families.emplace(file, names.isEmpty() ? QString() : names.front()).first;
+        }
+        f = QFont(it->second);
+        if (em > 0)
+            f.setPixelSize(em);
+        LOGFONT lf;
+        if (GetObject(font, sizeof lf, &lf) == int(sizeof lf))
+            f.setBold(lf.lfWeight >= FW_BOLD);
+    }
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+void ApplyPeriodLook() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    if (QStyle* style = QStyleFactory::create("Windows"))
+        QApplication::setStyle(style);
+    QApplication::setPalette(VgaPalette());
+    // Menus and message boxes in the system font, as every window of the period had them.
+    QApplication::setFont(FontFor(HFONT(GetStockObject(SYSTEM_FONT))));
+    // No fading or sliding menus, no animated scroll bars: drawn at once, as then.
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+}
+
+} // namespace host
