@@ -254,7 +254,7 @@ class FrameWidget : public QWidget {
         if (!applying)
             ReportPlacement();
     }
-    bool event(QEvent* e) override { return KeyEventForWindow(hwnd_, e) || QWidget::event(e); }
+    bool event(QEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (MenuKey(o, e))

@@ -152,6 +152,20 @@ void FrameWidget::Relayout() {
         ReportPlacement();
 }
 
+bool FrameWidget::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && IsWindow(hwnd_) && !IsWindowEnabled(hwnd_)) {
+        // A desktop's window manager activates the window clicked on, even one that a modal
+        // dialog has disabled: the activation goes back to the window the person works in.
+        const HWND active = GetActiveWindow();
+        if (active && active != hwnd_ && IsWindowEnabled(active))
+            QTimer::singleShot(0, this, [active] {
+                if (IsWindow(active) && GetActiveWindow() == active)
+                    GiveFocus(IsWindow(GetFocus()) ? GetFocus() : active);
+            });
+    }
+    return KeyEventForWindow(hwnd_, e) || QWidget::event(e);
+}
+
 QMargins FrameWidget::Margins() const {
     DWORD style = HostWindowStyle(hwnd_);
     bool decorated = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);

@@ -1,5 +1,8 @@
 // Tracking a press on the button bar: the capture, the pressed and raised drawing, and the one
 // WM_COMMAND that a release on the button posts to the parent.
+#include <string>
+#include <vector>
+
 #include "tests/toolbar/toolbar_fixture.h"
 
 namespace {
@@ -118,6 +121,49 @@ TEST_F(ToolBarMouse, APressWhoseReleaseWasLostEndsBeforeTheNextOne) {
     EXPECT_FALSE(time.Pressed);
     EXPECT_EQ(time.TrackWindowDC, nullptr);
     EXPECT_EQ(bar_->CapturedTool(), &Button(kDate));
+    Mouse(WM_LBUTTONUP, 110, 12);
+    EXPECT_EQ(Commands(), (std::vector<CommandRecorder::Command>{{106, 0}}));
+}
+
+TEST_F(ToolBarMouse, APressWhoseCaptureIsTakenAwayIsLetUpAtOnceWithoutItsCommand) {
+    // The capture goes to another window, or the parent is disabled (a dialog opens) while the
+    // button is held: the button is raised again and nothing is posted, even for the release
+    // that follows over it.
+    auto barPixels = [&] {
+        std::vector<int> pixels;
+        const Framebuffer& fb = *GetWindowFramebuffer(bar_->HWindow);
+        for (int y = 0; y < fb.height(); ++y)
+            for (int x = 0; x < fb.width(); ++x)
+                pixels.push_back(int(fb.pixel(x, y)));
+        return pixels;
+    };
+    const std::vector<int> raised = barPixels();
+    ToolButton& date = Button(kDate);
+    for (const char* how : {"capture taken", "parent disabled", "cancel mode"}) {
+        Mouse(WM_LBUTTONDOWN, 110, 12);
+        ASSERT_TRUE(date.Pressed) << how;
+        EXPECT_NE(barPixels(), raised) << how;
+        if (std::string(how) == "capture taken") {
+            SetCapture(parent_->HWindow);
+        } else if (std::string(how) == "parent disabled") {
+            EnableWindow(parent_->HWindow, FALSE);
+            EXPECT_NE(GetCapture(), bar_->HWindow) << "a disabled window keeps no capture";
+        } else {
+            SendMessage(bar_->HWindow, WM_CANCELMODE, 0, 0);
+        }
+        EXPECT_FALSE(date.Pressed) << how;
+        EXPECT_FALSE(date.Tracking) << how;
+        EXPECT_EQ(date.TrackWindowDC, nullptr) << how;
+        EXPECT_EQ(bar_->CapturedTool(), nullptr) << how;
+        EXPECT_EQ(barPixels(), raised) << how;
+        EnableWindow(parent_->HWindow, TRUE);
+        ReleaseCapture();
+        Mouse(WM_LBUTTONUP, 110, 12);
+        EXPECT_TRUE(Commands().empty()) << how;
+        EXPECT_EQ(GetCapture(), nullptr) << how;
+    }
+    // The bar works as before afterwards.
+    Mouse(WM_LBUTTONDOWN, 110, 12);
     Mouse(WM_LBUTTONUP, 110, 12);
     EXPECT_EQ(Commands(), (std::vector<CommandRecorder::Command>{{106, 0}}));
 }
