@@ -13,6 +13,7 @@
 #include <QtWidgets/QWidget>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/host/host_testing.h"
 #include "scene/projection.h"
 #include "tests/window/main_window_fixture.h"
+#include "window/cursor_window.h"
 #include "window/identify_popup.h"
 
 namespace {
@@ -206,6 +208,98 @@ TEST_F(HostInputTest, LeftAndRightGoFromPopupToPopupAcrossTheHelpMenu) {
     EXPECT_EQ(titles, (std::vector<std::string>{"&Help", "&File", "&Help", "&Animate"}));
     if (QMenu* open = OpenPopup(frame))
         open->close();
+}
+
+// The colours a picture uses that are not among the sixteen of the VGA palette.
+std::set<QRgb> ColoursBeyondVga(const QImage& image) {
+    static const std::set<QRgb> vga = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    std::set<QRgb> beyond;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (!vga.count(rgb.pixel(x, y) | 0xFF000000u))
+                beyond.insert(rgb.pixel(x, y));
+    return beyond;
+}
+
+TEST_F(HostInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTheVgaColours) {
+    QWidget* frame = HostFrameWidget(hwnd_);
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    QMenu* animate = nullptr;
+    QMenuBar* mainBar = nullptr;
+    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (action->text() == "&Animate") {
+                animate = action->menu();
+                mainBar = bar;
+            }
+    ASSERT_NE(animate, nullptr);
+    auto shown = [&] {
+        mainBar->setActiveAction(animate->menuAction());
+        QApplication::processEvents();
+        const QImage picture = animate->grab().toImage();
+        animate->close();
+        QApplication::processEvents();
+        return picture;
+    };
+    auto autoAction = [&]() -> QAction* {
+        for (QAction* a : animate->actions())
+            if (a->text().startsWith("&Auto"))
+                return a;
+        return nullptr;
+    };
+    const QImage before = shown();
+    EXPECT_TRUE(ColoursBeyondVga(before).empty());
+    EXPECT_TRUE(ColoursBeyondVga(mainBar->grab().toImage()).empty());
+    HostClientWidget(hwnd_)->setFocus();
+    QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
+    RunLoop();
+    ASSERT_NE(autoAction(), nullptr);
+    EXPECT_TRUE(autoAction()->isChecked());
+    EXPECT_NE(shown(), before) << "the check mark shows";
+    QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
+    RunLoop();
+    EXPECT_FALSE(autoAction()->isCheckable());
+    EXPECT_EQ(shown(), before) << "no empty box where the mark was";
+}
+
+TEST_F(HostInputTest, AltKeysInTheCursorWindowOpenNoMenu) {
+    QWidget* frame = HostFrameWidget(hwnd_);
+    frame->show();
+    frame->activateWindow();
+    QApplication::processEvents();
+    SendMessage(hwnd_, WM_COMMAND, CM_CURSORPOS, 0);
+    RunLoop();
+    ASSERT_NE(window_->CursorWin(), nullptr);
+    const HWND cursor = window_->CursorWin()->HWindow;
+    QWidget* cursorFrame = HostFrameWidget(cursor);
+    ASSERT_NE(cursorFrame, nullptr);
+    cursorFrame->activateWindow();
+    SetFocus(cursor);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), HostClientWidget(cursor));
+    QTest::keyClick(cursorFrame->windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QApplication::processEvents();
+    RunLoop();
+    EXPECT_EQ(OpenPopup(frame), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // In the main window the same key opens the Animate popup.
+    frame->activateWindow();
+    SetFocus(hwnd_);
+    QApplication::processEvents();
+    QTest::keyClick(Client(), Qt::Key_A, Qt::AltModifier);
+    QApplication::processEvents();
+    QMenu* open = OpenPopup(frame);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->title(), "&Animate");
+    open->close();
+    SendMessage(hwnd_, WM_COMMAND, CM_CURSORPOS, 0);
+    RunLoop();
 }
 
 } // namespace
