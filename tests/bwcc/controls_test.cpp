@@ -196,6 +196,63 @@ TEST_F(Controls, OkAndCancelShowTheirPicturesAndOtherButtonsTheirText) {
     }
 }
 
+// The smallest rectangle around the pixels of `colour`, or an empty one.
+RECT BoundsOf(const Framebuffer& f, std::uint32_t colour) {
+    RECT r{f.width(), f.height(), 0, 0};
+    for (int y = 0; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x)
+            if (f.pixel(x, y) == colour) {
+                r.left = std::min(r.left, LONG(x));
+                r.top = std::min(r.top, LONG(y));
+                r.right = std::max(r.right, LONG(x + 1));
+                r.bottom = std::max(r.bottom, LONG(y + 1));
+            }
+    return r;
+}
+
+TEST_F(Controls, AButtonShowsItsPictureAndWordInOneArrangementWhateverItsFrame) {
+    // The sizes of the dialogs' Cancel buttons: 32 x 20 units (Time), 36 x 24 units, and a wide
+    // one. The picture and the word always show; the picture stands where it stands whether the
+    // button is the default, has the focus or neither, and the word beside or under it.
+    struct Case {
+        int width, height;
+        bool beside;
+    } cases[] = {{55, 32, false}, {62, 39, false}, {80, 39, true}};
+    for (const Case& c : cases) {
+        HWND b = Make("BorBtn", "Button", 0, IDCANCEL, c.width, c.height, 10, 100);
+        HWND other = Make("BorBtn", "Button", 0, IDOK, 40, 30, 150, 100);
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SetFocus(other);
+        const Framebuffer& plain = Pixels(b);
+        const RECT picture = BoundsOf(plain, 0xFF0000);
+        ASSERT_GT(picture.right, picture.left) << name;
+        // The word: black ink beside the picture or under it, inside the bevels.
+        int ink = 0;
+        for (int y = 4; y < c.height - 4; ++y)
+            for (int x = 4; x < c.width - 4; ++x)
+                if (c.beside ? x >= picture.right : y >= picture.bottom)
+                    ink += plain.pixel(x, y) == kBlack;
+        EXPECT_GT(ink, 25) << name << ": the word shows " << (c.beside ? "beside" : "under");
+        int elsewhere = 0;
+        for (int y = 4; y < c.height - 4; ++y)
+            for (int x = 4; x < c.width - 4; ++x)
+                if (c.beside ? y >= picture.bottom + 2 : x >= picture.right + 12)
+                    elsewhere += plain.pixel(x, y) == kBlack;
+        EXPECT_LT(elsewhere, 6) << name << ": not arranged the other way";
+        SendMessage(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        const RECT asDefault = BoundsOf(Pixels(b), 0xFF0000);
+        SetFocus(b);
+        const RECT focused = BoundsOf(Pixels(b), 0xFF0000);
+        for (const RECT& r : {asDefault, focused}) {
+            EXPECT_EQ(r.left, picture.left) << name;
+            EXPECT_EQ(r.top, picture.top) << name;
+            EXPECT_EQ(r.right, picture.right) << name;
+        }
+        DestroyWindow(b);
+        DestroyWindow(other);
+    }
+}
+
 // Dots on every other pixel of a row, never two side by side, at least `least` of them.
 void ExpectDottedRow(const Framebuffer& f, int y, int from, int to, int least) {
     int dots = 0;
