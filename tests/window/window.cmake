@@ -66,6 +66,12 @@ add_test(NAME noxtel_bwcc COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_bwcc_test.sh
                                   $<TARGET_FILE:fake_bwcc_no_register>)
 set_tests_properties(noxtel_bwcc PROPERTIES TIMEOUT 120)
 
+# noxtel under a desktop's window manager (openbox): title bars, dialogs kept above the main
+# window at their templates' place, their close buttons as Cancel, the cursor window's caption.
+add_test(NAME noxtel_window_manager
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_window_manager_test.sh $<TARGET_FILE:noxtel>)
+set_tests_properties(noxtel_window_manager PROPERTIES TIMEOUT 150)
+
 # noxtel under a few thousand random keys, clicks, drags, resizes and menu picks from a fixed seed.
 add_test(NAME noxtel_random_input
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/noxtel_random_input_test.sh $<TARGET_FILE:noxtel>)

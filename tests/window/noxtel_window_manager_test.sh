@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# noxtel under a desktop's window manager (openbox on Xvfb): every dialog shows its caption in a
+# title bar, is kept above the main window (its transient) at the place its template gives it,
+# and its close button cancels it; the cursor window has its title bar with "Cursor"; a click on
+# the main window while a dialog is open gives the dialog the keyboard back.
+# Every wait polls with a deadline, and only the processes this script started are stopped.
+set -u
+noxtel=$1
+work=$(mktemp -d)
+app= wm=
+fail() { echo "FAIL: $*" >&2; exit 1; }
+overall=$((SECONDS + 100))
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+cleanup() { stop "$app"; stop "$wm"; stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
+
+for tool in openbox xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (packages openbox, xdotool, x11-utils)"
+done
+start_xvfb --spy || fail "$xvfb_error"
+export DISPLAY=$display
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_until 20 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+
+env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY "$noxtel" >"$work/log" 2>&1 &
+app=$!
+
+# The first client window whose title matches (a regular expression), once it is viewable.
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+shown() { [ -n "$(window_named "$1")" ]; }
+gone() { [ -z "$(window_named "$1")" ]; }
+# The window manager's frame around a client: left, right, top, bottom.
+extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' '; }
+framed() { [ -n "$(extents "$1")" ]; }
+# A client's position on the screen: "x y" of its top-left corner.
+position() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                             END { print x, y }'
+}
+size() {
+    xwininfo -id "$1" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }'
+}
+title_of() { xprop -id "$1" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"$/\1/p'; }
+active() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
+is_active() { [ "$(printf '%d' "$(active)")" = "$1" ]; }
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+
+wait_until 30 shown "^Nox " || fail "no main window within 30 s: $(cat "$work/log")"
+main=$(window_named "^Nox ")
+wait_until 10 framed "$main" || fail "openbox put no frame around the main window"
+main_title=$(title_of "$main")
+
+# Each dialog by the keys that open it and its caption (a blank written as "?").
+dialogs="ctrl+l:Location ctrl+s:Show ctrl+d:Date ctrl+t:Time ctrl+r:Direction
+         ctrl+h:Direction?in?horizontal?coord. ctrl+i:Interval alt+h,a:About?Nox"
+offset=
+for entry in $dialogs; do
+    key=${entry%%:*}
+    caption=${entry#*:}
+    caption=${caption//\?/ }
+    activate "$main"
+    xdotool key ${key//,/ }
+    # A caption may end in a blank.
+    wait_until 10 shown "^$caption *\$" || fail "$key opened no window named '$caption'"
+    dialog=$(window_named "^$caption *\$")
+    wait_until 10 framed "$dialog" || fail "'$caption' has no frame of the window manager"
+    IFS=, read -r _ _ top _ <<<"$(extents "$dialog")"
+    [ "$top" -gt 4 ] || fail "'$caption' has no title bar (frame $(extents "$dialog"))"
+    [ "$(title_of "$dialog" | sed 's/ *$//')" = "$caption" ] || fail "the title bar of '$caption' reads '$(title_of "$dialog")'"
+    xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" ||
+        fail "'$caption' is not kept above the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+    # Every template puts its dialog at the same place of the main window, whatever its size:
+    # the window manager did not move it to a place of its own.
+    read -r mx my <<<"$(position "$main")"
+    read -r dx dy <<<"$(position "$dialog")"
+    here="$((dx - mx)) $((dy - my))"
+    [ -n "$offset" ] || offset=$here
+    [ "$here" = "$offset" ] || fail "'$caption' stands at $here from the main window, the first dialog at $offset"
+    [ "$((dx - mx))" -gt 0 ] && [ "$((dy - my))" -gt 0 ] || fail "'$caption' is not over the main window ($here)"
+    # A click on the main window keeps the dialog above and gives it back the keyboard.
+    read -r mw mh <<<"$(size "$main")"
+    xdotool mousemove "$((mx + mw - 40))" "$((my + mh - 40))" click 1
+    wait_until 5 is_active "$dialog" || fail "a click on the main window left '$caption' inactive"
+    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk -v m="$(printf '0x%x' "$main")" \
+        -v d="$(printf '0x%x' "$dialog")" '{ for (i = 1; i <= NF; ++i) { if ($i == m) mi = i; if ($i == d) di = i } }
+        END { exit !(di > mi) }' || fail "'$caption' went below the main window"
+    # Its close button cancels it: openbox's button at the title bar's right end.
+    IFS=, read -r left right top _ <<<"$(extents "$dialog")"
+    read -r dw _ <<<"$(size "$dialog")"
+    xdotool mousemove "$((dx + dw + right - 10))" "$((dy - top / 2))" click 1
+    wait_until 10 gone "^$caption *\$" || fail "the close button left '$caption' open"
+done
+
+# What the Direction dialog's close button cancels, OK would have taken: the title shows it.
+activate "$main"
+xdotool key ctrl+r
+wait_until 10 shown "^Direction\$" || fail "no Direction dialog"
+dialog=$(window_named "^Direction$")
+xdotool type 5
+read -r dx dy <<<"$(position "$dialog")"
+read -r dw _ <<<"$(size "$dialog")"
+IFS=, read -r left right top _ <<<"$(extents "$dialog")"
+xdotool mousemove "$((dx + dw + right - 10))" "$((dy - top / 2))" click 1
+wait_until 10 gone "^Direction\$" || fail "the close button left Direction open"
+[ "$(title_of "$main")" = "$main_title" ] || fail "closing Direction changed the view: $(title_of "$main")"
+activate "$main"
+xdotool key ctrl+r
+wait_until 10 shown "^Direction\$" || fail "no Direction dialog"
+xdotool type 5
+xdotool key Return
+changed() { [ "$(title_of "$main")" != "$main_title" ]; }
+wait_until 10 changed || fail "OK in Direction did not change the view"
+case $(title_of "$main") in *"A = 5h"*) ;; *) fail "the view after OK: $(title_of "$main")" ;; esac
+
+# The cursor window: a title bar with its caption.
+activate "$main"
+xdotool key ctrl+c
+wait_until 10 shown "^Cursor\$" || fail "Ctrl+C showed no window named 'Cursor'"
+cursor=$(window_named "^Cursor$")
+wait_until 10 framed "$cursor" || fail "the cursor window has no frame of the window manager"
+IFS=, read -r _ _ top _ <<<"$(extents "$cursor")"
+[ "$top" -gt 4 ] || fail "the cursor window has no title bar (frame $(extents "$cursor"))"
+running "$app" || fail "noxtel ended: $(cat "$work/log")"
+echo "PASS"
