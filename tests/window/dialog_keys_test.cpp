@@ -15,6 +15,7 @@
 #include "platform/host/host_testing.h"
 #include "platform/user/window_host.h"
 #include "tests/window/main_window_fixture.h"
+#include "tests/window/vga_colours.h"
 #include "window/settings_dialogs.h"
 
 namespace {
@@ -276,6 +277,39 @@ TEST_F(DialogKeysTest, RealKeysMoveTheIntervalsScrollBarAsTheControlDoes) {
     EXPECT_EQ(positions, (std::vector<int>{2, 3, 4, 10, 9, 1, 10, 9}));
     ReadIntervalTransfer(t, window_->State());
     EXPECT_EQ(window_->State().TimerSeconds, 9);
+}
+
+TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours) {
+    // The fields are white with a sunken frame (dark grey outside, black inside at the top
+    // left), the selected text white on navy; nothing is drawn in another colour.
+    for (WORD command : {CM_LOCATION, CM_TIME, CM_DATE, CM_DIRECTION, CM_INTERVAL}) {
+        Run(command, [&](HWND dialog) {
+            QWidget* frame = HostFrameWidget(dialog);
+            ASSERT_NE(frame, nullptr);
+            frame->show();
+            const QImage shown = frame->grab().toImage();
+            EXPECT_TRUE(ColoursBeyondVga(shown).empty()) << "dialog of command " << command;
+            QWidget* field = WidgetOf(GetDlgItem(dialog, 101));
+            ASSERT_NE(field, nullptr);
+            const QImage edit = field->grab().toImage();
+            EXPECT_EQ(edit.pixel(0, 0), qRgb(128, 128, 128)) << command;
+            EXPECT_EQ(edit.pixel(1, 1), qRgb(0, 0, 0)) << command;
+            EXPECT_EQ(edit.pixel(edit.width() - 1, edit.height() - 1), qRgb(255, 255, 255));
+            EXPECT_EQ(edit.pixel(3, edit.height() / 2), qRgb(255, 255, 255)) << command;
+            int navy = 0;
+            for (int y = 0; y < edit.height(); ++y)
+                for (int x = 0; x < edit.width(); ++x)
+                    navy += edit.pixel(x, y) == qRgb(0, 0, 128);
+            EXPECT_GT(navy, 10) << "the selected first field, command " << command;
+            if (command == CM_INTERVAL) {
+                QWidget* bar = WidgetOf(GetDlgItem(dialog, 200));
+                ASSERT_NE(bar, nullptr);
+                EXPECT_TRUE(ColoursBeyondVga(bar->grab().toImage()).empty());
+            }
+            QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Escape);
+            PumpDialogForTesting(dialog);
+        });
+    }
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <QtWidgets/QWidget>
 
 #include <map>
-#include <set>
 #include <string>
 
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/host/host_testing.h"
 #include "scene/projection.h"
 #include "tests/window/main_window_fixture.h"
+#include "tests/window/vga_colours.h"
 #include "window/cursor_window.h"
 #include "window/identify_popup.h"
 
@@ -208,22 +208,6 @@ TEST_F(HostInputTest, LeftAndRightGoFromPopupToPopupAcrossTheHelpMenu) {
     EXPECT_EQ(titles, (std::vector<std::string>{"&Help", "&File", "&Help", "&Animate"}));
     if (QMenu* open = OpenPopup(frame))
         open->close();
-}
-
-// The colours a picture uses that are not among the sixteen of the VGA palette.
-std::set<QRgb> ColoursBeyondVga(const QImage& image) {
-    static const std::set<QRgb> vga = {
-        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
-    std::set<QRgb> beyond;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            if (!vga.count(rgb.pixel(x, y) | 0xFF000000u))
-                beyond.insert(rgb.pixel(x, y));
-    return beyond;
 }
 
 TEST_F(HostInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTheVgaColours) {
