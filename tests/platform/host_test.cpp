@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include <QApplication>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "platform/kernel/resource_table.h"
 #include "platform/user/resource_text.h"
 #include "tests/platform/wm_recorder.h"
+#include "tests/support/vga_colours.h"
 
 namespace {
 
@@ -330,6 +332,7 @@ TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         QWidget* parent = nullptr;
+        std::set<QRgb> beyond{0};
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -340,6 +343,7 @@ TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
             icon = box->icon();
             buttons = box->standardButtons();
             parent = box->parentWidget();
+            beyond = ColoursBeyondVga(box->grab().toImage());
             box->button(c.press)->click();
         });
         poll.start();
@@ -347,6 +351,7 @@ TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
         EXPECT_EQ(icon, c.icon) << c.type;
         EXPECT_EQ(buttons, c.buttons) << c.type;
         EXPECT_EQ(parent, HostFrameWidget(h)) << c.type; // shown over its owner
+        EXPECT_TRUE(beyond.empty()) << c.type << ": only the VGA colours, no antialiasing";
     }
 }
 

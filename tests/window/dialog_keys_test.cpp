@@ -15,7 +15,7 @@
 #include "platform/host/host_testing.h"
 #include "platform/user/window_host.h"
 #include "tests/window/main_window_fixture.h"
-#include "tests/window/vga_colours.h"
+#include "tests/support/vga_colours.h"
 #include "window/settings_dialogs.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/host/host_testing.h"
 #include "scene/projection.h"
 #include "tests/window/main_window_fixture.h"
-#include "tests/window/vga_colours.h"
+#include "tests/support/vga_colours.h"
 #include "window/cursor_window.h"
 #include "window/identify_popup.h"
 
