@@ -33,32 +33,38 @@ const QColor kPurple(128, 0, 128);
 const QColor kYellow(255, 255, 0);
 
 QPalette VgaPalette() {
-    QPalette p;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const bool disabled = group == QPalette::Disabled;
-        p.setColor(group, QPalette::Window, kLightGrey);
-        p.setColor(group, QPalette::WindowText, disabled ? kDarkGrey : kBlack);
-        p.setColor(group, QPalette::Base, disabled ? kLightGrey : kWhite);
-        p.setColor(group, QPalette::AlternateBase, kLightGrey);
-        p.setColor(group, QPalette::Text, disabled ? kDarkGrey : kBlack);
-        p.setColor(group, QPalette::PlaceholderText, kDarkGrey);
-        p.setColor(group, QPalette::Button, kLightGrey);
-        p.setColor(group, QPalette::ButtonText, disabled ? kDarkGrey : kBlack);
-        p.setColor(group, QPalette::BrightText, kWhite);
+    struct Role {
+        QPalette::ColorRole role;
+        QColor normal, disabled;
+    };
+    const Role roles[] = {
+        {QPalette::Window, kLightGrey, kLightGrey},
+        {QPalette::WindowText, kBlack, kDarkGrey},
+        {QPalette::Base, kWhite, kLightGrey},
+        {QPalette::AlternateBase, kLightGrey, kLightGrey},
+        {QPalette::Text, kBlack, kDarkGrey},
+        {QPalette::PlaceholderText, kDarkGrey, kDarkGrey},
+        {QPalette::Button, kLightGrey, kLightGrey},
+        {QPalette::ButtonText, kBlack, kDarkGrey},
+        {QPalette::BrightText, kWhite, kWhite},
         // The bevels: white and light grey on the lit side, dark grey and black in the shade.
-        p.setColor(group, QPalette::Light, kWhite);
-        p.setColor(group, QPalette::Midlight, kLightGrey);
-        p.setColor(group, QPalette::Mid, kDarkGrey);
-        p.setColor(group, QPalette::Dark, kDarkGrey);
-        p.setColor(group, QPalette::Shadow, kBlack);
+        {QPalette::Light, kWhite, kWhite},
+        {QPalette::Midlight, kLightGrey, kLightGrey},
+        {QPalette::Mid, kDarkGrey, kDarkGrey},
+        {QPalette::Dark, kDarkGrey, kDarkGrey},
+        {QPalette::Shadow, kBlack, kBlack},
         // A chosen item or selected text: white on navy.
-        p.setColor(group, QPalette::Highlight, disabled ? kDarkGrey : kNavy);
-        p.setColor(group, QPalette::HighlightedText, kWhite);
-        p.setColor(group, QPalette::ToolTipBase, kYellow);
-        p.setColor(group, QPalette::ToolTipText, kBlack);
-        p.setColor(group, QPalette::Link, kBlue);
-        p.setColor(group, QPalette::LinkVisited, kPurple);
-    }
+        {QPalette::Highlight, kNavy, kDarkGrey},
+        {QPalette::HighlightedText, kWhite, kWhite},
+        {QPalette::ToolTipBase, kYellow, kYellow},
+        {QPalette::ToolTipText, kBlack, kBlack},
+        {QPalette::Link, kBlue, kBlue},
+        {QPalette::LinkVisited, kPurple, kPurple},
+    };
+    QPalette p;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const Role& r : roles)
+            p.setColor(group, r.role, group == QPalette::Disabled ? r.disabled : r.normal);
     return p;
 }
 

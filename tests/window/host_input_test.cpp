@@ -19,8 +19,8 @@
 
 #include "platform/host/host_testing.h"
 #include "scene/projection.h"
-#include "tests/window/main_window_fixture.h"
 #include "tests/support/vga_colours.h"
+#include "tests/window/main_window_fixture.h"
 #include "window/cursor_window.h"
 #include "window/identify_popup.h"
 
@@ -181,19 +181,21 @@ QMenu* OpenPopup(QWidget* frame) {
     return nullptr;
 }
 
+// The Animate popup of the frame's menu bar, and that bar.
+std::pair<QMenu*, QMenuBar*> AnimateMenu(QWidget* frame) {
+    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (action->text() == "&Animate")
+                return {action->menu(), bar};
+    return {nullptr, nullptr};
+}
+
 TEST_F(HostInputTest, LeftAndRightGoFromPopupToPopupAcrossTheHelpMenu) {
     QWidget* frame = HostFrameWidget(hwnd_);
     ASSERT_NE(frame, nullptr);
     frame->show();
     frame->grab();
-    QMenu* animate = nullptr;
-    QMenuBar* mainBar = nullptr;
-    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
-        for (QAction* action : bar->actions())
-            if (action->text() == "&Animate") {
-                animate = action->menu();
-                mainBar = bar;
-            }
+    auto [animate, mainBar] = AnimateMenu(frame);
     ASSERT_NE(animate, nullptr);
     mainBar->setActiveAction(animate->menuAction());
     QApplication::processEvents();
@@ -214,14 +216,7 @@ TEST_F(HostInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTh
     QWidget* frame = HostFrameWidget(hwnd_);
     ASSERT_NE(frame, nullptr);
     frame->show();
-    QMenu* animate = nullptr;
-    QMenuBar* mainBar = nullptr;
-    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
-        for (QAction* action : bar->actions())
-            if (action->text() == "&Animate") {
-                animate = action->menu();
-                mainBar = bar;
-            }
+    auto [animate, mainBar] = AnimateMenu(frame);
     ASSERT_NE(animate, nullptr);
     auto shown = [&] {
         mainBar->setActiveAction(animate->menuAction());
