@@ -73,18 +73,29 @@ x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
 y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
 w=$(awk '/Width:/ { print $2 }' <<<"$geometry")
 h=$(awk '/Height:/ { print $2 }' <<<"$geometry")
-# The client area: under the menu bar (19 pixels), left of and above the scroll bars (14).
-cw=$((w - 14))
-ch=$((h - 19 - 14))
-"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --window \
-    --output "$work/render.png" || fail "noxsky render failed"
+# The client area: under the menu bar, left of and above the scroll bars (16 pixels, the classic
+# style's). The menu bar's height follows its font: the one (of a few) whose client area equals
+# noxsky render's.
+ext=16
+for menu in 21 19 20 22 23; do
+    cw=$((w - ext))
+    ch=$((h - menu - ext))
+    "$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --window \
+        --output "$work/render-$menu.png" || fail "noxsky render failed"
+done
 # The screen shows the window's pixels once its first paint has reached the server.
 differing=unknown
 equal_to_render() {
     DISPLAY=$display import -window root "PNG24:$work/screen.png" || return 1
-    convert "$work/screen.png" -crop "${cw}x${ch}+${x}+$((y + 19))" +repage "PNG24:$work/client.png"
-    differing=$(compare -metric AE "$work/render.png" "$work/client.png" null: 2>&1)
-    [ "$differing" = 0 ]
+    for menu in 21 19 20 22 23; do
+        cw=$((w - ext))
+        ch=$((h - menu - ext))
+        convert "$work/screen.png" -crop "${cw}x${ch}+${x}+$((y + menu))" +repage \
+            "PNG24:$work/client.png"
+        differing=$(compare -metric AE "$work/render-$menu.png" "$work/client.png" null: 2>&1)
+        [ "$differing" != 0 ] || return 0
+    done
+    return 1
 }
 wait_until 20 equal_to_render ||
     fail "noxtel's client area differs from noxsky render's in $differing pixels"
