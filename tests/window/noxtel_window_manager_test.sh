@@ -66,6 +66,7 @@ for entry in $dialogs; do
     caption=${entry#*:}
     caption=${caption//\?/ }
     activate "$main"
+    # shellcheck disable=SC2086 # "alt+h,a" is two keys
     xdotool key ${key//,/ }
     # A caption may end in a blank.
     wait_until 10 shown "^$caption *\$" || fail "$key opened no window named '$caption'"
@@ -83,7 +84,9 @@ for entry in $dialogs; do
     here="$((dx - mx)) $((dy - my))"
     [ -n "$offset" ] || offset=$here
     [ "$here" = "$offset" ] || fail "'$caption' stands at $here from the main window, the first dialog at $offset"
-    [ "$((dx - mx))" -gt 0 ] && [ "$((dy - my))" -gt 0 ] || fail "'$caption' is not over the main window ($here)"
+    if [ "$((dx - mx))" -le 0 ] || [ "$((dy - my))" -le 0 ]; then
+        fail "'$caption' is not over the main window ($here)"
+    fi
     # A click on the main window keeps the dialog above and gives it back the keyboard.
     read -r mw mh <<<"$(size "$main")"
     xdotool mousemove "$((mx + mw - 40))" "$((my + mh - 40))" click 1
