@@ -57,7 +57,7 @@ keys=(Left Right Up Down shift+Left shift+Right shift+Up shift+Down Home End Pri
     shift+Home shift+End shift+Prior shift+Next KP_Add KP_Subtract shift+KP_Add shift+KP_Subtract
     space ctrl+space Escape Escape Return Tab a z 7 BackSpace Delete)
 # The left edges of the menu titles Options, Set and Animate on the menu bar (File holds Exit).
-menus=(50 110 145)
+menus=(48 121 161)
 RANDOM=$seed
 width=800 height=600
 batch=()
@@ -69,11 +69,11 @@ flush() {
     running "$app" || { wait "$app"; fail "noxtel ended (status $?) after $done_events events"; }
     title_ok >"$work/why" || fail "after $done_events events: $(cat "$work/why")"
 }
-# A point in the window below the menu bar. In the button bar's band (the top 31 rows of the map)
-# it stays on the left, among the buttons that open dialogs, away from the exit button at its
-# right end.
+# A point in the window below the menu bar (21 rows). In the button bar's band (the top 31 rows
+# of the map) it stays on the left, among the buttons that open dialogs, away from the exit button
+# at its right end.
 point() {
-    local x=$((RANDOM % (width > 1 ? width : 1))) y=$((20 + RANDOM % (height > 40 ? height - 40 : 1)))
+    local x=$((RANDOM % (width > 1 ? width : 1))) y=$((22 + RANDOM % (height > 42 ? height - 42 : 1)))
     ((y < 56)) && x=$((x % 200))
     echo $x $y
 }
