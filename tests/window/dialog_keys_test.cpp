@@ -14,8 +14,8 @@
 #include "astro/angles.h"
 #include "platform/host/host_testing.h"
 #include "platform/user/window_host.h"
-#include "tests/window/main_window_fixture.h"
 #include "tests/support/vga_colours.h"
+#include "tests/window/main_window_fixture.h"
 #include "window/settings_dialogs.h"
 
 namespace {
