@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/kernel/files.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/lz/lzexpand.h"
 #include "platform/lz/szdd.h"
 
@@ -134,8 +135,6 @@ std::string LzMessage(LONG result) {
     switch (result) {
     case LZERROR_READ:
         return "it is truncated or corrupt, or cannot be read";
-    case LZERROR_WRITE:
-        return "the output cannot be written";
     case LZERROR_UNKNOWNALG:
         return "it is compressed in a mode other than 'A'";
     case LZERROR_GLOBALLOC:
@@ -145,10 +144,19 @@ std::string LzMessage(LONG result) {
     }
 }
 
-int Compress(const std::string& in, const std::string& out) {
-    int fd = open(in.c_str(), O_RDONLY | O_CLOEXEC);
+// The input, when it is a regular file (a folder or a named pipe is refused at once).
+int OpenInput(const std::string& in) {
+    std::string why;
+    int fd = OpenRegularFile(in, &why);
     if (fd < 0)
-        return Fail("cannot open " + in + ": " + std::strerror(errno));
+        Fail("cannot open " + in + ": " + why);
+    return fd;
+}
+
+int Compress(const std::string& in, const std::string& out) {
+    int fd = OpenInput(in);
+    if (fd < 0)
+        return 1;
     std::vector<std::uint8_t> data;
     bool read = ReadWhole(fd, data);
     int error = errno;
@@ -169,9 +177,9 @@ int Compress(const std::string& in, const std::string& out) {
 }
 
 int Expand(const std::string& in, const std::string& out) {
-    int fd = open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenInput(in);
     if (fd < 0)
-        return Fail("cannot open " + in + ": " + std::strerror(errno));
+        return 1;
     char expanded[260];
     GetExpandedName(in.c_str(), expanded);
     Output output(out);
@@ -181,7 +189,11 @@ int Expand(const std::string& in, const std::string& out) {
         return Fail("cannot create " + out + ": " + std::strerror(error));
     }
     LONG result = LZCopy(fd, output.Fd());
+    const int writeError = errno;
     close(fd);
+    if (result == LZERROR_WRITE)
+        return Fail("cannot write " + out + ": " +
+                    (writeError ? std::strerror(writeError) : "the file takes no more bytes"));
     if (result < 0)
         return Fail("cannot expand " + in + ": " + LzMessage(result));
     if (!output.Commit(NamesAProgram(BaseName(out)) || NamesAProgram(BaseName(expanded))))

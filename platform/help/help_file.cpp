@@ -3,11 +3,14 @@
 // its end.
 #include "platform/help/help_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "platform/kernel/regular_file.h"
 
 namespace {
 
@@ -179,30 +182,27 @@ std::optional<HelpFile> ParseHelpFile(const std::string& bytes, std::string* err
 }
 
 std::optional<HelpFile> LoadHelpFile(const std::string& path, std::string* error) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "The help file " + path +
-                 " cannot be opened: " + std::strerror(errno ? errno : ENOENT) + ".";
+    // A folder or a named pipe is refused at once: reading one would fail or never end.
+    std::string why;
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path, &why, &size);
+    if (fd < 0) {
+        *error = "The help file " + path + " cannot be opened: " + why + ".";
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        *error = "The help file " + path + " cannot be read.";
-        return std::nullopt;
-    }
-    if (std::size_t(size) > kMaxFileSize) {
+    if (size > kMaxFileSize) {
+        close(fd);
         *error = "The file " + path + " is no help file of this program: it is far too large.";
         return std::nullopt;
     }
-    std::string bytes(std::size_t(size), '\0');
-    if (!in.read(bytes.data(), size)) {
-        *error = "The help file " + path + " cannot be read.";
+    std::string bytes;
+    const bool read = ReadFileBytes(fd, size, &bytes);
+    const int readError = errno;
+    close(fd);
+    if (!read) {
+        *error = "The help file " + path + " cannot be read: " + std::strerror(readError) + ".";
         return std::nullopt;
     }
-    std::string why;
     std::optional<HelpFile> file = ParseHelpFile(bytes, &why);
     if (!file)
         *error = "The help file " + path + " cannot be shown: " + why +

@@ -41,6 +41,8 @@ struct OFSTRUCT {
     char szPathName[128] = {}; // the host path that was opened (cut to fit)
 };
 
+// Opens a regular file only: a folder fails with EISDIR, a named pipe, a device or a socket with
+// EINVAL, at once (a pipe with no writer does not block).
 HFILE _lopen(LPCSTR path, int mode);
 // Creates the file, or cuts an existing one to nothing, and opens it for reading and writing. A
 // file named as a program (.EXE, .COM, .BAT) gets the host's execute permission with its read one.

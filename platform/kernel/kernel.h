@@ -75,13 +75,17 @@ using FARPROC = void (*)();
 // as it is. All its symbols are bound at once, so a library that needs something the program
 // does not export fails here rather than later. Answers the library's module (its embedded
 // resources, if it registered any under its name without the extension, are that module's), or
-// nullptr with the reason kept for GetLibraryErrorText. A library is loaded once and stays
-// loaded for the rest of the run.
+// nullptr with the reason kept for GetLibraryErrorText. Before the loader sees it the file must
+// be a regular file (a folder or a named pipe is refused at once) holding a whole shared library
+// of this machine's class, byte order and architecture, so that a file cut short or built for
+// another machine is refused with that reason. A library is loaded once and stays loaded for the
+// rest of the run.
 HINSTANCE LoadLibrary(LPCSTR fileName);
 // The exported function `name` of a module LoadLibrary answered, or nullptr.
 FARPROC GetProcAddress(HINSTANCE library, LPCSTR name);
-// Why the last LoadLibrary failed, in words that name the file (e.g. "/opt/noxtel/BWCC.DLL:
-// cannot open shared object file: No such file or directory"); "" after a success.
+// Why the last LoadLibrary failed, in words that name the file (e.g. "/opt/noxtel/BWCC.DLL: No
+// such file or directory", "/opt/noxtel/BWCC.DLL: it is cut short (16384 bytes): its section
+// table lies past its end"); "" after a success.
 int GetLibraryErrorText(char* buffer, int bufferSize);
 // The folder the running program's file lies in (its real path, links resolved), with no
 // trailing '/'; "" when it cannot be found.

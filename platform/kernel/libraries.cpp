@@ -1,14 +1,19 @@
 // Shared libraries of the program, loaded from its own folder with the system's dynamic loader.
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/kernel/resource_table.h"
 
 namespace {
@@ -44,6 +49,126 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? std::string() : p.substr(0, slash);
 }
 
+// The header fields that say which machine a file is built for: this program's own.
+struct Machine {
+    unsigned char elfClass, data;
+    std::uint16_t machine;
+};
+
+constexpr Machine kThisMachine = {
+    sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32,
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB,
+#if defined(__x86_64__)
+    EM_X86_64,
+#elif defined(__i386__)
+    EM_386,
+#elif defined(__aarch64__)
+    EM_AARCH64,
+#elif defined(__arm__)
+    EM_ARM,
+#elif defined(__riscv)
+    EM_RISCV,
+#elif defined(__powerpc64__)
+    EM_PPC64,
+#elif defined(__s390x__)
+    EM_S390,
+#elif defined(__loongarch__)
+    EM_LOONGARCH,
+#else
+#error "the machine number of this architecture is not known"
+#endif
+};
+
+std::string MachineName(unsigned machine) {
+    switch (machine) {
+    case EM_X86_64:
+        return "x86-64";
+    case EM_386:
+        return "x86 (32-bit)";
+    case EM_AARCH64:
+        return "ARM64";
+    case EM_ARM:
+        return "ARM (32-bit)";
+    case EM_RISCV:
+        return "RISC-V";
+    case EM_PPC64:
+        return "64-bit PowerPC";
+    case EM_PPC:
+        return "PowerPC";
+    case EM_S390:
+        return "s390";
+    case EM_MIPS:
+        return "MIPS";
+    case EM_LOONGARCH:
+        return "LoongArch";
+    default:
+        return "machine number " + std::to_string(machine);
+    }
+}
+
+// Whether a region of `length` bytes at `offset` lies inside a file of `size` bytes.
+bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
+    return offset <= size && length <= size - offset;
+}
+
+// Checks that the file on `fd` (`size` bytes) is a shared library the dynamic loader can map
+// whole: an ELF header of this machine's class, byte order and architecture, and every loadable
+// segment, the program headers and the section table inside the file. The loader maps segments
+// as the headers say, so a file cut short would be mapped past its end and the program killed
+// (SIGBUS) when it touches those pages. "" when sound, else the reason.
+std::string CheckLibraryFile(int fd, std::uint64_t size) {
+    using Ehdr = ElfW(Ehdr);
+    using Phdr = ElfW(Phdr);
+    unsigned char ident[EI_NIDENT] = {};
+    const ssize_t got = pread(fd, ident, sizeof ident, 0);
+    if (got < 0)
+        return "it cannot be read: " + std::string(std::strerror(errno));
+    if (got == 0)
+        return "it is empty";
+    if (std::memcmp(ident, ELFMAG, std::min<std::size_t>(std::size_t(got), SELFMAG)) != 0)
+        return "it is not a shared library (it has no ELF header)";
+    if (got < EI_NIDENT)
+        return "it is cut short (" + std::to_string(size) + " bytes)";
+    const char* bits = kThisMachine.elfClass == ELFCLASS64 ? "64-bit" : "32-bit";
+    if (ident[EI_CLASS] != kThisMachine.elfClass)
+        return std::string("it is built for another architecture: it is ") +
+               (ident[EI_CLASS] == ELFCLASS64   ? "64-bit"
+                : ident[EI_CLASS] == ELFCLASS32 ? "32-bit"
+                                                : "of an unknown class") +
+               ", this program is " + bits;
+    if (ident[EI_DATA] != kThisMachine.data)
+        return std::string("it is built for another architecture: its bytes are in ") +
+               (ident[EI_DATA] == ELFDATA2MSB ? "big-endian" : "another") +
+               " order, this machine's are not";
+    Ehdr header;
+    if (size < sizeof header || pread(fd, &header, sizeof header, 0) != ssize_t(sizeof header))
+        return "it is cut short (" + std::to_string(size) + " bytes): its ELF header is not whole";
+    if (header.e_machine != kThisMachine.machine)
+        return "it is built for another architecture: " + MachineName(header.e_machine) +
+               ", this machine is " + MachineName(kThisMachine.machine);
+    if (header.e_type != ET_DYN)
+        return "it is not a shared library (ELF type " + std::to_string(header.e_type) + ")";
+    if (header.e_phentsize != sizeof(Phdr) || header.e_phnum == 0)
+        return "it is damaged: its program headers do not make sense";
+    if (!Inside(header.e_phoff, std::uint64_t(header.e_phnum) * sizeof(Phdr), size))
+        return "it is cut short (" + std::to_string(size) +
+               " bytes): its program headers lie past its end";
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Phdr segment;
+        if (pread(fd, &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment)) !=
+            ssize_t(sizeof segment))
+            return "it cannot be read: " + std::string(std::strerror(errno));
+        if (segment.p_type == PT_LOAD && !Inside(segment.p_offset, segment.p_filesz, size))
+            return "it is cut short (" + std::to_string(size) + " bytes): a loadable segment " +
+                   "reaches to byte " + std::to_string(segment.p_offset + segment.p_filesz);
+    }
+    if (header.e_shoff != 0 &&
+        !Inside(header.e_shoff, std::uint64_t(header.e_shnum) * header.e_shentsize, size))
+        return "it is cut short (" + std::to_string(size) +
+               " bytes): its section table lies past its end";
+    return {};
+}
+
 } // namespace
 
 int GetProgramFolder(char* buffer, int bufferSize) {
@@ -69,6 +194,18 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
     }
     if (auto it = libs.byPath.find(path); it != libs.byPath.end())
         return it->second;
+    // Only a regular file that holds a whole library of this machine is handed to the loader.
+    std::string why;
+    std::uint64_t size = 0;
+    int fd = OpenRegularFile(path, &why, &size);
+    if (fd >= 0) {
+        why = CheckLibraryFile(fd, size);
+        close(fd);
+    }
+    if (!why.empty()) {
+        libs.lastError = path + ": " + why;
+        return nullptr;
+    }
     // A bare path is never searched for: dlopen of "x/y" with a slash takes it as given.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

@@ -2,6 +2,7 @@
 #include "platform/lz/lzexpand.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -232,6 +233,7 @@ LONG LZCopy(HFILE source, HFILE destination) {
     char buffer[16384];
     long long total = 0;
     LONG result = 0;
+    int writeError = 0;
     for (;;) {
         int n = LZRead(handle, buffer, int(sizeof buffer));
         if (n < 0) {
@@ -240,8 +242,10 @@ LONG LZCopy(HFILE source, HFILE destination) {
         }
         if (n == 0)
             break;
+        errno = 0;
         if (_lwrite(destination, buffer, UINT(n)) != UINT(n)) {
             result = LZERROR_WRITE;
+            writeError = errno;
             break;
         }
         total += n;
@@ -252,6 +256,8 @@ LONG LZCopy(HFILE source, HFILE destination) {
     }
     if (temporary)
         FreeLzFile(handle);
+    if (result == LZERROR_WRITE)
+        errno = writeError; // why the write failed, for the caller's message
     return result < 0 ? result : LONG(total);
 }
 

@@ -36,7 +36,9 @@ void LZClose(HFILE file);
 
 // Writes the expanded source to `destination` from the source's start; answers the bytes written
 // or an LZERROR_ value. A truncated or corrupt body is LZERROR_READ, after the bytes that could be
-// made were written. `source` may be a plain file handle or an LZ handle; it stays open.
+// made were written; after LZERROR_WRITE errno says why the write failed (0 when the file took
+// no more bytes without an error). `source` may be a plain file handle or an LZ handle; it stays
+// open.
 LONG LZCopy(HFILE source, HFILE destination);
 LONG CopyLZFile(HFILE source, HFILE destination);
 

@@ -131,8 +131,8 @@ TEST(HelpFile, LoadingSaysWhichFileAndWhy) {
     std::remove(path.c_str());
     EXPECT_NE(error.find("Installing the program again"), std::string::npos);
 
-    EXPECT_FALSE(LoadHelpFile(testing::TempDir(), &error)); // a folder
-    EXPECT_NE(error.find(testing::TempDir()), std::string::npos);
+    EXPECT_FALSE(LoadHelpFile(testing::TempDir(), &error));
+    EXPECT_EQ(error, "The help file " + testing::TempDir() + " cannot be opened: it is a folder.");
 }
 
 // The file the build places beside noxtel: the index, and a topic for every command that has

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -40,6 +43,28 @@ TEST(NoxhelpProgram, ChecksAFile) {
     EXPECT_EQ(damaged.Status, 1);
     EXPECT_NE(damaged.Err.find("it is cut short"), std::string::npos) << damaged.Err;
     std::remove(cut.c_str());
+}
+
+// A named pipe with no writer would keep the reader waiting for good; a folder is no help file
+// that is too large.
+TEST(NoxhelpProgram, RefusesAPipeOrAFolderAtOnceSayingWhatItIs) {
+    const std::string pipe = testing::TempDir() + std::to_string(getpid()) + "-pipe.hlp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun piped = RunProgram(NOXHELP, {"--check", pipe});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::remove(pipe.c_str());
+    EXPECT_EQ(piped.Status, 1);
+    EXPECT_NE(piped.Err.find("The help file " + pipe +
+                             " cannot be opened: it is not a regular file but a named pipe."),
+              std::string::npos)
+        << piped.Err;
+
+    ProgramRun folder = RunProgram(NOXHELP, {"--check", testing::TempDir()});
+    EXPECT_EQ(folder.Status, 1);
+    EXPECT_NE(folder.Err.find("cannot be opened: it is a folder."), std::string::npos)
+        << folder.Err;
+    EXPECT_EQ(folder.Err.find("too large"), std::string::npos) << folder.Err;
 }
 
 TEST(NoxhelpProgram, SaysThatItNeedsADisplay) {

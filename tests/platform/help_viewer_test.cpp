@@ -2,6 +2,8 @@
 // back by keys and by the mouse, scrolling, the keyword page, HELP_CONTEXT and HELP_QUIT, and a
 // missing or damaged file said in a message box; a few real key presses through the Qt host.
 #include <cstdio>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -258,12 +260,16 @@ TEST_P(HelpViewerBadFile, IsSaidInAMessageBoxAndOpensNothing) {
     std::remove(path.c_str());
     if (GetParam().bytes) {
         std::string bytes = GetParam().bytes;
-        if (bytes == "damaged") {
+        if (bytes == "pipe" || bytes == "folder") { // F1 must not hang on a pipe
+            ASSERT_EQ(bytes == "pipe" ? mkfifo(path.c_str(), 0600) : mkdir(path.c_str(), 0700), 0);
+            bytes.clear();
+        } else if (bytes == "damaged") {
             std::ifstream in(path_, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), {});
             bytes[bytes.size() - 5] ^= 0x55;
         }
-        std::ofstream(path, std::ios::binary) << bytes;
+        if (!bytes.empty())
+            std::ofstream(path, std::ios::binary) << bytes;
     }
     EXPECT_FALSE(WinHelp(owner_, path.c_str(), HELP_INDEX, 0));
     DispatchPendingMessages();
@@ -283,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HelpViewerBadFile,
     testing::Values(BadFile{"Missing", nullptr, "cannot be opened: No such file or directory"},
                     BadFile{"Damaged", "damaged", "its contents are damaged"},
-                    BadFile{"NotAHelpFile", "Just some text.", "it is no help file"}),
+                    BadFile{"NotAHelpFile", "Just some text.", "it is no help file"},
+                    BadFile{"Pipe", "pipe", "cannot be opened: it is not a regular file"},
+                    BadFile{"Folder", "folder", "cannot be opened: it is a folder"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST(HelpPath, RelativeNamesAreTakenFromTheProgramsFolder) {

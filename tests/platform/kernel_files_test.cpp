@@ -105,6 +105,30 @@ TEST(Files, CreateCutsOpenReadsAndProgramsGetExecuteBits) {
     EXPECT_EQ(info.nErrCode, ENOENT);
 }
 
+// Only regular files are opened: a named pipe with no writer would block the caller for good, a
+// folder would fail at the first read.
+TEST(Files, AFolderOrANamedPipeIsRefusedAtOnce) {
+    TempHome home;
+    ASSERT_EQ(mkdir((home.Root + "/c/FOLDER.DA_").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((home.Root + "/c/PIPE.DA_").c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    OFSTRUCT info;
+    for (int mode : {OF_READ, OF_READWRITE}) {
+        EXPECT_EQ(_lopen("C:\\FOLDER.DA_", mode), HFILE_ERROR);
+        EXPECT_EQ(errno, EISDIR);
+        EXPECT_EQ(OpenFile("C:\\PIPE.DA_", &info, UINT(mode)), HFILE_ERROR);
+        EXPECT_EQ(info.nErrCode, EINVAL);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    TempHome::Write(home.Root + "/c/Plain.txt", "plain");
+    HFILE file = _lopen("C:\\PLAIN.TXT", OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    char buffer[8];
+    EXPECT_EQ(_lread(file, buffer, sizeof buffer), 5u);
+    EXPECT_EQ(fcntl(file, F_GETFL) & O_NONBLOCK, 0) << "a regular file reads as usual";
+    _lclose(file);
+}
+
 TEST(Version, IsThreeTenUnlessATestSaysOtherwise) {
     DWORD v = GetVersion();
     EXPECT_EQ(v & 0xFF, 3u);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -187,4 +194,84 @@ TEST(Libraries, AMissingOneIsRefusedWithItsPathInTheReason) {
     }
     EXPECT_EQ(LoadLibrary(""), nullptr);
     EXPECT_EQ(LoadLibrary(nullptr), nullptr);
+}
+
+// A file to hand LoadLibrary: the test library's bytes, changed as a case wants.
+class LibraryFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        char here[4096];
+        ASSERT_GT(GetProgramFolder(here, sizeof here), 0);
+        std::ifstream in(std::string(here) + "/TESTLIB.DLL", std::ios::binary);
+        library.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_GT(library.size(), 4096u);
+        folder = testing::TempDir() + "libraries-" + std::to_string(getpid());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Refusal(const std::string& path) {
+        EXPECT_EQ(LoadLibrary(path.c_str()), nullptr) << path;
+        char why[1024];
+        GetLibraryErrorText(why, sizeof why);
+        return why;
+    }
+    std::string library, folder;
+};
+
+// The loader maps segments as the header says: a file cut short would be mapped past its end and
+// the program killed (SIGBUS) when it touched those pages.
+TEST_F(LibraryFiles, ACopyCutShortIsRefusedAtEveryLength) {
+    for (std::size_t cut = 0; cut < library.size(); cut += cut < 128 ? 1 : 61) {
+        const std::string path =
+            Write("cut" + std::to_string(cut) + ".DLL", library.substr(0, cut));
+        const std::string why = Refusal(path);
+        EXPECT_EQ(why.rfind(path + ": it is ", 0), 0u) << why;
+        if (cut == 0) {
+            EXPECT_EQ(why, path + ": it is empty");
+        } else {
+            EXPECT_NE(why.find("it is cut short (" + std::to_string(cut) + " bytes)"),
+                      std::string::npos)
+                << why;
+        }
+    }
+}
+
+TEST_F(LibraryFiles, AnotherMachinesLibraryIsSaidToBeOne) {
+    struct Case {
+        std::size_t at;
+        std::string bytes;
+        const char* reason;
+    };
+    const bool arm = library[18] == char(183);
+    const Case cases[] = {
+        {18, arm ? std::string("\x3e\x00", 2) : std::string("\xb7\x00", 2),
+         arm ? "another architecture: x86-64, this machine is ARM64"
+             : "another architecture: ARM64, this machine is "},
+        {18, std::string("\x34\x12", 2), "another architecture: machine number 4660"},
+        {4, sizeof(void*) == 8 ? "\x01" : "\x02", "another architecture: it is "},
+        {5, library[5] == 1 ? "\x02" : "\x01", "another architecture: its bytes are in "},
+        {0, "MZ", "not a shared library"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = library;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        const std::string why = Refusal(Write("other.DLL", bytes));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+TEST_F(LibraryFiles, AFolderOrANamedPipeIsRefusedAtOnce) {
+    std::filesystem::create_directory(folder + "/FOLDER.DLL");
+    EXPECT_EQ(Refusal(folder + "/FOLDER.DLL"), folder + "/FOLDER.DLL: it is a folder");
+    // Opened for reading, a pipe with no writer would block the program for good.
+    ASSERT_EQ(mkfifo((folder + "/PIPE.DLL").c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Refusal(folder + "/PIPE.DLL"),
+              folder + "/PIPE.DLL: it is not a regular file but a named pipe");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -348,6 +350,33 @@ TEST_F(Noxlz, FailsWithAMessageAndLeavesNoOutput) {
     for (auto& entry : std::filesystem::directory_iterator(home.Root))
         EXPECT_EQ(entry.path().filename().string().find(".noxlz-"), std::string::npos)
             << "a temporary file was left: " << entry.path();
+}
+
+// A write that fails says why, as the host gives it: here a file size limit stands for a full disk
+// (the temporary file beside the output cannot be put on /dev/full).
+TEST_F(Noxlz, AFailedWriteSaysWhy) {
+    TempHome::Write(Path("BIG.DA_"), Str(lz::CompressSzdd(Repetitive(40000), 'T')));
+    ProgramRun run = RunProgram("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"",
+                                              NOXLZ_PATH, "expand", Path("BIG.DA_"), Path("out")});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_EQ(run.Err, "noxlz: cannot write " + Path("out") + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("out")));
+}
+
+// A folder or a named pipe as the input is refused at once.
+TEST_F(Noxlz, RefusesAFolderOrAPipeAsItsInput) {
+    std::filesystem::create_directory(Path("folder"));
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    for (const char* command : {"expand", "compress"}) {
+        ProgramRun folder = Run({command, Path("folder"), Path("out")});
+        EXPECT_EQ(folder.Status, 1);
+        EXPECT_EQ(folder.Err, "noxlz: cannot open " + Path("folder") + ": it is a folder\n");
+        ProgramRun pipe = Run({command, Path("pipe"), Path("out")});
+        EXPECT_EQ(pipe.Status, 1);
+        EXPECT_EQ(pipe.Err, "noxlz: cannot open " + Path("pipe") +
+                                ": it is not a regular file but a named pipe\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("out")));
 }
 
 // Debian's tools: mscompress writes NAME_ beside NAME; msexpand reads standard input. (mscompress

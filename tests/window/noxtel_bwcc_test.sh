@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # noxtel loads BWCC.DLL from its own folder. Copied into a folder of its own, without the library,
-# with a file of that name that is no library, with a library of another version or one without
-# the registration entry, it shows a message box that names the file,
+# with a file of that name that is no library, the library cut short, built for another machine,
+# a folder or a named pipe of that name, with a library of another version or one without the
+# registration entry, it shows a message box that names the file and the reason,
 # says the same on standard error and, once the box is closed, exits with status 1. With a copy
 # of the real library beside it, it starts and keeps running. Only processes this script started
 # are stopped.
@@ -53,7 +54,33 @@ expect_refusal() {
 
 mkdir "$work/missing" "$work/broken" "$work/whole"
 cp "$noxtel" "$work/missing/noxtel"
-expect_refusal "$work/missing" "$work/missing/BWCC.DLL: cannot open shared object file"
+expect_refusal "$work/missing" "$work/missing/BWCC.DLL: No such file or directory"
+
+# Cut short, the loader would map the library past the file's end and the program die of SIGBUS.
+size=$(stat -c %s "$library")
+for cut in 64 1000 16384 $((size / 2)); do
+    mkdir "$work/cut$cut"
+    cp "$noxtel" "$work/cut$cut/noxtel"
+    head -c "$cut" "$library" >"$work/cut$cut/BWCC.DLL"
+    expect_refusal "$work/cut$cut" "$work/cut$cut/BWCC.DLL: it is cut short ($cut bytes)"
+done
+
+# Another machine's library: its header's machine number (bytes 18 and 19) changed.
+mkdir "$work/machine" "$work/pipe" "$work/folder"
+cp "$noxtel" "$work/machine/noxtel"
+cp "$library" "$work/machine/BWCC.DLL"
+machine=$(od -An -tu2 -j18 -N2 "$library" | tr -d ' ')
+if [ "$machine" = 183 ]; then other='\x3e\x00'; else other='\xb7\x00'; fi
+printf "$other" | dd of="$work/machine/BWCC.DLL" bs=1 seek=18 conv=notrunc status=none
+expect_refusal "$work/machine" "BWCC.DLL: it is built for another architecture"
+
+# A named pipe would block the start before any window; a folder is said to be one.
+cp "$noxtel" "$work/pipe/noxtel"
+mkfifo "$work/pipe/BWCC.DLL"
+expect_refusal "$work/pipe" "$work/pipe/BWCC.DLL: it is not a regular file"
+cp "$noxtel" "$work/folder/noxtel"
+mkdir "$work/folder/BWCC.DLL"
+expect_refusal "$work/folder" "$work/folder/BWCC.DLL: it is a folder"
 
 cp "$noxtel" "$work/broken/noxtel"
 echo "This is not a library." >"$work/broken/BWCC.DLL"
@@ -81,4 +108,4 @@ ended "$app" && fail "noxtel with its library ended: $(cat "$work/whole/log")"
 [ -z "$(box)" ] || fail "noxtel with its library showed a message box: $(cat "$work/whole/log")"
 stop "$app"
 app=
-echo "noxtel refused a missing, a broken, an other version and an incomplete BWCC.DLL and ran with its own"
+echo "noxtel refused a missing, a broken, a cut, a foreign, a pipe, a folder, an other version and an incomplete BWCC.DLL and ran with its own"
