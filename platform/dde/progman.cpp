@@ -8,12 +8,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/dos_paths.h"
+#include "platform/kernel/regular_file.h"
 
 namespace dde {
 
@@ -393,7 +395,17 @@ class ProgramGroupConversation final : public Conversation {
                 if (file.rfind("noxtel-", 0) != 0 || file.size() <= suffix.size() ||
                     file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
                     continue;
-                std::ifstream in(desktop_.directories + "/" + file);
+                // Only a regular file is read: a named pipe of that name would block.
+                std::string why, text;
+                std::uint64_t size = 0;
+                const int fd = OpenRegularFile(desktop_.directories + "/" + file, &why, &size);
+                if (fd < 0)
+                    continue;
+                const bool read = size <= (1u << 20) && ReadFileBytes(fd, size, &text);
+                close(fd);
+                if (!read)
+                    continue;
+                std::istringstream in(text);
                 for (std::string line; std::getline(in, line);)
                     if (Lower(line) == wanted && (found.empty() || file < found + suffix))
                         found = file.substr(0, file.size() - suffix.size());

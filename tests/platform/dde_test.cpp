@@ -1,4 +1,6 @@
 // The DDE management library and the program-group service behind "PROGMAN".
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -276,6 +278,17 @@ TEST_F(ProgramGroups, ItemsNeedAGroupAndShowGroupAnExistingOne) {
     EXPECT_EQ(results, (std::vector<bool>{false, false, false, false, true}));
     EXPECT_TRUE(fs::exists(Data("applications/noxtel-g-x.desktop")));
     // A later conversation finds the group by its name.
+    results.clear();
+    ASSERT_TRUE(Send({"[ShowGroup(g,1)]", "[AddItem(C:\\Y.EXE)]"}));
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(fs::exists(Data("applications/noxtel-g-y.desktop")));
+}
+
+// Looking a group up reads the menu folders' files: a named pipe among them would block.
+TEST_F(ProgramGroups, ANamedPipeAmongTheMenuFoldersIsPassedOver) {
+    fs::create_directories(Data("desktop-directories"));
+    ASSERT_EQ(mkfifo(Data("desktop-directories/noxtel-aaa.directory").c_str(), 0600), 0);
+    ASSERT_TRUE(Send({"[CreateGroup(G)]"}));
     results.clear();
     ASSERT_TRUE(Send({"[ShowGroup(g,1)]", "[AddItem(C:\\Y.EXE)]"}));
     EXPECT_EQ(results, (std::vector<bool>{true, true}));
