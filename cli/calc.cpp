@@ -37,7 +37,8 @@ void PrintHelp() {
                  "\n"
                  "Results are tab separated: reals with 17 significant digits of the value in its\n"
                  "own type, integers as integers, booleans as 0 and 1. A line that cannot be\n"
-                 "evaluated prints \"error: \" and the reason, and the exit status is then 2.\n"
+                 "evaluated prints \"error: \" and the reason, and the exit status is then 2;\n"
+                 "so does a line longer than 65536 bytes, which is skipped.\n"
                  "Angles are radians unless the name says degrees.\n\nfunctions:\n";
     for (const CalcFunction& f : CalcFunctions()) {
         std::cout << "  " << f.Name;
@@ -76,8 +77,15 @@ int RunCalc(int argc, char** argv) {
     }
     if (words.size() == 1 && words[0] == "-") {
         bool ok = true;
-        for (std::string line; std::getline(std::cin, line);) {
-            ok = EvaluateAndPrint(SplitWords(line)) && ok;
+        std::string line;
+        for (bool tooLong = false; ReadCalcLine(std::cin, line, tooLong);) {
+            if (tooLong) {
+                std::cout << "error: the line is longer than " << kCalcLineLimit
+                          << " bytes; it is skipped\n";
+                ok = false;
+            } else {
+                ok = EvaluateAndPrint(SplitWords(line)) && ok;
+            }
             if (StandardOutputFailed())
                 return 1; // main reports it
         }

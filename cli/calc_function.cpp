@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
+
+#include "cli/option_values.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ T ParseWhole(const std::string& word, const std::string& name, Convert convert) 
     char* end = nullptr;
     const T value = convert(begin, &end);
     if (word.empty() || end != begin + word.size()) {
-        throw CalcError(name + ": '" + word + "' is not a number");
+        throw CalcError(name + ": " + QuoteWord(word) + " is not a number");
     }
     return value;
 }
@@ -51,11 +54,11 @@ long long CalcArgs::ParseInteger(std::size_t i, long long low, long long high) c
     const double value =
         ParseWhole<double>(word, name, [](const char* b, char** e) { return std::strtod(b, e); });
     if (!std::isfinite(value) || value != std::trunc(value)) {
-        throw CalcError(name + ": '" + word + "' is not an integer");
+        throw CalcError(name + ": " + QuoteWord(word) + " is not an integer");
     }
     if (value < static_cast<double>(low) || value > static_cast<double>(high)) {
-        throw CalcError(name + ": " + word + " is outside " + std::to_string(low) + ".." +
-                        std::to_string(high));
+        throw CalcError(name + ": " + (word.size() <= kQuotedInputLimit ? word : QuoteWord(word)) +
+                        " is outside " + std::to_string(low) + ".." + std::to_string(high));
     }
     return static_cast<long long>(value);
 }
@@ -84,6 +87,30 @@ void CalcResults::Add(long long v) {
 }
 void CalcResults::AddMissing() {
     Append("nan");
+}
+
+bool ReadCalcLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    // One byte more than a line may hold: a line that fills it is too long.
+    static thread_local std::string buffer;
+    buffer.resize(kCalcLineLimit + 2);
+    in.getline(buffer.data(), std::streamsize(buffer.size()));
+    const std::size_t got = std::size_t(in.gcount());
+    const bool failed = in.fail(), ended = in.eof();
+    if (got == 0 && failed)
+        return false; // the end of the input, or an error the caller checks
+    const std::size_t stored = failed || ended ? got : got - 1; // without the newline
+    if (stored > kCalcLineLimit) {
+        tooLong = true;
+        if (failed && !ended) { // the rest of the line is read past, never stored
+            in.clear();
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        return true;
+    }
+    line.assign(buffer.data(), stored);
+    return true;
 }
 
 std::vector<std::string> SplitWords(const std::string& text) {
@@ -123,7 +150,8 @@ std::string EvaluateCall(const std::vector<std::string>& words) {
     }
     const CalcFunction* f = FindFunction(words[0]);
     if (f == nullptr) {
-        throw CalcError("unknown function '" + words[0] + "' (noxsky calc --help lists them)");
+        throw CalcError("unknown function " + QuoteWord(words[0]) +
+                        " (noxsky calc --help lists them)");
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (args.size() != f->Args.size()) {

@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,14 @@ const std::vector<CalcFunction>& CalcFunctions();
 
 // Evaluates NAME ARG... and returns the result line, or throws CalcError.
 std::string EvaluateCall(const std::vector<std::string>& words);
+
+// The longest line of input `noxsky calc -` evaluates, in bytes.
+constexpr std::size_t kCalcLineLimit = 64 * 1024;
+
+// Reads the next line of `in` (without its newline) into `line`. A line longer than
+// kCalcLineLimit is read past to its end without being stored: `line` is then empty and `tooLong`
+// true. False at the end of the input (or when reading fails: the stream says which).
+bool ReadCalcLine(std::istream& in, std::string& line, bool& tooLong);
 
 // Splits "a b c" into its words.
 std::vector<std::string> SplitWords(const std::string& text);

@@ -136,7 +136,7 @@ int RunCatalogue(int argc, char** argv) {
     table.Options = {FlagOption("--tsv", tsv)};
     table.TakeOperand = [&what](const std::string& word) -> OptionRefusal {
         if (!what.empty())
-            return "unexpected argument '" + word + "'";
+            return "unexpected argument " + QuoteWord(word);
         what = word;
         return std::nullopt;
     };
@@ -145,7 +145,7 @@ int RunCatalogue(int argc, char** argv) {
         return Usage(stdout, 0);
     }
     if (parsed.What == ParseResult::Status::Refused) {
-        PrintError("catalogue", "unexpected argument '" + parsed.Error.Word + "'");
+        PrintError("catalogue", "unexpected argument " + QuoteWord(parsed.Error.Word));
         return Usage(stderr, 2);
     }
     if (what == "stars") {
@@ -160,7 +160,7 @@ int RunCatalogue(int argc, char** argv) {
     if (what.empty()) {
         PrintError("catalogue", "say which catalogue");
     } else {
-        PrintError("catalogue", "no catalogue '" + what + "' (stars, deepsky, names)");
+        PrintError("catalogue", "no catalogue " + QuoteWord(what) + " (stars, deepsky, names)");
     }
     return Usage(stderr, 2);
 }

@@ -97,7 +97,7 @@ int Ephem(int argc, char** argv) {
         const UsageError& e = parsed.Error;
         const bool unknown =
             e.What == UsageError::Kind::UnknownOption || e.What == UsageError::Kind::BadOperand;
-        return Fail(unknown ? "unknown argument '" + e.Word + "'" : e.Message);
+        return Fail(unknown ? "unknown argument " + QuoteWord(e.Word) : e.Message);
     }
     if (!o.date) {
         return Fail("--date is required");

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "cli/command.h"
+#include "cli/option_values.h"
 #include "cli/output.h"
 
 void PrintError(const std::string& command, const std::string& message) {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     }
     const auto found = CommandRegistry().find(argv[1]);
     if (found == CommandRegistry().end()) {
-        PrintError("", std::string("unknown command '") + argv[1] + "'");
+        PrintError("", "unknown command " + QuoteWord(argv[1]));
         std::fprintf(stderr, "\n");
         PrintUsage(stderr);
         return 2;

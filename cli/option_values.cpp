@@ -92,3 +92,13 @@ std::optional<PixelSize> ParseSize(std::string_view text) {
         return std::nullopt;
     return PixelSize{*width, *height};
 }
+
+std::string QuoteWord(std::string_view text) {
+    if (text.size() <= kQuotedInputLimit)
+        return "'" + std::string(text) + "'";
+    std::size_t cut = kQuotedInputLimit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return "'" + std::string(text.substr(0, cut)) + "'... (" + std::to_string(text.size()) +
+           " bytes)";
+}

@@ -11,6 +11,14 @@
 #include <string_view>
 #include <vector>
 
+// The longest piece of bad input that an error message quotes, in bytes.
+constexpr std::size_t kQuotedInputLimit = 60;
+
+// `text` in single quotes for an error message: at most its first kQuotedInputLimit bytes (cut at
+// a whole UTF-8 character), followed by "... (N bytes)" when it is longer, so that a huge word
+// never makes a huge message.
+std::string QuoteWord(std::string_view text);
+
 // A finite decimal number (as strtod reads it) that fills the whole word.
 std::optional<double> ParseNumber(std::string_view text);
 

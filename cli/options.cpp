@@ -28,7 +28,7 @@ ParseResult ParseOptions(const OptionTable& table, const std::vector<std::string
         if (operandsOnly || !IsOption(word)) {
             OptionRefusal refusal = table.TakeOperand
                                         ? table.TakeOperand(word)
-                                        : OptionRefusal("unexpected argument '" + word + "'");
+                                        : OptionRefusal("unexpected argument " + QuoteWord(word));
             if (refusal)
                 return Refuse(UsageError::Kind::BadOperand, word, std::move(*refusal));
             operandsOnly = table.OperandsEndOptions;
@@ -44,7 +44,8 @@ ParseResult ParseOptions(const OptionTable& table, const std::vector<std::string
         }
         const Option* option = FindOption(table, name);
         if (option == nullptr)
-            return Refuse(UsageError::Kind::UnknownOption, name, "unknown option '" + name + "'");
+            return Refuse(UsageError::Kind::UnknownOption, name,
+                          "unknown option " + QuoteWord(name));
         std::string value;
         if (equals != std::string::npos) {
             if (!option->TakesValue())
@@ -91,8 +92,8 @@ Option DateOption(std::optional<CalendarDate>& date, std::string help) {
     return {"--date", "YYYY-MM-DD", std::move(help), [&date](const std::string& value) {
                 const std::optional<CalendarDate> read = ParseDate(value);
                 if (!read)
-                    return OptionRefusal("--date wants a calendar date YYYY-MM-DD, got '" + value +
-                                         "'");
+                    return OptionRefusal("--date wants a calendar date YYYY-MM-DD, got " +
+                                         QuoteWord(value));
                 date = read;
                 return OptionRefusal();
             }};
@@ -102,7 +103,8 @@ Option TimeOption(std::optional<ClockTime>& time, std::string help) {
     return {"--time", "HH:MM", std::move(help), [&time](const std::string& value) {
                 const std::optional<ClockTime> read = ParseTime(value);
                 if (!read)
-                    return OptionRefusal("--time wants HH:MM (00:00..23:59), got '" + value + "'");
+                    return OptionRefusal("--time wants HH:MM (00:00..23:59), got " +
+                                         QuoteWord(value));
                 time = read;
                 return OptionRefusal();
             }};
@@ -113,7 +115,7 @@ Option PlaceOption(std::optional<ObserverPlace>& place, std::string help) {
             [&place](const std::string& value) -> OptionRefusal {
                 const auto numbers = ParseNumbers<2>(value);
                 if (!numbers)
-                    return "--place wants LON_DEG,LAT_DEG, got '" + value + "'";
+                    return "--place wants LON_DEG,LAT_DEG, got " + QuoteWord(value);
                 if (std::fabs((*numbers)[0]) > 180.0 || std::fabs((*numbers)[1]) > 90.0)
                     return "--place: the longitude must lie within -180..180 and the latitude "
                            "within -90..90 degrees";

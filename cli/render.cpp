@@ -152,7 +152,7 @@ void AddRenderOptions(OptionTable& table, SceneOptions& o) {
                      o.Format = v;
                      return std::nullopt;
                  }
-             return "--format wants " + FormatList(NameOf, ", ", " or ") + ", got '" + v + "'";
+             return "--format wants " + FormatList(NameOf, ", ", " or ") + ", got " + QuoteWord(v);
          }});
     table.Options.push_back({"--style", "screen|print",
                              "the chart's colours: screen (default), or print,\n"
@@ -160,7 +160,7 @@ void AddRenderOptions(OptionTable& table, SceneOptions& o) {
                              "labels and pictures for paper",
                              [&o](const std::string& v) -> OptionRefusal {
                                  if (v != "screen" && v != "print")
-                                     return "--style wants screen or print, got '" + v + "'";
+                                     return "--style wants screen or print, got " + QuoteWord(v);
                                  o.PrintStyle = v == "print";
                                  return std::nullopt;
                              }});

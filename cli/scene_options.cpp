@@ -25,7 +25,8 @@ OptionRefusal SetLayers(const std::string& list, SceneOptions& options) {
             if (name == "all" || name == layer.Word)
                 options.Layers[(named = &layer)->Which] = 1;
         if (named == nullptr)
-            return "--layers: unknown layer '" + name + "' (" + LayerWords(", ") + ", all or none)";
+            return "--layers: unknown layer " + QuoteWord(name) + " (" + LayerWords(", ") +
+                   ", all or none)";
     }
     return std::nullopt;
 }
@@ -33,7 +34,7 @@ OptionRefusal SetLayers(const std::string& list, SceneOptions& options) {
 OptionRefusal SetView(const std::string& value, SceneOptions& options) {
     const auto numbers = ParseNumbers<3>(value);
     if (!numbers)
-        return "--view wants RA_DEG,DEC_DEG,FIELD_DEG, got '" + value + "'";
+        return "--view wants RA_DEG,DEC_DEG,FIELD_DEG, got " + QuoteWord(value);
     const auto [ra, dec, field] = *numbers;
     if (!(field >= kSmallestFieldDegrees && field <= 60.0))
         return "--view: the field must lie within 1e-30..60 degrees (a smaller one has no scale "
@@ -52,7 +53,7 @@ OptionRefusal SetView(const std::string& value, SceneOptions& options) {
 OptionRefusal SetSize(const std::string& value, SceneOptions& options) {
     const std::optional<PixelSize> size = ParseSize(value);
     if (!size || size->Width < 1 || size->Height < 1 || size->Width > 8192 || size->Height > 8192)
-        return "--size wants WxH, each 1..8192, got '" + value + "'";
+        return "--size wants WxH, each 1..8192, got " + QuoteWord(value);
     options.Width = size->Width;
     options.Height = size->Height;
     return std::nullopt;
@@ -61,7 +62,7 @@ OptionRefusal SetSize(const std::string& value, SceneOptions& options) {
 OptionRefusal SetScreenWidth(const std::string& value, SceneOptions& options) {
     const std::optional<int> width = ParseInteger(value);
     if (!width || *width < 2 || *width > 32767)
-        return "--screen-width wants a whole number of pixels 2..32767, got '" + value + "'";
+        return "--screen-width wants a whole number of pixels 2..32767, got " + QuoteWord(value);
     options.ScreenWidth = width;
     return std::nullopt;
 }

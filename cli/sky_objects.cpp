@@ -11,6 +11,7 @@
 #include "astro/planets.h"
 #include "astro/sun_moon.h"
 #include "cli/command.h"
+#include "cli/option_values.h"
 #include "scene/catalogue.h"
 #include "scene/markers.h"
 
@@ -374,8 +375,14 @@ void SkyObjectPosition(const SkyObject& object, double dayNumber, double& rightA
 std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command) {
     std::optional<SkyObject> object = FindSkyObject(query);
     if (!object) {
-        std::string message = "nothing is named '" + query + "'";
-        const std::vector<std::string> near = NearestSkyNames(query, 3);
+        std::string message = "nothing is named " + QuoteWord(query);
+        // The nearest-name search grows with the query's length: a longer one names nothing.
+        std::size_t characters = 0;
+        for (char c : query)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        const std::vector<std::string> near = characters <= kLongestSuggestedQuery
+                                                  ? NearestSkyNames(query, 3)
+                                                  : std::vector<std::string>();
         for (std::size_t i = 0; i < near.size(); ++i)
             message += (i == 0 ? "; the nearest names: \"" : ", \"") + near[i] + "\"";
         PrintError(command, message);

@@ -31,8 +31,12 @@ std::optional<SkyObject> FindSkyObject(const std::string& query);
 // The `count` names nearest to the query, for a query that names nothing.
 std::vector<std::string> NearestSkyNames(const std::string& query, int count);
 
+// The longest query (in characters) for which the nearest names are looked for.
+constexpr std::size_t kLongestSuggestedQuery = 200;
+
 // FindSkyObject for a command: when nothing is named, says so on standard error with the three
-// nearest names ("noxsky COMMAND: nothing is named ...").
+// nearest names ("noxsky COMMAND: nothing is named ..."), none for a longer query than
+// kLongestSuggestedQuery.
 std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command);
 
 // The operand handler of a command that takes one QUERY word into `query`.

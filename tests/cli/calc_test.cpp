@@ -93,6 +93,27 @@ TEST(NoxskyCalc, AnErrorLineKeepsTheRunGoingAndTheStatusIsTwo) {
     EXPECT_EQ(run.Status, 2);
 }
 
+// A line is read into memory only up to 64 KiB: a longer one is an error of its own, read past
+// without being kept, and a bad word is quoted by its first 60 bytes only.
+TEST(NoxskyCalc, AnOverlongLineOrWordIsAnErrorOfItsOwnAndQuotedShort) {
+    const std::string word(5000, 'x');
+    const ProgramRun run =
+        Noxsky("calc -", "Project 0 1 0 0 " + std::string(200000, '7') + "\n" + "Project 0 1 0 0 " +
+                             word + "\n" + std::string(65536, ' ') + "\n" + word +
+                             "\nProject 0 1 0 0 0\n" + std::string(70000, 'y'));
+    EXPECT_EQ(run.Out, "error: the line is longer than 65536 bytes; it is skipped\n"
+                       "error: dec: '" +
+                           word.substr(0, 60) +
+                           "'... (5000 bytes) is not a number\n"
+                           "error: empty line\n" // exactly 65536 bytes is still a line
+                           "error: unknown function '" +
+                           word.substr(0, 60) +
+                           "'... (5000 bytes) (noxsky calc --help lists them)\n"
+                           "1\t0\t0\n"
+                           "error: the line is longer than 65536 bytes; it is skipped\n");
+    EXPECT_EQ(run.Status, 2);
+}
+
 TEST(NoxskyCalc, EvaluatesOneCallFromItsArguments) {
     EXPECT_EQ(Noxsky("calc Project 0 1 0 0 0").Out, "1\t0\t0\n");
     const ProgramRun bad = Noxsky("calc Project 0 1 0 0 x");

@@ -154,6 +154,24 @@ TEST(NoxskyFind, AMissNamesTheNearestAndExitsWithOne) {
     EXPECT_EQ(Noxsky({"find", "Vega", "--view", "0,0,90"}).Status, 2);
 }
 
+// The nearest names take time that grows with the query: a query of more than 200 characters gets
+// none, and its message quotes its first 60 bytes.
+TEST(NoxskyFind, AnOverlongQueryNamesNothingAtOnce) {
+    const std::string query(120000, 'q');
+    const ProgramRun run = Noxsky({"find", query});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "noxsky: error: find: nothing is named '" + query.substr(0, 60) +
+                           "'... (120000 bytes)\n");
+    // Up to 200 characters (here 200 letters of two bytes each) the nearest names are given.
+    std::string greek;
+    for (int i = 0; i < 200; ++i)
+        greek += "\xce\xb1"; // α
+    const ProgramRun near = Noxsky({"find", greek});
+    EXPECT_NE(near.Err.find("the nearest names"), std::string::npos) << near.Err.substr(0, 200);
+    EXPECT_EQ(Noxsky({"find", greek + "\xce\xb1"}).Err.find("the nearest names"),
+              std::string::npos);
+}
+
 TEST(NoxskyFind, APlaceGivesAltitudeAndAzimuthAndAViewThePixel) {
     // Vega from St Petersburg on a summer evening, near the meridian high in the south
     // (a peer that precesses the position gives altitude 68.856, azimuth 183.174 degrees).
