@@ -92,7 +92,7 @@ void StarMapWindow::CmLocation(Message&) {
     new EditControl(dialog, 102, sizeof t.Minutes, 2);
     new EditControl(dialog, 103, sizeof t.Degrees, 3);
     new EditControl(dialog, 104, sizeof t.LatMinutes, 2);
-    dialog->TransferBuffer = &t;
+    dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) == IDOK) {
         ReadAngleFields(Text(t.Hours), Text(t.Minutes), lon);
         ReadAngleFields(Text(t.Degrees), Text(t.LatMinutes), lat);
@@ -113,7 +113,7 @@ void StarMapWindow::CmShow(Message&) {
     auto* dialog = new Dialog(this, "SHOW");
     for (const LayerDescription& layer : kLayers)
         new CheckBox(dialog, layer.ShowControl);
-    dialog->TransferBuffer = &t;
+    dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) == IDOK)
         ApplyLayerToggles(t);
 }
@@ -134,7 +134,7 @@ void StarMapWindow::CmDate(Message&) {
     new EditControl(dialog, 101, sizeof t.Day, 2);
     new EditControl(dialog, 102, sizeof t.Month, 2);
     new EditControl(dialog, 103, sizeof t.Year, 4);
-    dialog->TransferBuffer = &t;
+    dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
     // A day or month the calendar cannot use is refused like a field that does not convert.
@@ -151,7 +151,7 @@ void StarMapWindow::CmTime(Message&) {
     auto* dialog = new Dialog(this, "TIME");
     new EditControl(dialog, 101, sizeof t.Hour, 2);
     new EditControl(dialog, 102, sizeof t.Minute, 2);
-    dialog->TransferBuffer = &t;
+    dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
     ReadUnsignedField(Text(t.Hour), 0, 23, State().Hour);
@@ -179,7 +179,7 @@ void StarMapWindow::CmDirection(Message&) {
     new EditControl(dialog, 104, sizeof t.DecMinutes, 2);
     new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
     new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
-    dialog->TransferBuffer = &t;
+    dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
     ReadAngleFields(Text(t.Hours), Text(t.Minutes), ra);
@@ -219,7 +219,7 @@ void StarMapWindow::CmHorizontal(Message&) {
     new EditControl(dialog, 104, sizeof t.AltMinutes, 2);
     new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
     new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
-    dialog->TransferBuffer = &t;
+    dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
     ReadAngleFields(Text(t.Azimuth), Text(t.AzMinutes), azimuth);
@@ -247,7 +247,7 @@ Dialog* MakeIntervalDialog(Window* parent, IntervalTransfer& transfer) {
     new EditControl(dialog, 102, sizeof transfer.StepMonths, 2);
     new EditControl(dialog, 103, sizeof transfer.StepYears, 4);
     new ScrollBarControl(dialog, 200);
-    dialog->TransferBuffer = &transfer;
+    dialog->SetTransferBuffer(&transfer);
     return dialog;
 }
 

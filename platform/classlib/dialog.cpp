@@ -34,7 +34,7 @@ std::size_t EditControl::Transfer(void* buffer, TransferDirection direction) {
         std::string value(text, strnlen(text, std::size_t(TextLen)));
         SetWindowText(HWindow, value.c_str());
     }
-    return std::size_t(TextLen);
+    return TransferSize();
 }
 
 std::size_t CheckBox::Transfer(void* buffer, TransferDirection direction) {
@@ -46,7 +46,7 @@ std::size_t CheckBox::Transfer(void* buffer, TransferDirection direction) {
         std::memcpy(&state, buffer, sizeof state);
         SendMessage(HWindow, BM_SETCHECK, state ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    return sizeof state;
+    return TransferSize();
 }
 
 std::size_t ScrollBarControl::Transfer(void* buffer, TransferDirection direction) {
@@ -110,6 +110,11 @@ Dialog::Dialog(Window* parent, LPCSTR templateName)
 Dialog::~Dialog() = default;
 
 int Dialog::Execute() {
+    // A block that does not fit the fields would be read and written beside its bytes.
+    if (transferBuffer_ && TransferFieldsSize() != transferBufferSize_) {
+        Status = WindowStatus::InvalidWindow;
+        return -1;
+    }
     Application* app = GetApplication();
     HINSTANCE instance = app ? app->hInstance : GetProgramInstance();
     HWND owner = Parent ? Parent->HWindow : nullptr;
@@ -120,13 +125,28 @@ int Dialog::Execute() {
     return result;
 }
 
-void Dialog::TransferData(TransferDirection direction) {
-    if (!TransferBuffer)
-        return;
-    auto* at = static_cast<unsigned char*>(TransferBuffer);
+std::size_t Dialog::TransferFieldsSize() const {
+    std::size_t size = 0;
     for (Window* child : Children())
-        if (auto* control = dynamic_cast<Control*>(child); control && control->HWindow)
-            at += control->Transfer(at, direction);
+        if (auto* control = dynamic_cast<Control*>(child))
+            size += control->TransferSize();
+    return size;
+}
+
+bool Dialog::TransferData(TransferDirection direction) {
+    if (!transferBuffer_)
+        return true;
+    if (TransferFieldsSize() != transferBufferSize_)
+        return false;
+    auto* at = static_cast<unsigned char*>(transferBuffer_);
+    for (Window* child : Children())
+        if (auto* control = dynamic_cast<Control*>(child)) {
+            // A control the template lacks has no window: its field is passed over.
+            if (control->HWindow)
+                control->Transfer(at, direction);
+            at += control->TransferSize();
+        }
+    return true;
 }
 
 void Dialog::SetupWindow() {

@@ -8,6 +8,9 @@
 //   EditControl       char[TextLen]   the text with its terminating zero
 //   CheckBox          WORD            1 checked, 0 not
 //   ScrollBarControl  ScrollBarData   range and position
+// A control whose window the template lacks keeps its place: its field is passed over, untouched.
+// The block is given with its size (SetTransferBuffer); when that is not the sum of the fields,
+// the dialog is not opened (Execute answers -1) rather than writing past or beside the block.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,8 @@ class Control : public Window {
     Control(Window* parent, int resourceId);
     // Copies the control's field to (Get) or from (Set) `buffer`; answers the field's size.
     virtual std::size_t Transfer(void* buffer, TransferDirection direction);
+    // The size of the control's field in the transfer block (0: it has none).
+    virtual std::size_t TransferSize() const { return 0; }
     // Runs once the dialog's controls exist, before the values go in.
     virtual void SetupControl() {}
 };
@@ -34,6 +39,7 @@ class EditControl : public Control {
     // characters typing can enter.
     EditControl(Window* parent, int resourceId, int textLen, int capacity);
     std::size_t Transfer(void* buffer, TransferDirection direction) override;
+    std::size_t TransferSize() const override { return std::size_t(TextLen); }
     void SetupControl() override;
     int TextLen;
     int Capacity;
@@ -43,6 +49,7 @@ class CheckBox : public Control {
   public:
     CheckBox(Window* parent, int resourceId) : Control(parent, resourceId) {}
     std::size_t Transfer(void* buffer, TransferDirection direction) override;
+    std::size_t TransferSize() const override { return sizeof(WORD); }
 };
 
 #pragma pack(push, 1)
@@ -57,6 +64,7 @@ class ScrollBarControl : public Control {
   public:
     ScrollBarControl(Window* parent, int resourceId) : Control(parent, resourceId) {}
     std::size_t Transfer(void* buffer, TransferDirection direction) override;
+    std::size_t TransferSize() const override { return sizeof(ScrollBarData); }
     // The bar's answer to its scroll codes: a line or a page on, the thumb, an end; the
     // position always stays within the range.
     virtual void Scroll(WPARAM code, int thumb);
@@ -75,8 +83,20 @@ class Dialog : public Window {
     // OK: when CanClose agrees, the values go back into the block and the dialog ends with IDOK.
     virtual void Ok(Message& msg);
     virtual void Cancel(Message& msg);
-    // Fills the controls from TransferBuffer (Set) or writes them back into it (Get).
-    void TransferData(TransferDirection direction);
+    // The transfer block and its size in bytes.
+    void SetTransferBuffer(void* block, std::size_t size) {
+        transferBuffer_ = block;
+        transferBufferSize_ = size;
+    }
+    template <class Block> void SetTransferBuffer(Block* block) {
+        SetTransferBuffer(block, sizeof(Block));
+    }
+    // The sum of the controls' fields: the size the block must have.
+    std::size_t TransferFieldsSize() const;
+    // Fills the controls from the block (Set) or writes them back into it (Get); false, with
+    // nothing transferred, when the block's size is not the sum of the fields. True without a
+    // block.
+    bool TransferData(TransferDirection direction);
     // Binds the control objects to the template's controls and fills them from the block.
     void SetupWindow() override;
     void DefWndProc(Message& msg) override;
@@ -87,7 +107,6 @@ class Dialog : public Window {
     static BOOL DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::string TemplateName;
-    void* TransferBuffer = nullptr;
 
   protected:
     void WMInitDialog(Message& msg);
@@ -96,5 +115,7 @@ class Dialog : public Window {
     void LeaveToDialogManager(Message& msg);
 
   private:
+    void* transferBuffer_ = nullptr;
+    std::size_t transferBufferSize_ = 0;
     bool handled_ = true;
 };

@@ -269,7 +269,7 @@ class FormDialog : public Dialog {
         new EditControl(this, 102, sizeof block.Other, 3);
         new CheckBox(this, 103);
         bar = new ScrollBarControl(this, 104);
-        TransferBuffer = &block;
+        SetTransferBuffer(&block);
     }
     ScrollBarControl* bar;
 };
@@ -314,6 +314,71 @@ TEST_F(DialogManagerTest, TransferBlockIsLeftAsItWasOnCancel) {
     EXPECT_EQ(dialog->Execute(), IDCANCEL);
     EXPECT_EQ(std::memcmp(&before, &block, sizeof block), 0);
     delete dialog;
+}
+
+// A control object whose window the template lacks (id 199) keeps its field's place: the fields
+// after it still meet their own controls, and its own field is left as it was.
+#pragma pack(push, 1)
+struct GapBlock {
+    char Name[6];
+    char Missing[5];
+    WORD Absent;
+    char Other[4];
+    WORD Wide;
+};
+#pragma pack(pop)
+
+TEST_F(DialogManagerTest, TransferPassesOverTheFieldOfAControlTheTemplateLacks) {
+    GapBlock block{"abc", "keep", 7, "xy", 1};
+    auto* dialog = new Dialog(nullptr, "FORM");
+    new EditControl(dialog, 101, sizeof block.Name, 5);
+    new EditControl(dialog, 199, sizeof block.Missing, 4);
+    new CheckBox(dialog, 198);
+    new EditControl(dialog, 102, sizeof block.Other, 3);
+    new CheckBox(dialog, 103);
+    dialog->SetTransferBuffer(&block);
+    SetDialogAnswerForTesting([](HWND d) {
+        char text[8];
+        GetDlgItemText(d, 102, text, sizeof text);
+        EXPECT_STREQ(text, "xy");
+        EXPECT_EQ(IsDlgButtonChecked(d, 103), 1u);
+        TypeIntoDialogItemForTesting(d, 102, "q");
+        SendDlgItemMessage(d, IDOK, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(dialog->Execute(), IDOK);
+    SetDialogAnswerForTesting(nullptr);
+    EXPECT_STREQ(block.Name, "abc");
+    EXPECT_STREQ(block.Missing, "keep");
+    EXPECT_EQ(block.Absent, 7);
+    EXPECT_STREQ(block.Other, "q");
+    EXPECT_EQ(block.Wide, 1);
+    delete dialog;
+}
+
+// A block whose size is not the sum of the fields is an error: the dialog is not opened and the
+// block, nor anything beside it, is touched.
+TEST_F(DialogManagerTest, ABlockOfTheWrongSizeOpensNoDialog) {
+    struct {
+        FormBlock block{"abc", "xy", 1, ScrollBarData{1, 10, 4}};
+        char after[8] = "beyond";
+    } memory;
+    const auto before = memory;
+    bool shown = false;
+    SetDialogAnswerForTesting([&shown](HWND d) {
+        shown = true;
+        SendDlgItemMessage(d, IDOK, BM_CLICK, 0, 0);
+    });
+    for (std::size_t size : {sizeof(FormBlock) - 1, sizeof(FormBlock) + 8, std::size_t(0)}) {
+        FormDialog* dialog = new FormDialog(memory.block);
+        dialog->SetTransferBuffer(&memory.block, size);
+        EXPECT_EQ(dialog->TransferFieldsSize(), sizeof(FormBlock));
+        EXPECT_EQ(dialog->Execute(), -1) << size;
+        EXPECT_FALSE(dialog->TransferData(TransferDirection::Get));
+        delete dialog;
+    }
+    SetDialogAnswerForTesting(nullptr);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(std::memcmp(&before, &memory, sizeof memory), 0);
 }
 
 TEST_F(DialogManagerTest, ApplicationNamesADialogThatCannotBeOpened) {
