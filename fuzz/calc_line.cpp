@@ -1,24 +1,27 @@
-// The `noxsky calc -` line reader: every line of the input is split into words and evaluated,
-// as noxsky does with each line of its standard input. A bad line is an error result, never a
-// crash, a sanitizer report or an exception other than CalcError.
+// The `noxsky calc -` line reader: every line of the input is read, split into words and
+// evaluated, as noxsky does with each line of its standard input. A bad line is an error result,
+// never a crash, a sanitizer report or an exception other than CalcError; a line kept is never
+// longer than a line may be.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "cli/calc_function.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    std::size_t start = 0;
-    while (start <= input.size()) {
-        std::size_t end = input.find('\n', start);
-        if (end == std::string::npos)
-            end = input.size();
+    std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
+    std::string line;
+    for (bool tooLong = false; ReadCalcLine(input, line, tooLong);) {
+        if (line.size() > kCalcLineLimit)
+            std::abort();
+        if (tooLong)
+            continue;
         try {
-            (void)EvaluateCall(SplitWords(input.substr(start, end - start)));
+            (void)EvaluateCall(SplitWords(line));
         } catch (const CalcError&) {
         }
-        start = end + 1;
     }
     return 0;
 }
