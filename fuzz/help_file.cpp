@@ -18,16 +18,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 24;
 
-std::uint32_t Crc32(const char* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= static_cast<unsigned char>(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void PutWord(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i)
         bytes[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
@@ -41,7 +31,7 @@ std::string Sealed(std::string bytes) {
     PutWord(bytes, 8, kHelpVersion, 2);
     const std::size_t payload = bytes.size() - kHeaderSize;
     PutWord(bytes, 16, std::uint32_t(payload), 4);
-    PutWord(bytes, 20, Crc32(bytes.data() + kHeaderSize, payload), 4);
+    PutWord(bytes, 20, HelpFileCrc32(bytes.data() + kHeaderSize, payload), 4);
     return bytes;
 }
 

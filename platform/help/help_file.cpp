@@ -18,16 +18,6 @@ constexpr std::size_t kHeaderSize = 24;
 // Larger than any help file we make by far; a bigger file is not one of ours.
 constexpr std::size_t kMaxFileSize = 16u << 20;
 
-std::uint32_t Crc32(const char* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= static_cast<unsigned char>(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 class Reader {
   public:
     Reader(const std::string& bytes, std::size_t at) : bytes_(bytes), at_(at) {}
@@ -68,6 +58,16 @@ class Reader {
 };
 
 } // namespace
+
+std::uint32_t HelpFileCrc32(const char* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<unsigned char>(data[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
 
 int HelpFile::Find(const std::string& id) const {
     for (std::size_t i = 0; i < topics.size(); ++i)
@@ -117,7 +117,7 @@ std::optional<HelpFile> ParseHelpFile(const std::string& bytes, std::string* err
         *error = "it has bytes after its end";
         return std::nullopt;
     }
-    if (Crc32(bytes.data() + kHeaderSize, payloadSize) != crc) {
+    if (HelpFileCrc32(bytes.data() + kHeaderSize, payloadSize) != crc) {
         *error = "its contents are damaged (the checksum does not match)";
         return std::nullopt;
     }

@@ -3,6 +3,8 @@
 // keyword index. Texts are bytes in the Windows character set.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ struct HelpFile {
 // The first bytes of every help file, and the layout version this reader knows.
 inline constexpr char kHelpMagic[8] = {'N', 'O', 'X', 'H', 'E', 'L', 'P', '\x1A'};
 inline constexpr unsigned kHelpVersion = 1;
+
+// The CRC-32 (the one of zlib and PNG) that a help file's header holds for its payload.
+std::uint32_t HelpFileCrc32(const char* data, std::size_t size);
 
 // Reads a help file from its bytes. On failure answers nothing and says in `error` what is wrong
 // ("it is no help file", "it is cut short", "its contents are damaged", ...).
