@@ -41,7 +41,8 @@ constexpr const char* kHelp =
     "light time, aberration and nutation; a star's or deep-sky object's from its J2000 place,\n"
     "the catalogue having no proper motions), topocentric with --place, and the altitude is\n"
     "the one seen through the standard refraction.\n"
-    "A query that names nothing prints the three nearest names and exits with status 1.\n";
+    "A query that names nothing prints the three nearest names (none for a query of more than\n"
+    "200 characters) and exits with status 1.\n";
 
 struct Options {
     std::string query;
