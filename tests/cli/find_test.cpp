@@ -245,4 +245,31 @@ TEST(NoxskyProgram, ErrorsHaveOneFormAndTheirStatus) {
     EXPECT_EQ(checked, int(std::size(cases)));
 }
 
+// A word the user gave is quoted by its first 60 bytes, however long it is, and never cut inside a
+// character.
+TEST(NoxskyProgram, ErrorsQuoteAtMostSixtyBytesOfAWord) {
+    const std::string x(100000, 'x');
+    std::string greek; // 31 letters of two bytes: the 31st would end past byte 60
+    for (int i = 0; i < 31; ++i)
+        greek += "\xce\xb1";
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{x}, "unknown command '" + x.substr(0, 60) + "'... (100000 bytes)\n"},
+        {{"scene", "--" + x}, "unknown option '--" + x.substr(0, 58) + "'... (100002 bytes)\n"},
+        {{"ephem", "--date", x}, "got '" + x.substr(0, 60) + "'... (100000 bytes)\n"},
+        {{"render", "--size", x}, "got '" + x.substr(0, 60) + "'... (100000 bytes)\n"},
+        {{"catalogue", x}, "no catalogue '" + x.substr(0, 60) + "'... (100000 bytes) ("},
+        {{"calc", "DegToRad", greek}, "'" + greek.substr(0, 60) + "'... (62 bytes) is not"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Noxsky(c.args);
+        const std::string said = run.Err + run.Out;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said.substr(0, 300);
+        EXPECT_LT(said.size(), 1000u) << c.args[0];
+    }
+}
+
 } // namespace
