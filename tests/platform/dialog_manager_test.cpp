@@ -349,9 +349,9 @@ TEST_F(DialogManagerTest, TransferPassesOverTheFieldOfAControlTheTemplateLacks) 
     SetDialogAnswerForTesting(nullptr);
     EXPECT_STREQ(block.Name, "abc");
     EXPECT_STREQ(block.Missing, "keep");
-    EXPECT_EQ(block.Absent, 7);
+    EXPECT_EQ(WORD(block.Absent), 7); // copied: a packed field may lie at an odd address
     EXPECT_STREQ(block.Other, "q");
-    EXPECT_EQ(block.Wide, 1);
+    EXPECT_EQ(WORD(block.Wide), 1);
     delete dialog;
 }
 
