@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/kernel/dos_paths.h"
+#include "platform/kernel/regular_file.h"
 
 namespace {
 
@@ -57,27 +58,9 @@ HFILE _lopen(LPCSTR path, int mode) {
     if (host.empty())
         return HFILE_ERROR;
     // Opened without waiting, so that a named pipe cannot block; only a regular file is kept.
-    int fd;
-    do
-        fd = open(host.c_str(), AccessFlags(mode) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return HFILE_ERROR;
     struct stat st;
-    int error = 0;
-    if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (!S_ISREG(st.st_mode))
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL; // a pipe, a device, a socket
-    else if (int flags = fcntl(fd, F_GETFL);
-             flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-        error = errno;
-    if (error) {
-        close(fd);
-        errno = error;
-        return HFILE_ERROR;
-    }
-    return fd;
+    int fd = OpenIfRegular(host, AccessFlags(mode), &st);
+    return fd < 0 ? HFILE_ERROR : fd;
 }
 
 HFILE _lcreat(LPCSTR path, int attributes) {

@@ -2,7 +2,6 @@
 #include "platform/kernel/regular_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,32 +25,35 @@ std::string WhatItIs(const struct stat& st) {
 
 } // namespace
 
-std::string NotARegularFile(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return std::strerror(errno);
-    return WhatItIs(st);
+int OpenIfRegular(const std::string& path, int access, struct stat* st) {
+    int fd;
+    do
+        fd = open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    int error = 0;
+    if (fstat(fd, st) != 0)
+        error = errno;
+    else if (!S_ISREG(st->st_mode))
+        error = S_ISDIR(st->st_mode) ? EISDIR : EINVAL;
+    else if (int flags = fcntl(fd, F_GETFL);
+             flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+        error = errno;
+    if (error) {
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 int OpenRegularFile(const std::string& path, std::string* why, std::uint64_t* size) {
-    int fd;
-    do
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    while (fd < 0 && errno == EINTR);
+    struct stat st {};
+    const int fd = OpenIfRegular(path, O_RDONLY, &st);
     if (fd < 0) {
-        *why = std::strerror(errno);
-        return -1;
-    }
-    struct stat st;
-    std::string refusal = fstat(fd, &st) != 0 ? std::strerror(errno) : WhatItIs(st);
-    if (refusal.empty()) {
-        int flags = fcntl(fd, F_GETFL);
-        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-            refusal = std::strerror(errno);
-    }
-    if (!refusal.empty()) {
-        close(fd);
-        *why = refusal;
+        const int error = errno;
+        *why = st.st_mode != 0 && !S_ISREG(st.st_mode) ? WhatItIs(st) : std::strerror(error);
         return -1;
     }
     if (size)
