@@ -1,6 +1,7 @@
 // noxsky: the command-line companion of the sky map. `noxsky COMMAND ARG...` runs one command.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -34,9 +35,8 @@ void PrintUsage(std::FILE* out) {
                  "version this is.\n");
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// Runs the command line and answers the exit status.
+int Run(int argc, char** argv) {
     // A file that grows past the size limit is a write error (EFBIG) that the command reports,
     // not a signal that kills it half way.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -68,4 +68,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     return FinishStandardOutput(argv[1], status);
+}
+
+} // namespace
+
+// Once the command has written what it writes, the process ends without taking its objects
+// apart: the window, the catalogues, the fonts and the glyph caches are the operating system's
+// to reclaim, and freeing them one by one took longer than drawing the chart.
+int main(int argc, char** argv) {
+    const int status = Run(argc, argv);
+    if (std::fflush(nullptr) != 0 && status == 0)
+        std::_Exit(FinishStandardOutput(argc > 1 ? argv[1] : "", 1));
+    std::_Exit(status);
 }

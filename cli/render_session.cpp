@@ -41,7 +41,11 @@ class SessionApp : public StarMapApp {
 } // namespace
 
 RenderSession::RenderSession() = default;
-RenderSession::~RenderSession() = default;
+// A session lasts as long as noxsky's process, which ends without taking it apart (cli/main.cpp):
+// the window, its application and their catalogues are left to the operating system.
+RenderSession::~RenderSession() {
+    (void)app_.release();
+}
 
 StarMapWindow& RenderSession::Window() const {
     return *static_cast<StarMapWindow*>(app_->MainWindow);

@@ -2,10 +2,14 @@
 // y downward in SVG, upward from the bottom in PDF): the background, then every item in order,
 // pixel runs as filled rectangles, lines through the centres of their pixels, and texts at their
 // reference points (searchable and editable text, not outlines).
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/recording.h"
@@ -22,10 +26,64 @@ int Blue(COLORREF c) {
     return int((c >> 16) & 0xFF);
 }
 
+// Numbers as printf's "%g" writes them (six significant digits), through std::to_chars: the
+// writers' coordinates are whole or half pixels, which take the short ways.
+void AppendInt(std::string& out, long long value) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+void AppendG(std::string& out, double value, int precision = 6) {
+    if (precision == 6 && std::fabs(value) < 1e5 && !(value == 0 && std::signbit(value))) {
+        const double whole = std::trunc(value);
+        if (value == whole) {
+            AppendInt(out, static_cast<long long>(whole));
+            return;
+        }
+        if (std::fabs(value - whole) == 0.5) {
+            if (value < 0)
+                out += '-';
+            AppendInt(out, static_cast<long long>(std::fabs(whole)));
+            out += ".5";
+            return;
+        }
+    }
+    char buf[40];
+    out.append(
+        buf,
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision).ptr);
+}
+
+// Appends the pieces in turn: text as it is, numbers as "%g" writes them.
+struct Appender {
+    std::string& out;
+    Appender& operator<<(std::string_view text) {
+        out += text;
+        return *this;
+    }
+    Appender& operator<<(char c) {
+        out += c;
+        return *this;
+    }
+    Appender& operator<<(double value) {
+        AppendG(out, value);
+        return *this;
+    }
+    Appender& operator<<(int value) {
+        AppendInt(out, value);
+        return *this;
+    }
+};
+
 std::string Hex(COLORREF c) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", Red(c), Green(c), Blue(c));
-    return buf;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out = "#000000";
+    const int parts[] = {Red(c), Green(c), Blue(c)};
+    for (int i = 0; i < 3; ++i) {
+        out[std::size_t(1 + 2 * i)] = kDigits[parts[i] >> 4];
+        out[std::size_t(2 + 2 * i)] = kDigits[parts[i] & 15];
+    }
+    return out;
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -51,47 +109,42 @@ std::string XmlEscaped(const std::string& text) {
     return out;
 }
 
-std::string Format(const char* format, double a = 0, double b = 0, double c = 0, double d = 0) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, a, b, c, d);
-    return buf;
-}
-
 } // namespace
 
 std::string RecordingToSvg(const Recording& r) {
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += Format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" "
-                  "viewBox=\"0 0 %g %g\" shape-rendering=\"crispEdges\">\n",
-                  r.Width, r.Height, r.Width, r.Height);
-    svg += Format("<rect width=\"%g\" height=\"%g\" ", r.Width, r.Height) + "fill=\"" +
-           Hex(r.Background) + "\"/>\n";
+    Appender out{svg};
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << r.Width << "\" height=\""
+        << r.Height << "\" viewBox=\"0 0 " << r.Width << ' ' << r.Height
+        << "\" shape-rendering=\"crispEdges\">\n";
+    out << "<rect width=\"" << r.Width << "\" height=\"" << r.Height << "\" fill=\""
+        << Hex(r.Background) << "\"/>\n";
+    std::map<COLORREF, std::string> paths;
     for (const Recording::Item& item : r.Items) {
         if (const auto* pixels = std::get_if<Recording::Pixels>(&item)) {
             // One path a colour for the runs of one call.
-            std::map<COLORREF, std::string> paths;
+            paths.clear();
             for (const Recording::Run& run : pixels->Runs)
-                paths[run.Color] +=
-                    Format("M%g %gh%gv1h-%gz", run.X, run.Y, run.Length, run.Length);
+                Appender{paths[run.Color]} << 'M' << run.X << ' ' << run.Y << 'h' << run.Length
+                                           << "v1h-" << run.Length << 'z';
             for (const auto& [color, d] : paths)
-                svg += "<path fill=\"" + Hex(color) + "\" d=\"" + d + "\"/>\n";
+                out << "<path fill=\"" << Hex(color) << "\" d=\"" << d << "\"/>\n";
         } else if (const auto* line = std::get_if<Recording::Line>(&item)) {
-            svg += Format("<path d=\"M%g %gL%g %g\" ", line->X0 + 0.5, line->Y0 + 0.5,
-                          line->X1 + 0.5, line->Y1 + 0.5) +
-                   "fill=\"none\" stroke=\"" + Hex(line->Color) +
-                   Format("\" stroke-width=\"%g\"", line->Width) +
-                   (line->Dashed ? " stroke-dasharray=\"3 3\"" : "") + "/>\n";
+            out << "<path d=\"M" << line->X0 + 0.5 << ' ' << line->Y0 + 0.5 << 'L' << line->X1 + 0.5
+                << ' ' << line->Y1 + 0.5 << "\" fill=\"none\" stroke=\"" << Hex(line->Color)
+                << "\" stroke-width=\"" << line->Width << '"'
+                << (line->Dashed ? " stroke-dasharray=\"3 3\"" : "") << "/>\n";
         } else if (const auto* text = std::get_if<Recording::Text>(&item)) {
             const char* generic = text->Symbol                                      ? "serif"
                                   : text->Family.find("Roman") != std::string::npos ? "serif"
                                                                                     : "sans-serif";
-            svg += Format("<text x=\"%g\" y=\"%g\" font-size=\"%gpx\" textLength=\"%g\" ",
-                          text->Left, text->Baseline, text->PixelSize, text->Advance) +
-                   "lengthAdjust=\"spacingAndGlyphs\" font-family=\"'" + XmlEscaped(text->Family) +
-                   "', " + generic + "\" fill=\"" + Hex(text->Color) + "\"" +
-                   (text->Bold ? " font-weight=\"bold\"" : "") +
-                   (text->Italic ? " font-style=\"italic\"" : "") + " xml:space=\"preserve\">" +
-                   XmlEscaped(text->Utf8) + "</text>\n";
+            out << "<text x=\"" << text->Left << "\" y=\"" << text->Baseline << "\" font-size=\""
+                << text->PixelSize << "px\" textLength=\"" << text->Advance
+                << "\" lengthAdjust=\"spacingAndGlyphs\" font-family=\"'"
+                << XmlEscaped(text->Family) << "', " << generic << "\" fill=\"" << Hex(text->Color)
+                << '"' << (text->Bold ? " font-weight=\"bold\"" : "")
+                << (text->Italic ? " font-style=\"italic\"" : "") << " xml:space=\"preserve\">"
+                << XmlEscaped(text->Utf8) << "</text>\n";
         }
     }
     svg += "</svg>\n";
@@ -129,36 +182,50 @@ std::string PdfString(const std::string& bytes) {
     return out + ")";
 }
 
+// "R G B op\n" with the parts as "%.4g" writes them.
 std::string PdfColor(COLORREF c, const char* op) {
-    return Format("%.4g %.4g %.4g ", Red(c) / 255.0, Green(c) / 255.0, Blue(c) / 255.0) + op + "\n";
+    std::string out;
+    for (const int part : {Red(c), Green(c), Blue(c)}) {
+        AppendG(out, part / 255.0, 4);
+        out += ' ';
+    }
+    return out + op + "\n";
 }
 
 } // namespace
 
 std::string RecordingToPdf(const Recording& r) {
-    const double h = r.Height;
-    std::string content =
-        PdfColor(r.Background, "rg") + Format("0 0 %g %g re f\n", r.Width, r.Height);
+    const int h = r.Height;
+    std::string content = PdfColor(r.Background, "rg");
+    Appender out{content};
+    out << "0 0 " << r.Width << ' ' << r.Height << " re f\n";
+    // The colour operators, made once a colour.
+    std::map<std::pair<COLORREF, char>, std::string> colors;
+    auto color = [&](COLORREF c, const char* op) -> const std::string& {
+        std::string& made = colors[{c, op[0]}];
+        if (made.empty())
+            made = PdfColor(c, op);
+        return made;
+    };
     for (const Recording::Item& item : r.Items) {
         if (const auto* pixels = std::get_if<Recording::Pixels>(&item)) {
             std::optional<COLORREF> current;
             for (const Recording::Run& run : pixels->Runs) {
                 if (current != run.Color) {
-                    content += PdfColor(run.Color, "rg");
+                    out << color(run.Color, "rg");
                     current = run.Color;
                 }
-                content += Format("%g %g %g 1 re f\n", run.X, h - run.Y - 1, run.Length);
+                out << run.X << ' ' << h - run.Y - 1 << ' ' << run.Length << " 1 re f\n";
             }
         } else if (const auto* line = std::get_if<Recording::Line>(&item)) {
-            content += PdfColor(line->Color, "RG") + Format("%g w ", line->Width) +
-                       (line->Dashed ? "[3 3] 0 d " : "[] 0 d ") +
-                       Format("%g %g m %g %g l S\n", line->X0 + 0.5, h - line->Y0 - 0.5,
-                              line->X1 + 0.5, h - line->Y1 - 0.5);
+            out << color(line->Color, "RG") << line->Width << " w "
+                << (line->Dashed ? "[3 3] 0 d " : "[] 0 d ") << line->X0 + 0.5 << ' '
+                << h - line->Y0 - 0.5 << " m " << line->X1 + 0.5 << ' ' << h - line->Y1 - 0.5
+                << " l S\n";
         } else if (const auto* text = std::get_if<Recording::Text>(&item)) {
-            content += "BT " + PdfColor(text->Color, "rg") +
-                       Format("/F%g %g Tf %g %g Td ", PdfFont(*text), text->PixelSize, text->Left,
-                              h - text->Baseline) +
-                       PdfString(text->Bytes) + " Tj ET\n";
+            out << "BT " << color(text->Color, "rg") << "/F" << PdfFont(*text) << ' '
+                << text->PixelSize << " Tf " << text->Left << ' ' << h - text->Baseline << " Td "
+                << PdfString(text->Bytes) << " Tj ET\n";
         }
     }
 
@@ -166,32 +233,39 @@ std::string RecordingToPdf(const Recording& r) {
     std::vector<std::string> objects;
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    std::string fonts;
+    std::string page;
+    Appender{page} << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " << r.Width << ' ' << r.Height
+                   << "] /Contents 4 0 R /Resources << /Font << ";
     for (int f = 1; f <= kPdfFontCount; ++f)
-        fonts += Format("/F%g %g 0 R ", f, 4 + f);
-    objects.push_back(
-        Format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %g %g] ", r.Width, r.Height) +
-        "/Contents 4 0 R /Resources << /Font << " + fonts + ">> >> >>");
-    objects.push_back(Format("<< /Length %g >>\nstream\n", double(content.size())) + content +
-                      "endstream");
+        Appender{page} << "/F" << f << ' ' << 4 + f << " 0 R ";
+    page += ">> >> >>";
+    objects.push_back(std::move(page));
+    std::string stream = "<< /Length ";
+    AppendInt(stream, static_cast<long long>(content.size()));
+    stream += " >>\nstream\n";
+    stream += content;
+    stream += "endstream";
+    objects.push_back(std::move(stream));
     for (int f = 1; f <= kPdfFontCount; ++f)
         objects.push_back(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + kPdfFonts[f] +
                           (f == 5 ? "" : " /Encoding /WinAnsiEncoding") + " >>");
 
     std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    Appender file{pdf};
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         offsets.push_back(pdf.size());
-        pdf += Format("%g 0 obj\n", double(i + 1)) + objects[i] + "\nendobj\n";
+        file << int(i + 1) << " 0 obj\n" << objects[i] << "\nendobj\n";
     }
     const std::size_t xref = pdf.size();
-    pdf += Format("xref\n0 %g\n0000000000 65535 f \n", double(objects.size() + 1));
+    file << "xref\n0 " << int(objects.size() + 1) << "\n0000000000 65535 f \n";
     for (std::size_t offset : offsets) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", offset);
         pdf += buf;
     }
-    pdf += Format("trailer\n<< /Size %g /Root 1 0 R >>\nstartxref\n", double(objects.size() + 1)) +
-           std::to_string(xref) + "\n%%EOF\n";
+    file << "trailer\n<< /Size " << int(objects.size() + 1) << " /Root 1 0 R >>\nstartxref\n";
+    AppendInt(pdf, static_cast<long long>(xref));
+    pdf += "\n%%EOF\n";
     return pdf;
 }
