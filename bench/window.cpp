@@ -216,7 +216,7 @@ void RenderAllLayers(benchmark::State& state) {
         DispatchPendingMessages();
         std::vector<std::uint8_t> png;
         const Framebuffer* pixels = GetWindowFramebuffer(app.MainWindow->HWindow);
-        EncodePng(pixels->data(), pixels->width(), pixels->height(), png, nullptr);
+        EncodePng(*pixels, png, nullptr);
         bytes = png.size();
         DestroyWindow(app.MainWindow->HWindow);
     }

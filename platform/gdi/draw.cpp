@@ -55,6 +55,16 @@ void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int
         bool solid = std::all_of(std::begin(brush.pattern), std::end(brush.pattern),
                                  [&](std::uint32_t p) { return p == brush.pattern[0]; });
         if (solid) {
+            if (area.left == 0 && area.top == 0 && area.right == f->width() &&
+                area.bottom == f->height() && f->indexed()) {
+                f->fill(brush.pattern[0]); // the whole surface: the palette starts again
+                return;
+            }
+            if (f->indexed()) {
+                for (int y = area.top; y < area.bottom; ++y)
+                    f->fillSpan(y, area.left, area.right, brush.pattern[0]);
+                return;
+            }
             // The first row pixel by pixel, every further row a copy of it.
             const std::size_t width = std::size_t(area.right - area.left);
             std::uint32_t* first = f->row(area.top) + area.left;
@@ -71,20 +81,24 @@ void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int
             return;
         }
         for (int y = area.top; y < area.bottom; ++y) {
-            std::uint32_t* row = f->row(y);
             const std::uint32_t* pattern = &brush.pattern[((y - brush.alignment.y) & 7) << 3];
+            if (f->indexed()) {
+                for (int x = area.left; x < area.right; ++x)
+                    f->setPixel(x, y, pattern[(x - brush.alignment.x) & 7]);
+                continue;
+            }
+            std::uint32_t* row = f->row(y);
             for (int x = area.left; x < area.right; ++x)
                 row[x] = pattern[(x - brush.alignment.x) & 7];
         }
         return;
     }
     for (int y = area.top; y < area.bottom; ++y) {
-        std::uint32_t* row = f->row(y);
         for (int x = area.left; x < area.right; ++x) {
             if (!clip.Allows(x, y))
                 continue;
             std::uint32_t p = brush.At(x, y);
-            row[x] = index == 0xF0 ? p : Ternary(index, p, 0, row[x]);
+            f->setPixel(x, y, index == 0xF0 ? p : Ternary(index, p, 0, f->pixel(x, y)));
         }
     }
 }
@@ -239,19 +253,12 @@ struct LinePainter {
               std::int64_t ddy, std::int64_t count) {
         if (fast) { // straight into the framebuffer, a row step or a pixel step at a time
             const std::ptrdiff_t stride = f->stride();
-            std::uint32_t* pixels = f->data();
-            std::ptrdiff_t at = (y + dc.deviceOrigin.y) * stride + (x + dc.deviceOrigin.x);
-            const std::ptrdiff_t stepX = sx, stepY = sy * stride;
-            // Both steps without a branch: a line's minor steps come in no pattern a predictor
-            // could follow.
-            for (std::int64_t k = 0; k < count; ++k) {
-                pixels[at] = color;
-                const std::int64_t e2 = 2 * err;
-                const std::int64_t moveX = -std::int64_t(e2 >= ddy),
-                                   moveY = -std::int64_t(e2 <= ddx);
-                err += (ddy & moveX) + (ddx & moveY);
-                at += (stepX & moveX) + (stepY & moveY);
-            }
+            const std::ptrdiff_t at = (y + dc.deviceOrigin.y) * stride + (x + dc.deviceOrigin.x);
+            if (const int index = f->indexOf(color); index >= 0)
+                FastWalk(f->indices(), std::uint8_t(index), at, err, sx, sy * stride, ddx, ddy,
+                         count);
+            else
+                FastWalk(f->data(), color, at, err, sx, sy * stride, ddx, ddy, count);
             return;
         }
         for (std::int64_t k = 0; k < count; ++k) {
@@ -265,6 +272,22 @@ struct LinePainter {
                 err += ddx;
                 y += sy;
             }
+        }
+    }
+
+    // The walk of a solid line one pixel wide, `value` stored at every point.
+    template <class T>
+    static void FastWalk(T* pixels, T value, std::ptrdiff_t at, std::int64_t err,
+                         std::ptrdiff_t stepX, std::ptrdiff_t stepY, std::int64_t ddx,
+                         std::int64_t ddy, std::int64_t count) {
+        // Both steps without a branch: a line's minor steps come in no pattern a predictor
+        // could follow.
+        for (std::int64_t k = 0; k < count; ++k) {
+            pixels[at] = value;
+            const std::int64_t e2 = 2 * err;
+            const std::int64_t moveX = -std::int64_t(e2 >= ddy), moveY = -std::int64_t(e2 <= ddx);
+            err += (ddy & moveX) + (ddx & moveY);
+            at += (stepX & moveX) + (stepY & moveY);
         }
     }
 
@@ -396,14 +419,23 @@ BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy,
         const int i1 = std::min({ax.destCount, clip.bounds.right - fx0, from->width() - sx0});
         const int j0 = std::max({0, clip.bounds.top - fy0, -sy0});
         const int j1 = std::min({ay.destCount, clip.bounds.bottom - fy0, from->height() - sy0});
+        std::vector<std::uint32_t> source(std::size_t(std::max(i1 - i0, 0)));
         for (int j = j0; j < j1 && i0 < i1; ++j) {
-            std::uint32_t* d = to->row(fy0 + j) + fx0;
-            const std::uint32_t* srow = from->row(sy0 + j) + sx0;
+            const int fy = fy0 + j;
+            from->readSpan(sy0 + j, sx0 + i0, sx0 + i1, source.data());
+            if (to->indexed()) {
+                for (int i = i0; i < i1; ++i) {
+                    const std::uint32_t s = source[std::size_t(i - i0)];
+                    to->setPixel(fx0 + i, fy, index == 0xCC ? s : to->pixel(fx0 + i, fy) | s);
+                }
+                continue;
+            }
+            std::uint32_t* d = to->row(fy) + fx0;
             if (index == 0xCC)
-                std::copy(srow + i0, srow + i1, d + i0);
+                std::copy(source.begin(), source.end(), d + i0);
             else
                 for (int i = i0; i < i1; ++i)
-                    d[i] |= srow[i];
+                    d[i] |= source[std::size_t(i - i0)];
         }
         return TRUE;
     }
@@ -414,7 +446,6 @@ BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy,
         int syy = needsSource ? ay.Source(j) + srcOrigin.y : 0;
         if (needsSource && (syy < 0 || syy >= from->height()))
             continue;
-        std::uint32_t* row = to->row(fy);
         for (int i = 0; i < ax.destCount; ++i) {
             int fx = ax.destStart + ax.destStep * i + dest->deviceOrigin.x;
             if (!clip.Allows(fx, fy))
@@ -427,16 +458,16 @@ BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy,
                 s = from->pixel(sxx, syy);
             }
             std::uint32_t p = needsPattern ? brush.At(fx, fy) : 0;
-            std::uint32_t& d = row[fx];
+            const std::uint32_t d = to->pixel(fx, fy);
             switch (index) {
             case 0xCC:
-                d = s;
+                to->setPixel(fx, fy, s);
                 break;
             case 0xEE:
-                d |= s;
+                to->setPixel(fx, fy, d | s);
                 break;
             default:
-                d = Ternary(index, p, s, d);
+                to->setPixel(fx, fy, Ternary(index, p, s, d));
             }
         }
     }

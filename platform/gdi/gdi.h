@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/framebuffer.h"
 #include "platform/windef.h"
@@ -361,6 +362,9 @@ void SetScreenSize(int width, int height);
 // `out` empty and says why in `error`.
 bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out,
                std::string* error);
+// The same for a framebuffer of either format (an indexed one's rows are turned into the PNG's
+// indices without a colour lookup).
+bool EncodePng(const Framebuffer& framebuffer, std::vector<std::uint8_t>& out, std::string* error);
 // Encodes the pixels and writes them to a PNG file; on failure answers false, leaves no partial
 // file and says why in `error`.
 bool SaveFramebufferPng(const Framebuffer& framebuffer, const std::string& path,

@@ -88,12 +88,15 @@ void OnWarning(png_structp, png_const_charp) {}
 
 // Everything libpng touches after its setjmp lives here, outside the function that calls setjmp.
 struct Encoding {
-    const std::uint32_t* pixels;
+    const std::uint32_t* pixels; // a 32-bit picture, or
+    const Framebuffer* indexed;  // an indexed framebuffer
     int width;
     int height;
     Palette palette;
     bool paletted = true;
     int bitDepth = 8; // of a palette image: the fewest bits a pixel that hold every index
+    // Of an indexed framebuffer: the PNG's index of each of its palette's (those it uses).
+    std::array<std::uint8_t, 256> remap{};
 };
 
 // The end of the run of `colour` that starts at `from`: the first index at or after it (below
@@ -115,9 +118,47 @@ std::size_t RunEnd(const std::uint32_t* pixels, std::size_t from, std::size_t co
     return i;
 }
 
+// The end of the run of index `value` that starts at `from` (as RunEnd, a byte a pixel).
+std::size_t ByteRunEnd(const std::uint8_t* bytes, std::size_t from, std::size_t count,
+                       std::uint8_t value) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(char(value));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted));
+        if (same != 0xFFFF)
+            return i + std::size_t(__builtin_ctz(unsigned(~same) & 0xFFFFu));
+    }
+#endif
+    while (i < count && bytes[i] == value)
+        ++i;
+    return i;
+}
+
+int BitDepthFor(int colours) {
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
 // Collects the palette (until a 257th colour shows it cannot be one) and picks the bit depth.
 void ChoosePalette(Encoding& e) {
     const std::size_t count = std::size_t(e.width) * std::size_t(e.height);
+    if (e.indexed) {
+        // The colours the indices use, in the order they first appear (as a 32-bit picture of
+        // the same pixels would have them).
+        std::array<bool, 256> seen{};
+        const std::uint8_t* indices = e.indexed->indices();
+        for (std::size_t i = 0; i < count;) {
+            const std::uint8_t index = indices[i];
+            if (!seen[index]) {
+                seen[index] = true;
+                e.remap[index] = std::uint8_t(e.palette.IndexOf(e.indexed->paletteColour(index)));
+            }
+            i = ByteRunEnd(indices, i + 1, count, index);
+        }
+        e.bitDepth = BitDepthFor(e.palette.Count());
+        return;
+    }
     for (std::size_t i = 0; i < count;) {
         const std::uint32_t colour = e.pixels[i];
         if (e.palette.IndexOf(colour) < 0) {
@@ -126,13 +167,44 @@ void ChoosePalette(Encoding& e) {
         }
         i = RunEnd(e.pixels, i + 1, count, colour);
     }
-    const int n = e.palette.Count();
-    e.bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+    e.bitDepth = BitDepthFor(e.palette.Count());
+}
+
+// A row of an indexed framebuffer as the PNG's indices, packed `bitDepth` to a byte.
+void ConvertIndexedRow(const Encoding& e, int y, std::vector<std::uint8_t>& row) {
+    const std::uint8_t* from = e.indexed->indexRow(y);
+    const std::size_t width = std::size_t(e.width);
+    const auto& map = e.remap;
+    switch (e.bitDepth) {
+    case 8:
+        for (std::size_t x = 0; x < width; ++x)
+            row[x] = map[from[x]];
+        return;
+    case 4: {
+        std::size_t x = 0;
+        for (; x + 2 <= width; x += 2)
+            row[x / 2] = std::uint8_t(map[from[x]] << 4 | map[from[x + 1]]);
+        if (x < width)
+            row[x / 2] = std::uint8_t(map[from[x]] << 4);
+        return;
+    }
+    default: {
+        const int depth = e.bitDepth, perByte = 8 / depth;
+        std::fill(row.begin(), row.end(), 0);
+        for (std::size_t x = 0; x < width; ++x)
+            row[x / std::size_t(perByte)] |=
+                std::uint8_t(map[from[x]] << (8 - depth * int(x % std::size_t(perByte) + 1)));
+    }
+    }
 }
 
 // One row of the picture as the PNG stores it, before filtering: palette indices packed
 // `bitDepth` to a byte (leftmost pixel in the high bits), or R, G, B bytes.
 void ConvertRow(Encoding& e, int y, std::vector<std::uint8_t>& row) {
+    if (e.indexed) {
+        ConvertIndexedRow(e, y, row);
+        return;
+    }
     const std::uint32_t* pixels = e.pixels + std::size_t(y) * std::size_t(e.width);
     if (!e.paletted) {
         for (int x = 0; x < e.width; ++x) {
@@ -200,10 +272,12 @@ bool Encode(Encoding& e, std::vector<std::uint8_t>& row, png_structp png, png_in
 
 } // namespace
 
-bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out,
-               std::string* error) {
+namespace {
+
+bool EncodeAny(const std::uint32_t* pixels, const Framebuffer* indexed, int width, int height,
+               std::vector<std::uint8_t>& out, std::string* error) {
     out.clear();
-    if (!pixels || width <= 0 || height <= 0) {
+    if ((!pixels && !indexed) || width <= 0 || height <= 0) {
         if (error)
             *error = "cannot encode an empty picture";
         return false;
@@ -218,7 +292,7 @@ bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<s
         return false;
     }
     png_set_write_fn(png, &output, WriteBytes, Flush);
-    Encoding encoding{pixels, width, height, {}, true, 8};
+    Encoding encoding{pixels, indexed, width, height, {}, true, 8, {}};
     ChoosePalette(encoding);
     const std::size_t rowBytes = encoding.paletted
                                      ? (std::size_t(width) * std::size_t(encoding.bitDepth) + 7) / 8
@@ -236,10 +310,23 @@ bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<s
     return true;
 }
 
+} // namespace
+
+bool EncodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out,
+               std::string* error) {
+    return EncodeAny(pixels, nullptr, width, height, out, error);
+}
+
+bool EncodePng(const Framebuffer& framebuffer, std::vector<std::uint8_t>& out, std::string* error) {
+    return EncodeAny(framebuffer.indexed() ? nullptr : framebuffer.data(),
+                     framebuffer.indexed() ? &framebuffer : nullptr, framebuffer.width(),
+                     framebuffer.height(), out, error);
+}
+
 bool SaveFramebufferPng(const Framebuffer& framebuffer, const std::string& path,
                         std::string* error) {
     std::vector<std::uint8_t> bytes;
-    if (!EncodePng(framebuffer.data(), framebuffer.width(), framebuffer.height(), bytes, error))
+    if (!EncodePng(framebuffer, bytes, error))
         return false;
     // Replaced whole, or the old file stays as it was.
     return WriteFileAtomically(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -9,24 +11,43 @@ using namespace gdi_detail;
 
 namespace {
 
+// The first index at or after `from` (below `count`) where `row` differs from `value` (when
+// `old` is null) or from `old` (the pixels before); `count` when there is none.
+std::size_t SkipSame(const std::uint32_t* row, const std::uint32_t* old, std::uint32_t value,
+                     std::size_t from, std::size_t count) {
+    std::size_t i = from;
+    if (old) {
+        // Eight at a time while nothing changed: most of a call's area usually is untouched.
+        while (i + 8 <= count && std::memcmp(row + i, old + i, 8 * sizeof *row) == 0)
+            i += 8;
+        while (i < count && row[i] == old[i])
+            ++i;
+    } else {
+        while (i < count && row[i] == value)
+            ++i;
+    }
+    return i;
+}
+
 // The runs of pixels of `f` inside `area` that differ from `before` (null: every pixel).
 Recording::Pixels Runs(const Framebuffer& f, const RECT& area, const std::uint32_t* before) {
     Recording::Pixels out;
-    const int width = area.right - area.left;
+    const std::size_t width = std::size_t(area.right - area.left);
+    std::vector<std::uint32_t> line(width);
+    const std::uint32_t* row = line.data();
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint32_t* row = f.row(y);
-        const std::uint32_t* old =
-            before ? before + std::size_t(y - area.top) * std::size_t(width) : nullptr;
-        for (int x = area.left; x < area.right;) {
-            if (old && row[x] == old[x - area.left]) {
-                ++x;
-                continue;
+        f.readSpan(y, area.left, area.right, line.data());
+        const std::uint32_t* old = before ? before + std::size_t(y - area.top) * width : nullptr;
+        for (std::size_t x = 0; x < width;) {
+            if (old) {
+                x = SkipSame(row, old, 0, x, width);
+                if (x == width)
+                    break;
             }
-            int end = x + 1;
-            while (end < area.right && row[end] == row[x] &&
-                   !(old && row[end] == old[end - area.left]))
+            std::size_t end = x + 1;
+            while (end < width && row[end] == row[x] && !(old && row[end] == old[end]))
                 ++end;
-            out.Runs.push_back({x, y, end - x, ColorFromPixel(row[x])});
+            out.Runs.push_back({area.left + int(x), y, int(end - x), ColorFromPixel(row[x])});
             x = end;
         }
     }
@@ -71,8 +92,11 @@ ChangedPixels::ChangedPixels(DeviceContext& dc, int left, int top, int right, in
         return;
     dc_ = &dc;
     before_.reserve(std::size_t(area_.right - area_.left) * std::size_t(area_.bottom - area_.top));
+    const std::size_t width = std::size_t(area_.right - area_.left);
+    before_.resize(width * std::size_t(area_.bottom - area_.top));
     for (int y = area_.top; y < area_.bottom; ++y)
-        before_.insert(before_.end(), f->row(y) + area_.left, f->row(y) + area_.right);
+        f->readSpan(y, area_.left, area_.right,
+                    before_.data() + std::size_t(y - area_.top) * width);
 }
 
 ChangedPixels::~ChangedPixels() {

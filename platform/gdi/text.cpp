@@ -378,7 +378,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
             const int from = std::max(x0, int(clip.bounds.left));
             const int to = std::min(x1, int(clip.bounds.right));
             if (from < to)
-                std::fill(f->row(fy) + from, f->row(fy) + to, ink);
+                f->fillSpan(fy, from, to, ink);
             continue;
         }
         for (int fx = x0; fx < x1; ++fx)

@@ -49,7 +49,16 @@ void ClientWidget::paintEvent(QPaintEvent*) {
     if (!fb)
         return;
     QPainter p(this);
-    if (fb->width() > 0 && fb->height() > 0) {
+    if (fb->width() > 0 && fb->height() > 0 && fb->indexed()) {
+        // A palette image as it is: Qt turns the indices into colours as it draws.
+        QImage image(fb->indices(), fb->width(), fb->height(), fb->width(),
+                     QImage::Format_Indexed8);
+        QList<QRgb> colours(fb->paletteSize());
+        for (int i = 0; i < fb->paletteSize(); ++i)
+            colours[i] = 0xFF000000u | fb->paletteColour(i);
+        image.setColorTable(colours);
+        p.drawImage(0, 0, image);
+    } else if (fb->width() > 0 && fb->height() > 0) {
         QImage image(reinterpret_cast<const uchar*>(fb->data()), fb->width(), fb->height(),
                      fb->width() * 4, QImage::Format_RGB32);
         p.drawImage(0, 0, image);

@@ -52,7 +52,7 @@ Framebuffer CaptureClientArea(HWND hwnd) {
     int cw = std::max(0, w->clientWidth()), ch = std::max(0, w->clientHeight());
     Framebuffer out(cw, ch);
     for (int y = 0; y < ch && w->clientY + y < all.height(); ++y)
-        std::memcpy(out.row(y), all.row(w->clientY + y) + w->clientX,
-                    std::size_t(std::min(cw, all.width() - w->clientX)) * 4);
+        all.readSpan(w->clientY + y, w->clientX,
+                     w->clientX + std::min(cw, all.width() - w->clientX), out.row(y));
     return out;
 }

@@ -99,11 +99,7 @@ void ResizePixels(WindowRecord& w) {
     int fh = w.isChild() ? std::clamp(w.rect.bottom - w.rect.top, 0, kLargestClientSize) : ch;
     if (w.pixels.width() != fw || w.pixels.height() != fh) {
         // Keep what was drawn where it still fits; the rest is invalid and gets painted.
-        Framebuffer old = w.pixels;
-        w.pixels.resize(fw, fh, 0);
-        int cx = std::min(old.width(), fw), cy = std::min(old.height(), fh);
-        for (int y = 0; cx > 0 && y < cy; ++y) // an empty old or new framebuffer has no rows
-            std::memcpy(w.pixels.row(y), old.row(y), std::size_t(cx) * 4);
+        w.pixels.resizeKeeping(fw, fh);
     }
     RECT clip{0, 0, cw, ch};
     if (w.ownDC) {

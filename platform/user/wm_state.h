@@ -57,8 +57,9 @@ struct WindowRecord {
     int ncLeft = 0, ncTop = 0, ncRight = 0, ncBottom = 0;
 
     // The pixels we draw: the whole window for a child (its frame included), the client area
-    // for a top-level window (the host draws its frame, menu bar and scroll bars).
-    Framebuffer pixels;
+    // for a top-level window (the host draws its frame, menu bar and scroll bars). Indexed: a
+    // window is drawn in a few colours.
+    Framebuffer pixels{Framebuffer::Format::Indexed8};
     int clientX = 0; // the client area's place inside `pixels`
     int clientY = 0;
 

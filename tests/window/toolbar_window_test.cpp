@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "astro/angles.h"
 #include "platform/user/headless.h"
@@ -64,9 +65,12 @@ TEST_F(MainToolBarTest, TheMapKeepsTheWholeClientAreaAndTheBarLiesOverItsTop) {
     const Framebuffer& map = Pixels();
     ASSERT_EQ(shown.width(), kClientWidth);
     ASSERT_EQ(shown.height(), kClientHeight);
-    for (int y = 31; y < kClientHeight; ++y)
-        ASSERT_EQ(std::memcmp(shown.row(y), map.row(y), std::size_t(kClientWidth) * 4), 0)
+    std::vector<std::uint32_t> mapRow(kClientWidth);
+    for (int y = 31; y < kClientHeight; ++y) {
+        map.readSpan(y, 0, kClientWidth, mapRow.data());
+        ASSERT_EQ(std::memcmp(shown.row(y), mapRow.data(), std::size_t(kClientWidth) * 4), 0)
             << "row " << y;
+    }
     EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(shown.pixel(kClientWidth - 1, 30) & 0xFFFFFF, 0u);
     EXPECT_EQ(shown.pixel(kClientWidth - 1, 15) & 0xFFFFFF, 0xC0C0C0u);
