@@ -129,8 +129,13 @@ TEST(Png, EncodesEveryPixelAsPaletteUpTo256ColoursAndTrueColourBeyond) {
                           {"257", 257, PNG_COLOR_TYPE_RGB, 8},
                           {"every pixel its own", 97 * 61, PNG_COLOR_TYPE_RGB, 8}};
     for (const Case& c : cases) {
-        for (bool runs : {false, true}) { // scattered colours, or runs of one colour along the rows
-            Framebuffer f(97, 61);
+        // Scattered colours, or runs of one colour along the rows; 32-bit pixels, or palette
+        // indices (a 257th colour turns those into 32 bits).
+        for (const auto& [runs, format] : {std::pair{false, Framebuffer::Format::Rgb32},
+                                           {true, Framebuffer::Format::Rgb32},
+                                           {false, Framebuffer::Format::Indexed8},
+                                           {true, Framebuffer::Format::Indexed8}}) {
+            Framebuffer f(97, 61, 0, format);
             for (int y = 0; y < f.height(); ++y)
                 for (int x = 0; x < f.width(); ++x) {
                     const std::uint32_t k =
@@ -140,8 +145,7 @@ TEST(Png, EncodesEveryPixelAsPaletteUpTo256ColoursAndTrueColourBeyond) {
                 }
             std::vector<std::uint8_t> bytes;
             std::string error;
-            ASSERT_TRUE(EncodePng(f.data(), f.width(), f.height(), bytes, &error))
-                << c.name << error;
+            ASSERT_TRUE(EncodePng(f, bytes, &error)) << c.name << error;
             const DecodedPng decoded = Decode(bytes);
             if (!runs) { // every one of the case's colours is in the picture
                 EXPECT_EQ(decoded.colorType, c.colorType) << c.name;
@@ -150,8 +154,10 @@ TEST(Png, EncodesEveryPixelAsPaletteUpTo256ColoursAndTrueColourBeyond) {
             }
             ASSERT_EQ(decoded.pixels.width(), f.width()) << c.name;
             ASSERT_EQ(decoded.pixels.height(), f.height()) << c.name;
-            EXPECT_TRUE(std::equal(f.data(), f.data() + 97 * 61, decoded.pixels.data()))
-                << c.name << (runs ? " in runs" : "");
+            for (int y = 0; y < f.height(); ++y)
+                for (int x = 0; x < f.width(); ++x)
+                    ASSERT_EQ(decoded.pixels.pixel(x, y), f.pixel(x, y))
+                        << c.name << (runs ? " in runs" : "") << " at " << x << "," << y;
         }
     }
 }
