@@ -95,8 +95,10 @@ struct Encoding {
     Palette palette;
     bool paletted = true;
     int bitDepth = 8; // of a palette image: the fewest bits a pixel that hold every index
-    // Of an indexed framebuffer: the PNG's index of each of its palette's (those it uses).
+    // Of an indexed framebuffer: the PNG's index of each of its palette's (those it uses), or
+    // the framebuffer's own palette as it is (`sameIndices`).
     std::array<std::uint8_t, 256> remap{};
+    bool sameIndices = false;
 };
 
 // The end of the run of `colour` that starts at `from`: the first index at or after it (below
@@ -157,6 +159,17 @@ void ChoosePalette(Encoding& e) {
             i = ByteRunEnd(indices, i + 1, count, index);
         }
         e.bitDepth = BitDepthFor(e.palette.Count());
+        // Colours drawn over since cost nothing in the file unless they need more bits a pixel:
+        // then the framebuffer's palette is the file's, and its rows need only packing.
+        const int all = e.indexed->paletteSize();
+        if (BitDepthFor(all) == e.bitDepth) {
+            e.sameIndices = true;
+            e.palette = Palette();
+            for (int i = 0; i < all; ++i) {
+                e.palette.IndexOf(e.indexed->paletteColour(i));
+                e.remap[std::size_t(i)] = std::uint8_t(i);
+            }
+        }
         return;
     }
     for (std::size_t i = 0; i < count;) {
@@ -175,6 +188,29 @@ void ConvertIndexedRow(const Encoding& e, int y, std::vector<std::uint8_t>& row)
     const std::uint8_t* from = e.indexed->indexRow(y);
     const std::size_t width = std::size_t(e.width);
     const auto& map = e.remap;
+    if (e.sameIndices && e.bitDepth == 8) {
+        std::memcpy(row.data(), from, width);
+        return;
+    }
+    if (e.sameIndices && e.bitDepth == 4) {
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        // Sixteen indices into eight bytes: each pair (low byte first) as (first << 4) | second.
+        const __m128i low = _mm_set1_epi16(0x00FF);
+        for (; x + 16 <= width; x += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            const __m128i pairs =
+                _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, low), 4), _mm_srli_epi16(v, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row.data() + x / 2),
+                             _mm_packus_epi16(pairs, pairs));
+        }
+#endif
+        for (; x + 2 <= width; x += 2)
+            row[x / 2] = std::uint8_t(from[x] << 4 | from[x + 1]);
+        if (x < width)
+            row[x / 2] = std::uint8_t(from[x] << 4);
+        return;
+    }
     switch (e.bitDepth) {
     case 8:
         for (std::size_t x = 0; x < width; ++x)
