@@ -2,10 +2,11 @@
 #include "platform/gdi/xpm.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -114,6 +115,30 @@ bool ParseColour(std::string v, std::uint32_t* pixel, bool* opaque) {
     return true;
 }
 
+// The words of `text` split at white space.
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+// A whole decimal number (an optional sign, then digits and nothing else).
+bool Number(std::string_view word, int* value) {
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] =
+        std::from_chars(word.data() + (word.starts_with('+') ? 1 : 0), end, *value);
+    return ec == std::errc() && ptr == end;
+}
+
 } // namespace
 
 bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::string* error) {
@@ -126,15 +151,16 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
         why = "no XPM header string";
         return false;
     }
-    std::istringstream header(s[0]);
+    const std::vector<std::string_view> header = Words(s[0]);
     int width = 0, height = 0, colours = 0, cpp = 0;
-    if (!(header >> width >> height >> colours >> cpp) || width <= 0 || height <= 0 ||
+    if (header.size() < 4 || !Number(header[0], &width) || !Number(header[1], &height) ||
+        !Number(header[2], &colours) || !Number(header[3], &cpp) || width <= 0 || height <= 0 ||
         colours <= 0 || cpp <= 0 || cpp > 8 || width > 4096 || height > 4096) {
         why = "bad XPM header '" + s[0] + "'";
         return false;
     }
     int hx = -1, hy = -1;
-    if (header >> hx >> hy) {
+    if (header.size() >= 6 && Number(header[4], &hx) && Number(header[5], &hy)) {
         out.hotX = hx;
         out.hotY = hy;
     } else {
@@ -153,12 +179,11 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
             return false;
         }
         const std::uint64_t key = PixelKey(line.data(), std::size_t(cpp));
-        std::istringstream rest(line.substr(std::size_t(cpp)));
-        std::string word, colour, fallback;
-        while (rest >> word) {
-            std::string value;
-            if (!(rest >> value))
-                break;
+        const std::vector<std::string_view> words =
+            Words(std::string_view(line).substr(std::size_t(cpp)));
+        std::string colour, fallback;
+        for (std::size_t w = 0; w + 1 < words.size(); w += 2) {
+            const std::string_view word = words[w], value = words[w + 1];
             if (word == "c")
                 colour = value;
             else if ((word == "g" || word == "m" || word == "g4") && fallback.empty())
