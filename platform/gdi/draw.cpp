@@ -57,7 +57,7 @@ void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int
         if (solid) {
             if (area.left == 0 && area.top == 0 && area.right == f->width() &&
                 area.bottom == f->height() && f->indexed()) {
-                f->fill(brush.pattern[0]); // the whole surface: the palette starts again
+                f->fill(brush.pattern[0]); // the whole surface in one stroke
                 return;
             }
             if (f->indexed()) {
@@ -485,8 +485,10 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (!PixelAllowed(*dc, fx, fy))
         return CLR_INVALID;
     COLORREF rgb = ResolveColor(color);
-    ChangedPixels changed(*dc, fx, fy, fx + 1, fy + 1);
-    dc->Surface()->setPixel(fx, fy, PixelFromColor(rgb));
+    Framebuffer& f = *dc->Surface();
+    if (dc->recording)
+        RecordPixel(*dc, fx, fy, f.pixel(fx, fy), PixelFromColor(rgb));
+    f.setPixel(fx, fy, PixelFromColor(rgb));
     return rgb;
 }
 

@@ -32,6 +32,7 @@ Framebuffer& Framebuffer::operator=(const Framebuffer& other) {
     height_ = other.height_;
     preferred_ = other.preferred_;
     format_ = other.format_;
+    generation_ = other.generation_;
     pixels_.reset();
     indices_.reset();
     palette_.reset();
@@ -59,6 +60,7 @@ Framebuffer& Framebuffer::operator=(Framebuffer&& other) noexcept {
     height_ = std::exchange(other.height_, 0);
     preferred_ = other.preferred_;
     format_ = other.format_;
+    generation_ = std::max(generation_, other.generation_) + 1; // other indices, other colours
     pixels_ = std::move(other.pixels_);
     indices_ = std::move(other.indices_);
     palette_ = std::move(other.palette_);
@@ -72,6 +74,7 @@ void Framebuffer::startPalette(std::uint32_t first) {
     else
         *palette_ = Palette();
     format_ = Format::Indexed8;
+    ++generation_;
     lookUp(first); // index 0
 }
 
@@ -145,6 +148,15 @@ void Framebuffer::resizeKeeping(int width, int height) {
 
 void Framebuffer::fill(std::uint32_t value) {
     const std::size_t count = std::size_t(width_) * std::size_t(height_);
+    if (indexed() && palette_->size < kKeptPalette) {
+        // A window erased again and again keeps its palette while that is small, so that an
+        // index keeps its colour across the erase (see paletteGeneration).
+        if (const int index = indexOf(value); index >= 0) {
+            if (count)
+                std::memset(indices_.get(), index, count);
+            return;
+        }
+    }
     if (preferred_ == Format::Indexed8) {
         if (!indexed()) {
             pixels_.reset();

@@ -50,7 +50,8 @@ class Framebuffer {
     void resize(int width, int height, std::uint32_t fill = 0);
     // Changes the size keeping the pixels that still fit; the new ones are 0 (black).
     void resizeKeeping(int width, int height);
-    // Every pixel becomes `value` (an indexed framebuffer starts its palette again).
+    // Every pixel becomes `value` (an indexed framebuffer with more than a few colours starts its
+    // palette again).
     void fill(std::uint32_t value);
     // Pixels x0 .. x1 - 1 of row y (inside the framebuffer) become `value`.
     void fillSpan(int y, int x0, int x1, std::uint32_t value);
@@ -103,10 +104,14 @@ class Framebuffer {
             return palette_->lastIndex;
         return lookUp(value);
     }
+    // Counts the palette's fresh starts (resize, whole fill): while it stays the same, an index
+    // keeps its colour.
+    unsigned paletteGeneration() const { return generation_; }
     // Stores the pixels as Rgb32 from now on (until the next resize or whole fill).
     void toRgb32();
 
   private:
+    static constexpr int kKeptPalette = 64; // a whole fill starts again only above this many
     struct Free {
         void operator()(void* p) const { std::free(p); }
     };
@@ -131,6 +136,7 @@ class Framebuffer {
         std::array<std::uint16_t, kSlots> slotIndex{};
     };
     std::unique_ptr<Palette> palette_; // while indexed
+    unsigned generation_ = 0;
 };
 
 constexpr std::uint32_t PixelFromColor(COLORREF c) {

@@ -156,8 +156,14 @@ class ChangedPixels {
   private:
     DeviceContext* dc_ = nullptr;
     RECT area_{};
-    std::vector<std::uint32_t> before_;
+    std::vector<std::uint32_t> before_; // the colours, of a 32-bit surface
+    // Of an indexed surface: its indices, the palette's start and its colours.
+    std::vector<std::uint8_t> beforeIndices_;
+    unsigned beforeGeneration_ = 0;
+    std::vector<std::uint32_t> beforePalette_;
 };
+// Records a pixel that a call changed from `before` to `after` (when they differ).
+void RecordPixel(DeviceContext& dc, int fx, int fy, std::uint32_t before, std::uint32_t after);
 // Records a line segment (device pixels of the DC's surface) with the DC's pen.
 void RecordLine(DeviceContext& dc, POINT from, POINT to);
 

@@ -2,6 +2,7 @@
 // y downward in SVG, upward from the bottom in PDF): the background, then every item in order,
 // pixel runs as filled rectangles, lines through the centres of their pixels, and texts at their
 // reference points (searchable and editable text, not outlines).
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -120,13 +121,29 @@ std::string RecordingToSvg(const Recording& r) {
     out << "<rect width=\"" << r.Width << "\" height=\"" << r.Height << "\" fill=\""
         << Hex(r.Background) << "\"/>\n";
     std::map<COLORREF, std::string> paths;
+    auto run = [](Appender& to, const Recording::Run& run) {
+        to << 'M' << run.X << ' ' << run.Y << 'h' << run.Length << "v1h-" << run.Length << 'z';
+    };
     for (const Recording::Item& item : r.Items) {
         if (const auto* pixels = std::get_if<Recording::Pixels>(&item)) {
-            // One path a colour for the runs of one call.
+            // One path a colour for the runs of one call, in the order of the colours' values.
+            const auto& runs = pixels->Runs;
+            const COLORREF first = runs.empty() ? 0 : runs[0].Color;
+            if (std::all_of(runs.begin(), runs.end(),
+                            [&](const Recording::Run& r) { return r.Color == first; })) {
+                if (runs.empty())
+                    continue;
+                out << "<path fill=\"" << Hex(first) << "\" d=\"";
+                for (const Recording::Run& each : runs)
+                    run(out, each);
+                out << "\"/>\n";
+                continue;
+            }
             paths.clear();
-            for (const Recording::Run& run : pixels->Runs)
-                Appender{paths[run.Color]} << 'M' << run.X << ' ' << run.Y << 'h' << run.Length
-                                           << "v1h-" << run.Length << 'z';
+            for (const Recording::Run& each : runs) {
+                Appender path{paths[each.Color]};
+                run(path, each);
+            }
             for (const auto& [color, d] : paths)
                 out << "<path fill=\"" << Hex(color) << "\" d=\"" << d << "\"/>\n";
         } else if (const auto* line = std::get_if<Recording::Line>(&item)) {
