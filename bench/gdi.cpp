@@ -14,10 +14,13 @@
 
 namespace {
 
+// A window's framebuffer (palette indices, as windows have) or, with `direct`, 32-bit pixels.
 struct Map {
-    Framebuffer fb{640, 400};
-    HDC dc = CreateFramebufferDC(&fb);
-    Map(bool clipped) {
+    Framebuffer fb;
+    HDC dc;
+    Map(bool clipped, bool direct = false)
+        : fb(640, 400, 0, direct ? Framebuffer::Format::Rgb32 : Framebuffer::Format::Indexed8),
+          dc(CreateFramebufferDC(&fb)) {
         SetMapMode(dc, MM_ANISOTROPIC);
         SetWindowExt(dc, 2, 2);
         SetViewportExt(dc, 2, -2);
@@ -44,8 +47,9 @@ std::vector<POINT> Positions(int n) {
     return p;
 }
 
+// Args: clipped, 32-bit pixels (the indexed framebuffer's baseline).
 void StarDots(benchmark::State& state) {
-    Map map(state.range(0) != 0);
+    Map map(state.range(0) != 0, state.range(1) != 0);
     std::vector<POINT> stars = Positions(5880);
     for (auto _ : state) {
         for (const POINT& s : stars) {
@@ -60,7 +64,7 @@ void StarDots(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 5880 * 21);
 }
-BENCHMARK(StarDots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StarDots)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
 void StarLabels(benchmark::State& state) {
     Map map(false);
@@ -94,7 +98,7 @@ void Pictures(benchmark::State& state) {
 BENCHMARK(Pictures)->Unit(benchmark::kMillisecond);
 
 void GridLines(benchmark::State& state) {
-    Map map(false);
+    Map map(false, state.range(0) != 0);
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 127, 127));
     SelectObject(map.dc, pen);
     std::vector<POINT> line = Positions(73);
@@ -104,7 +108,30 @@ void GridLines(benchmark::State& state) {
     SelectObject(map.dc, GetStockObject(BLACK_PEN));
     DeleteObject(pen);
 }
-BENCHMARK(GridLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridLines)->Arg(0)->Arg(1)->ArgName("direct")->Unit(benchmark::kMillisecond);
+
+// The PNG bytes of a chart-like picture (a dark sky, 5,880 dots, grid lines) from palette
+// indices, and from the same picture in 32-bit pixels (arg 1: the baseline).
+void ChartPng(benchmark::State& state) {
+    Map map(false, state.range(0) != 0);
+    const RECT all{-320, -200, 320, 200};
+    FillRect(map.dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    for (const POINT& s : Positions(5880))
+        SetPixel(map.dc, s.x, s.y, RGB(255, 255, 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 127, 127));
+    SelectObject(map.dc, pen);
+    std::vector<POINT> line = Positions(73);
+    Polyline(map.dc, line.data(), int(line.size()));
+    SelectObject(map.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+    std::vector<std::uint8_t> png;
+    for (auto _ : state) {
+        EncodePng(map.fb, png, nullptr);
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["png_bytes"] = double(png.size());
+}
+BENCHMARK(ChartPng)->Arg(0)->Arg(1)->ArgName("direct")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/recording.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "platform/user/user_testing.h"
@@ -224,6 +225,46 @@ void RenderAllLayers(benchmark::State& state) {
     state.counters["png_bytes"] = double(bytes);
 }
 BENCHMARK(RenderAllLayers)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The chart of RenderAllLayers at 640 x 480 written as PNG (0: the baseline, in the same run),
+// SVG (1) or PDF (2), as `noxsky render` writes them: the vectors come from a second paint that
+// records what it draws.
+void RenderFormats(benchmark::State& state) {
+    const int format = int(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ResetWindowManagerForTesting();
+        SetDisplaySize(640, 480);
+        RenderApp app(640, 480);
+        app.InitApplication();
+        app.InitInstance();
+        DispatchPendingMessages();
+        const HWND window = app.MainWindow->HWindow;
+        if (format == 0) {
+            std::vector<std::uint8_t> png;
+            EncodePng(*GetWindowFramebuffer(window), png, nullptr);
+            bytes = png.size();
+        } else {
+            Recording recording;
+            const HDC dc = GetDC(window);
+            SetDCRecording(dc, &recording);
+            InvalidateRect(window, nullptr, TRUE);
+            UpdateWindow(window);
+            SetDCRecording(dc, nullptr);
+            ReleaseDC(window, dc);
+            bytes = (format == 1 ? RecordingToSvg(recording) : RecordingToPdf(recording)).size();
+        }
+        DestroyWindow(window);
+    }
+    ResetWindowManagerForTesting();
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(RenderFormats)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("png_svg_pdf")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

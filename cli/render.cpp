@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/render_session.h"
@@ -31,8 +33,14 @@ int WritePng(HWND window, const SceneOptions& options) {
     }
     const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
     const Framebuffer& pixels = options.WholeWindow ? shown : *map;
+    // Renamed into place whole but not flushed to the disk: the flush took longer than the
+    // drawing, and a chart lost in a crash is drawn again in milliseconds.
     std::string error;
-    if (!SaveFramebufferPng(pixels, options.Output, &error)) {
+    std::vector<std::uint8_t> png;
+    if (!EncodePng(pixels, png, &error) ||
+        !WriteFileAtomically(options.Output,
+                             std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                             &error, FileSync::Deferred)) {
         PrintError("render", error);
         return kFailureStatus;
     }
@@ -59,7 +67,7 @@ int WriteRecordedChart(HWND window, const SceneOptions& options,
     SetDCRecording(dc, nullptr);
     ReleaseDC(window, dc);
     std::string error;
-    if (!WriteFileAtomically(options.Output, encode(recording), &error)) {
+    if (!WriteFileAtomically(options.Output, encode(recording), &error, FileSync::Deferred)) {
         PrintError("render", error);
         return kFailureStatus;
     }

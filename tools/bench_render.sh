@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Whole-process timings of `noxsky render`, and the side-by-side with KStars drawing a chart of
-# the same size and instant (`kstars --dump`, Debian's kstars package). Medians of many runs, by
+# Whole-process timings of `noxsky render` (PNG, SVG and PDF at 640x480, PNG at 1920x1080, and the
+# peak memory of an 8192x8192 chart), and the side-by-side with KStars drawing a chart of the same
+# size and instant (`kstars --dump`, Debian's kstars package). Medians of many runs, by
 # farm-bench when it is there, else hyperfine.
 #
 # Usage: tools/bench_render.sh NOXSKY [RUNS]
@@ -39,10 +40,15 @@ measure() { # NAME RUNS COMMAND...
     fi
 }
 
-measure noxsky-640x480 "$runs" "$noxsky" render --output "$work/a.png" --layers all \
-    --size 640x480 "${instant[@]}"
+for format in png svg pdf; do
+    measure "noxsky-640x480-$format" "$runs" "$noxsky" render --output "$work/a.$format" \
+        --layers all --size 640x480 "${instant[@]}"
+done
 measure noxsky-1920x1080 "$runs" "$noxsky" render --output "$work/b.png" --layers all \
     --size 1920x1080 "${instant[@]}"
+# The largest chart, for its peak memory.
+measure noxsky-8192x8192 5 "$noxsky" render --output "$work/c.png" --layers all \
+    --size 8192x8192 "${instant[@]}"
 
 if ! command -v kstars > /dev/null; then
     echo "== kstars: not installed (apt-get install kstars), no side-by-side"

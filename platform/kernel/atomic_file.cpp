@@ -39,7 +39,8 @@ int WriteInPlace(const std::string& path, std::string_view bytes) {
 
 // Writes `bytes` to a new file beside `target` and renames it over `target`. The error number,
 // or 0.
-int ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old) {
+int ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old,
+                FileSync sync) {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -60,7 +61,7 @@ int ReplaceFile(const std::string& target, std::string_view bytes, const struct 
         return EEXIST;
     int code = 0;
     if (!WriteAll(fd, bytes) || (old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) ||
-        ::fsync(fd) != 0)
+        (sync == FileSync::ToDisk && ::fsync(fd) != 0))
         code = errno;
     if (::close(fd) != 0 && code == 0)
         code = errno;
@@ -70,6 +71,8 @@ int ReplaceFile(const std::string& target, std::string_view bytes, const struct 
         ::unlink(temporary.c_str());
         return code;
     }
+    if (sync == FileSync::Deferred)
+        return 0;
     // Makes the rename itself durable; a folder that cannot be opened or synced (some file
     // systems refuse) leaves the new file in place all the same.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -82,13 +85,14 @@ int ReplaceFile(const std::string& target, std::string_view bytes, const struct 
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         FileSync sync) {
     int code = 0;
     struct stat old {};
     if (path.empty()) {
         code = ENOENT;
     } else if (::stat(path.c_str(), &old) != 0) {
-        code = errno == ENOENT ? ReplaceFile(path, bytes, nullptr) : errno;
+        code = errno == ENOENT ? ReplaceFile(path, bytes, nullptr, sync) : errno;
     } else if (S_ISDIR(old.st_mode)) {
         code = EISDIR;
     } else if (!S_ISREG(old.st_mode)) {
@@ -99,7 +103,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         if (real == nullptr) {
             code = errno;
         } else {
-            code = ReplaceFile(real, bytes, &old);
+            code = ReplaceFile(real, bytes, &old, sync);
             std::free(real);
         }
     }

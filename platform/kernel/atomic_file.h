@@ -1,12 +1,22 @@
 // Writing a file whole or not at all. The bytes go to a new temporary file in the same folder,
-// which is written, flushed to the disk and closed with every error checked, and then renamed
-// over the file; on any failure the temporary file is removed and the old file is untouched.
+// which is written, flushed to the disk (unless asked not to) and closed with every error
+// checked, and then renamed over the file; on any failure the temporary file is removed and the
+// old file is untouched.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+// How far the new file is taken before the call returns.
+enum class FileSync {
+    ToDisk,  // the file and the rename flushed to the disk (settings, installed files)
+    Deferred // renamed into place, written to the disk by the system in its own time: a reader
+             // sees the old file or the new one whole, but a crash soon after may lose the new
+             // one (a chart drawn again in a few milliseconds, which a flush would double)
+};
+
 // Replaces (or creates) `path` with `bytes`. False with a message naming the path and the reason
 // ("cannot write out.png: No space left on device") in `error`.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         FileSync sync = FileSync::ToDisk);

@@ -45,22 +45,25 @@ std::string Contents(const std::string& path) {
 }
 
 TEST(AtomicFile, CreatesAndReplacesKeepingModeAndLinks) {
-    const Folder folder;
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(folder / "a", "first", &error)) << error;
-    EXPECT_EQ(Contents(folder / "a"), "first");
-    ASSERT_EQ(chmod((folder / "a").c_str(), 0640), 0);
-    ASSERT_EQ(symlink("a", (folder / "link").c_str()), 0);
-    ASSERT_TRUE(WriteFileAtomically(folder / "link", "second", &error)) << error;
-    // The link still names the file, which holds the new bytes with its old permissions; no
-    // temporary file is left behind.
-    struct stat info {};
-    ASSERT_EQ(lstat((folder / "link").c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode));
-    ASSERT_EQ(stat((folder / "a").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(Contents(folder / "a"), "second");
-    EXPECT_EQ(folder.Names().size(), 2u);
+    // Flushed to the disk or left to the system, the file is replaced the same way.
+    for (const FileSync sync : {FileSync::ToDisk, FileSync::Deferred}) {
+        const Folder folder;
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(folder / "a", "first", &error, sync)) << error;
+        EXPECT_EQ(Contents(folder / "a"), "first");
+        ASSERT_EQ(chmod((folder / "a").c_str(), 0640), 0);
+        ASSERT_EQ(symlink("a", (folder / "link").c_str()), 0);
+        ASSERT_TRUE(WriteFileAtomically(folder / "link", "second", &error, sync)) << error;
+        // The link still names the file, which holds the new bytes with its old permissions; no
+        // temporary file is left behind.
+        struct stat info {};
+        ASSERT_EQ(lstat((folder / "link").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        ASSERT_EQ(stat((folder / "a").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(Contents(folder / "a"), "second");
+        EXPECT_EQ(folder.Names().size(), 2u);
+    }
 }
 
 TEST(AtomicFile, AFailureNamesThePathAndTheReasonAndLeavesTheOldFile) {
