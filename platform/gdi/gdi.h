@@ -251,6 +251,7 @@ HFONT CreateFontIndirect(const LOGFONT* font);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height); // black pixels
 // A bitmap whose pixels are a copy of `pixels` (a picture decoded elsewhere).
 HBITMAP CreateBitmapFromFramebuffer(const Framebuffer& pixels);
+HBITMAP CreateBitmapFromFramebuffer(Framebuffer&& pixels); // takes the pixels over
 // Loads a BITMAP resource (an XPM picture) of the module, by name or MAKEINTRESOURCE id;
 // 0 when there is none or it does not decode.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);

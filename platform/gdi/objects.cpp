@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -293,8 +294,12 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
 }
 
 HBITMAP CreateBitmapFromFramebuffer(const Framebuffer& pixels) {
+    return CreateBitmapFromFramebuffer(Framebuffer(pixels));
+}
+
+HBITMAP CreateBitmapFromFramebuffer(Framebuffer&& pixels) {
     auto* b = new Bitmap;
-    b->pixels = pixels;
+    b->pixels = std::move(pixels);
     return static_cast<HBITMAP>(Register(b));
 }
 

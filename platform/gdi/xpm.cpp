@@ -1,13 +1,15 @@
 // XPM 3 pictures, and bitmaps loaded from BITMAP resources that hold them.
 #include "platform/gdi/xpm.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -15,9 +17,10 @@
 
 namespace {
 
-// The quoted strings of the file, in order; comments outside strings are skipped.
-bool Strings(const char* text, std::size_t length, std::vector<std::string>& out,
-             std::string* error) {
+// The quoted strings of the file, in order; comments outside strings are skipped. A string
+// without escapes is a view into `text`; one with escapes is unescaped into `unescaped`.
+bool Strings(const char* text, std::size_t length, std::vector<std::string_view>& out,
+             std::deque<std::string>& unescaped, std::string* error) {
     std::size_t i = 0;
     while (i < length) {
         char c = text[i];
@@ -29,13 +32,17 @@ bool Strings(const char* text, std::size_t length, std::vector<std::string>& out
             }
             i = end + 2;
         } else if (c == '"') {
-            std::string s;
             ++i;
             // Most strings hold no escape: up to the closing quote in one piece.
             std::size_t plain = i;
             while (plain < length && text[plain] != '"' && text[plain] != '\\')
                 ++plain;
-            s.assign(text + i, plain - i);
+            if (plain < length && text[plain] == '"') {
+                out.emplace_back(text + i, plain - i);
+                i = plain + 1;
+                continue;
+            }
+            std::string s(text + i, plain - i);
             i = plain;
             while (i < length && text[i] != '"') {
                 if (text[i] == '\\' && i + 1 < length)
@@ -47,7 +54,7 @@ bool Strings(const char* text, std::size_t length, std::vector<std::string>& out
                 return false;
             }
             ++i;
-            out.push_back(std::move(s));
+            out.emplace_back(unescaped.emplace_back(std::move(s)));
         } else {
             ++i;
         }
@@ -144,8 +151,9 @@ bool Number(std::string_view word, int* value) {
 bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::string* error) {
     std::string scratch;
     std::string& why = error ? *error : scratch;
-    std::vector<std::string> s;
-    if (!Strings(text, length, s, &why))
+    std::vector<std::string_view> s;
+    std::deque<std::string> unescaped;
+    if (!Strings(text, length, s, unescaped, &why))
         return false;
     if (s.empty()) {
         why = "no XPM header string";
@@ -156,7 +164,7 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
     if (header.size() < 4 || !Number(header[0], &width) || !Number(header[1], &height) ||
         !Number(header[2], &colours) || !Number(header[3], &cpp) || width <= 0 || height <= 0 ||
         colours <= 0 || cpp <= 0 || cpp > 8 || width > 4096 || height > 4096) {
-        why = "bad XPM header '" + s[0] + "'";
+        why = "bad XPM header '" + std::string(s[0]) + "'";
         return false;
     }
     int hx = -1, hy = -1;
@@ -171,16 +179,22 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
               " rows, found " + std::to_string(s.size() - 1) + " strings";
         return false;
     }
-    std::unordered_map<std::uint64_t, std::pair<std::uint32_t, bool>> table;
+    // The colours by their characters, sorted for a binary search.
+    struct Colour {
+        std::uint64_t key;
+        std::uint32_t pixel;
+        bool opaque;
+    };
+    std::vector<Colour> table;
+    table.reserve(std::size_t(colours));
     for (int i = 0; i < colours; ++i) {
-        const std::string& line = s[1 + i];
+        const std::string_view line = s[std::size_t(1 + i)];
         if (int(line.size()) < cpp) {
             why = "colour line " + std::to_string(i + 1) + " is too short";
             return false;
         }
         const std::uint64_t key = PixelKey(line.data(), std::size_t(cpp));
-        const std::vector<std::string_view> words =
-            Words(std::string_view(line).substr(std::size_t(cpp)));
+        const std::vector<std::string_view> words = Words(line.substr(std::size_t(cpp)));
         std::string colour, fallback;
         for (std::size_t w = 0; w + 1 < words.size(); w += 2) {
             const std::string_view word = words[w], value = words[w + 1];
@@ -194,27 +208,41 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
         std::uint32_t pixel = 0;
         bool opaque = true;
         if (colour.empty() || !ParseColour(colour, &pixel, &opaque)) {
-            why = "colour line " + std::to_string(i + 1) + " has no colour I know ('" + line + "')";
+            why = "colour line " + std::to_string(i + 1) + " has no colour I know ('" +
+                  std::string(line) + "')";
             return false;
         }
-        table[key] = {pixel, opaque};
+        table.push_back({key, pixel, opaque});
     }
+    // A key given twice means its last line, as a map filled in order would have it.
+    std::stable_sort(table.begin(), table.end(),
+                     [](const Colour& a, const Colour& b) { return a.key < b.key; });
+    std::vector<Colour> unique;
+    for (const Colour& c : table) {
+        if (!unique.empty() && unique.back().key == c.key)
+            unique.back() = c;
+        else
+            unique.push_back(c);
+    }
+    table.swap(unique);
     out.pixels.resize(width, height);
     out.opaque.assign(std::size_t(width) * height, 1);
     for (int y = 0; y < height; ++y) {
-        const std::string& row = s[1 + colours + y];
+        const std::string_view row = s[std::size_t(1 + colours + y)];
         if (int(row.size()) != width * cpp) {
             why = "row " + std::to_string(y + 1) + " has " + std::to_string(row.size() / cpp) +
                   " pixels, expected " + std::to_string(width);
             return false;
         }
-        const std::pair<std::uint32_t, bool>* last = nullptr; // rows repeat their pixels
+        const Colour* last = nullptr; // rows repeat their pixels
         std::uint64_t lastKey = 0;
         for (int x = 0; x < width; ++x) {
             const std::uint64_t key = PixelKey(row.data() + std::size_t(x * cpp), std::size_t(cpp));
             if (!last || key != lastKey) {
-                auto it = table.find(key);
-                last = it == table.end() ? nullptr : &it->second;
+                auto it =
+                    std::lower_bound(table.begin(), table.end(), key,
+                                     [](const Colour& c, std::uint64_t k) { return c.key < k; });
+                last = it == table.end() || it->key != key ? nullptr : &*it;
                 lastKey = key;
             }
             if (!last) {
@@ -222,8 +250,8 @@ bool DecodeXpm(const char* text, std::size_t length, XpmPicture& out, std::strin
                       " uses a colour that is not defined";
                 return false;
             }
-            out.pixels.setPixel(x, y, last->first);
-            out.opaque[std::size_t(y) * width + x] = last->second ? 1 : 0;
+            out.pixels.setPixel(x, y, last->pixel);
+            out.opaque[std::size_t(y) * width + x] = last->opaque ? 1 : 0;
         }
     }
     return true;
@@ -251,5 +279,5 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
         std::fprintf(stderr, "noxtel: bitmap %s: %s\n", what.c_str(), error.c_str());
         return nullptr;
     }
-    return CreateBitmapFromFramebuffer(picture.pixels);
+    return CreateBitmapFromFramebuffer(std::move(picture.pixels));
 }
