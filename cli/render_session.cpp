@@ -19,6 +19,7 @@ class SessionApp : public StarMapApp {
   public:
     explicit SessionApp(const SceneOptions& options) : StarMapApp("DADERO"), options_(options) {
         SetStartState(StartStateOf(options));
+        SetButtonBar(options.WholeWindow); // the bar only where it shows, over --window's area
     }
 
     void InitMainWindow() override {

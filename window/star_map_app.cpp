@@ -8,7 +8,7 @@ void StarMapApp::InitInstance() {
 }
 
 void StarMapApp::InitMainWindow() {
-    auto* window = new StarMapWindow(nullptr, kStartTitle);
+    auto* window = new StarMapWindow(nullptr, kStartTitle, buttonBar_);
     window->SetStartState(start_);
     MainWindow = window;
 }

@@ -19,9 +19,13 @@ class StarMapApp : public Application {
     // What the main window starts in where it is not the planetarium's own start (noxtel's
     // command line, noxsky); before the application's set-up makes the window.
     void SetStartState(const StartState& start) { start_ = start; }
+    // Whether the main window has its button bar (it has unless told, before the set-up, that
+    // none shows: a map drawn only for a file).
+    void SetButtonBar(bool shown) { buttonBar_ = shown; }
 
   private:
     StartState start_;
+    bool buttonBar_ = true;
 };
 
 // The main window's title before the first rebuild.

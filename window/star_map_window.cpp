@@ -10,11 +10,12 @@
 #include "toolbar/toolbar.h"
 #include "window/paint_overlays.h"
 
-StarMapWindow::StarMapWindow(Window* parent, const char* title)
+StarMapWindow::StarMapWindow(Window* parent, const char* title, bool buttonBar)
     : Window(parent, title), instance_(GetProgramInstance()), scene_(instance_) {
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN;
     // Without its layout the bar's creation fails, and with it the window's.
-    mainToolBar_ = new ToolBar(this, "ZIVIRA", PlacementTop);
+    if (buttonBar)
+        mainToolBar_ = new ToolBar(this, "ZIVIRA", PlacementTop);
 
     labelFont_ = HFONT(GetStockObject(ANSI_VAR_FONT));
     greekFont_.reset(CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS,

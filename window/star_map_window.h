@@ -57,7 +57,9 @@ class CursorWindow;
 
 class StarMapWindow : public Window {
   public:
-    StarMapWindow(Window* parent, const char* title);
+    // Without `buttonBar` the window has no button bar (a map drawn for a file, where no bar
+    // shows): its pictures are not even decoded.
+    StarMapWindow(Window* parent, const char* title, bool buttonBar = true);
     ~StarMapWindow() override;
 
     LPCSTR GetClassName() override;
