@@ -57,6 +57,9 @@ int WriteRecordedChart(HWND window, const SceneOptions& options,
     }
     Recording recording;
     const HDC dc = GetDC(window);
+    // The recorded paint starts from the erased client area: the pixels of the first paint,
+    // which its erase covers at once, would only be drawn to be painted over.
+    SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
     if (!SetDCRecording(dc, &recording)) {
         ReleaseDC(window, dc);
         PrintError("render", "the window has no pixels");

@@ -124,21 +124,49 @@ std::string RecordingToSvg(const Recording& r) {
     auto run = [](Appender& to, const Recording::Run& run) {
         to << 'M' << run.X << ' ' << run.Y << 'h' << run.Length << "v1h-" << run.Length << 'z';
     };
+    // Calls of one colour in a row (a star's dot, pixel by pixel) share one path, and a run that
+    // continues the one before it along its row lengthens it.
+    bool open = false, pending = false;
+    COLORREF openColour = 0;
+    Recording::Run last;
+    auto flush = [&] {
+        if (pending)
+            run(out, last);
+        pending = false;
+    };
+    auto close = [&] {
+        flush();
+        if (open)
+            out << "\"/>\n";
+        open = false;
+    };
     for (const Recording::Item& item : r.Items) {
         if (const auto* pixels = std::get_if<Recording::Pixels>(&item)) {
             // One path a colour for the runs of one call, in the order of the colours' values.
             const auto& runs = pixels->Runs;
-            const COLORREF first = runs.empty() ? 0 : runs[0].Color;
+            if (runs.empty())
+                continue;
+            const COLORREF first = runs[0].Color;
             if (std::all_of(runs.begin(), runs.end(),
                             [&](const Recording::Run& r) { return r.Color == first; })) {
-                if (runs.empty())
-                    continue;
-                out << "<path fill=\"" << Hex(first) << "\" d=\"";
-                for (const Recording::Run& each : runs)
-                    run(out, each);
-                out << "\"/>\n";
+                if (!open || openColour != first) {
+                    close();
+                    out << "<path fill=\"" << Hex(first) << "\" d=\"";
+                    open = true;
+                    openColour = first;
+                }
+                for (const Recording::Run& each : runs) {
+                    if (pending && last.Y == each.Y && last.X + last.Length == each.X) {
+                        last.Length += each.Length;
+                        continue;
+                    }
+                    flush();
+                    last = each;
+                    pending = true;
+                }
                 continue;
             }
+            close();
             paths.clear();
             for (const Recording::Run& each : runs) {
                 Appender path{paths[each.Color]};
@@ -146,7 +174,10 @@ std::string RecordingToSvg(const Recording& r) {
             }
             for (const auto& [color, d] : paths)
                 out << "<path fill=\"" << Hex(color) << "\" d=\"" << d << "\"/>\n";
-        } else if (const auto* line = std::get_if<Recording::Line>(&item)) {
+            continue;
+        }
+        close();
+        if (const auto* line = std::get_if<Recording::Line>(&item)) {
             out << "<path d=\"M" << line->X0 + 0.5 << ' ' << line->Y0 + 0.5 << 'L' << line->X1 + 0.5
                 << ' ' << line->Y1 + 0.5 << "\" fill=\"none\" stroke=\"" << Hex(line->Color)
                 << "\" stroke-width=\"" << line->Width << '"'
@@ -164,6 +195,7 @@ std::string RecordingToSvg(const Recording& r) {
                 << XmlEscaped(text->Utf8) << "</text>\n";
         }
     }
+    close();
     svg += "</svg>\n";
     return svg;
 }
@@ -224,27 +256,57 @@ std::string RecordingToPdf(const Recording& r) {
             made = PdfColor(c, op);
         return made;
     };
+    // The graphics state carries over from one item to the next: a colour, width or dash is set
+    // only when it changes, and a run that continues the one before it along its row (a star's
+    // dot, pixel by pixel) lengthens it.
+    std::optional<COLORREF> fill = r.Background, stroke;
+    std::optional<std::pair<int, bool>> pen; // width, dashed
+    std::optional<Recording::Run> pending;
+    auto flush = [&] {
+        if (pending)
+            out << pending->X << ' ' << h - pending->Y - 1 << ' ' << pending->Length << " 1 re f\n";
+        pending.reset();
+    };
     for (const Recording::Item& item : r.Items) {
         if (const auto* pixels = std::get_if<Recording::Pixels>(&item)) {
-            std::optional<COLORREF> current;
             for (const Recording::Run& run : pixels->Runs) {
-                if (current != run.Color) {
-                    out << color(run.Color, "rg");
-                    current = run.Color;
+                if (pending && fill == run.Color && pending->Y == run.Y &&
+                    pending->X + pending->Length == run.X) {
+                    pending->Length += run.Length;
+                    continue;
                 }
-                out << run.X << ' ' << h - run.Y - 1 << ' ' << run.Length << " 1 re f\n";
+                flush();
+                if (fill != run.Color) {
+                    out << color(run.Color, "rg");
+                    fill = run.Color;
+                }
+                pending = run;
             }
-        } else if (const auto* line = std::get_if<Recording::Line>(&item)) {
-            out << color(line->Color, "RG") << line->Width << " w "
-                << (line->Dashed ? "[3 3] 0 d " : "[] 0 d ") << line->X0 + 0.5 << ' '
-                << h - line->Y0 - 0.5 << " m " << line->X1 + 0.5 << ' ' << h - line->Y1 - 0.5
-                << " l S\n";
+            continue;
+        }
+        flush();
+        if (const auto* line = std::get_if<Recording::Line>(&item)) {
+            if (stroke != line->Color) {
+                out << color(line->Color, "RG");
+                stroke = line->Color;
+            }
+            if (pen != std::pair{line->Width, line->Dashed}) {
+                out << line->Width << " w " << (line->Dashed ? "[3 3] 0 d " : "[] 0 d ");
+                pen = std::pair{line->Width, line->Dashed};
+            }
+            out << line->X0 + 0.5 << ' ' << h - line->Y0 - 0.5 << " m " << line->X1 + 0.5 << ' '
+                << h - line->Y1 - 0.5 << " l S\n";
         } else if (const auto* text = std::get_if<Recording::Text>(&item)) {
-            out << "BT " << color(text->Color, "rg") << "/F" << PdfFont(*text) << ' '
-                << text->PixelSize << " Tf " << text->Left << ' ' << h - text->Baseline << " Td "
-                << PdfString(text->Bytes) << " Tj ET\n";
+            out << "BT ";
+            if (fill != text->Color) {
+                out << color(text->Color, "rg");
+                fill = text->Color;
+            }
+            out << "/F" << PdfFont(*text) << ' ' << text->PixelSize << " Tf " << text->Left << ' '
+                << h - text->Baseline << " Td " << PdfString(text->Bytes) << " Tj ET\n";
         }
     }
+    flush();
 
     // Objects: 1 catalogue, 2 page tree, 3 page, 4 content, 5.. fonts.
     std::vector<std::string> objects;

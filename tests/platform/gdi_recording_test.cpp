@@ -111,4 +111,32 @@ TEST(Recording, WritersGiveTheItemsAsSvgElementsAndPdfOperators) {
     EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
 }
 
+TEST(Recording, WritersJoinCallsOfOneColourAndSetTheStateOnlyWhenItChanges) {
+    // A dot drawn pixel by pixel: two calls that continue each other along a row, one on the next
+    // row, then another colour; two lines with one pen; a fractional and a huge coordinate.
+    Recording r;
+    r.Width = 20;
+    r.Height = 10;
+    const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0);
+    r.Items.push_back(Recording::Pixels{{{3, 4, 1, white}}});
+    r.Items.push_back(Recording::Pixels{{{4, 4, 1, white}}});
+    r.Items.push_back(Recording::Pixels{{{3, 5, 1, white}}});
+    r.Items.push_back(Recording::Pixels{{{3, 6, 1, red}}});
+    r.Items.push_back(Recording::Line{1, 2, 11, 2, red, 1, false});
+    r.Items.push_back(Recording::Line{-2000000, 3, 5, 3, red, 1, false});
+    const std::string svg = RecordingToSvg(r);
+    EXPECT_NE(svg.find("<path fill=\"#ffffff\" d=\"M3 4h2v1h-2zM3 5h1v1h-1z\"/>\n"
+                       "<path fill=\"#ff0000\" d=\"M3 6h1v1h-1z\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("d=\"M-2e+06 3.5L5.5 3.5\""), std::string::npos) << svg; // as "%g"
+    const std::string pdf = RecordingToPdf(r);
+    EXPECT_NE(pdf.find("1 1 1 rg\n3 5 2 1 re f\n3 4 1 1 re f\n1 0 0 rg\n3 3 1 1 re f\n"),
+              std::string::npos)
+        << pdf;
+    EXPECT_NE(pdf.find("1 0 0 RG\n1 w [] 0 d 1.5 7.5 m 11.5 7.5 l S\n-2e+06 6.5 m 5.5 6.5 l S\n"),
+              std::string::npos)
+        << pdf;
+}
+
 } // namespace
