@@ -247,6 +247,7 @@ void RenderFormats(benchmark::State& state) {
         } else {
             Recording recording;
             const HDC dc = GetDC(window);
+            SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
             SetDCRecording(dc, &recording);
             InvalidateRect(window, nullptr, TRUE);
             UpdateWindow(window);
