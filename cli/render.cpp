@@ -38,9 +38,9 @@ int WritePng(HWND window, const SceneOptions& options) {
     std::string error;
     std::vector<std::uint8_t> png;
     if (!EncodePng(pixels, png, &error) ||
-        !WriteFileAtomically(options.Output,
-                             std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                             &error, FileSync::Deferred)) {
+        !WriteFileAtomically(
+            options.Output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+            &error, FileSync::Deferred)) {
         PrintError("render", error);
         return kFailureStatus;
     }
