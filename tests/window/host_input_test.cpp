@@ -216,7 +216,10 @@ TEST_F(HostInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTh
     QWidget* frame = HostFrameWidget(hwnd_);
     ASSERT_NE(frame, nullptr);
     frame->show();
-    auto [animate, mainBar] = AnimateMenu(frame);
+    // Named pointers, not a structured binding: the lambdas below capture them.
+    const auto menus = AnimateMenu(frame);
+    QMenu* const animate = menus.first;
+    QMenuBar* const mainBar = menus.second;
     ASSERT_NE(animate, nullptr);
     auto shown = [&] {
         mainBar->setActiveAction(animate->menuAction());
