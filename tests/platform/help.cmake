@@ -6,10 +6,8 @@ target_compile_definitions(help_file_tests PRIVATE NOXTEL_HELP_FILE="${NOXTEL_BU
 add_dependencies(help_file_tests noxtel_help_file)
 gtest_discover_tests(help_file_tests NO_PRETTY_VALUES)
 
-add_executable(help_viewer_tests
-  ${CMAKE_CURRENT_LIST_DIR}/qt_test_main.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/help_viewer_test.cpp)
-target_link_libraries(help_viewer_tests PRIVATE nox_help nox_help_testing nox_help_compiler
+add_executable(help_viewer_tests ${CMAKE_CURRENT_LIST_DIR}/help_viewer_test.cpp)
+target_link_libraries(help_viewer_tests PRIVATE noxtel_test_main_host nox_help nox_help_testing nox_help_compiler
                                                 nox_host nox_host_testing nox_user_testing
                                                 Qt6::Widgets Qt6::Test GTest::gtest)
 target_compile_definitions(help_viewer_tests PRIVATE

@@ -1,10 +1,9 @@
 # The Qt host with real Qt input, and the class library on top of it (offscreen).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_executable(window_host_tests
-  ${CMAKE_CURRENT_LIST_DIR}/qt_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classlib_test.cpp)
-target_link_libraries(window_host_tests PRIVATE nox_classlib nox_host nox_host_testing
+target_link_libraries(window_host_tests PRIVATE noxtel_test_main_host nox_classlib nox_host nox_host_testing
                                                 nox_user_testing Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(window_host_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")

@@ -164,36 +164,26 @@ SkyPosition Offset(double ra0, double dec0, double rho, double theta) {
     return SkyPosition{static_cast<float>(ra), static_cast<float>(dec)};
 }
 
-TEST(Unproject, ReturnsPositionsBeyondThePole) {
-    // From the start-up view (13h, +55 degrees) the star at 1h, +80 degrees lies beyond the
-    // pole, 180 degrees of right ascension from the centre; so do points straight above the
-    // pole from any centre near it.
+TEST(Unproject, ReturnsPositionsBeyondThePoleAndNinetyDegreesAcross) {
     struct Case {
         double centreRA, centreDec, ra, dec;
     } cases[] = {
-        {195.0, 55.0, 15.0, 80.0}, {195.0, 55.0, 60.0, 70.0},  {195.0, 55.0, 330.0, 70.0},
-        {40.0, 89.0, 220.0, 80.0}, {0.0, -80.0, 180.0, -75.0}, {300.0, -60.0, 90.0, -70.0},
-    };
-    for (const Case& k : cases) {
-        const Centre c{Rad(k.centreRA), Rad(k.centreDec)};
-        const auto p = ProjectAround(c, Rad(k.ra), Rad(k.dec));
-        ASSERT_TRUE(p) << k.ra << " " << k.dec;
-        const auto s = Unproject(c.Sin(), c.Cos(), c.RA, *p);
-        ASSERT_TRUE(s);
-        EXPECT_LT(Separation(s->RA, s->Dec, Rad(k.ra), Rad(k.dec)), 1e-3)
-            << "centre " << k.centreRA << " " << k.centreDec << ", position " << k.ra << " "
-            << k.dec << " came back as " << s->RA / kDeg << " " << s->Dec / kDeg;
-    }
-}
-
-TEST(Unproject, KeepsItsPrecisionNinetyDegreesOfRightAscensionAcross) {
-    // Positions about 90 degrees of right ascension from the centre, where an arcsine of the
-    // offset is at its least precise: it loses 0.015 to 0.025 degrees at each of these.
-    struct Case {
-        double centreRA, centreDec, ra, dec;
-    } cases[] = {
-        {5.0, -45.0, 274.9, -83.5}, {56.0, 44.0, 146.1, 79.2},    {348.0, -75.0, 78.0, -63.8},
-        {309.0, 22.0, 218.8, 83.2}, {339.0, -31.0, 249.1, -86.8},
+        // From the start-up view (13h, +55 degrees) the star at 1h, +80 degrees lies beyond the
+        // pole, 180 degrees of right ascension from the centre; so do points straight above the
+        // pole from any centre near it.
+        {195.0, 55.0, 15.0, 80.0},
+        {195.0, 55.0, 60.0, 70.0},
+        {195.0, 55.0, 330.0, 70.0},
+        {40.0, 89.0, 220.0, 80.0},
+        {0.0, -80.0, 180.0, -75.0},
+        {300.0, -60.0, 90.0, -70.0},
+        // Positions about 90 degrees of right ascension from the centre, where an arcsine of the
+        // offset is at its least precise: it loses 0.015 to 0.025 degrees at each of these.
+        {5.0, -45.0, 274.9, -83.5},
+        {56.0, 44.0, 146.1, 79.2},
+        {348.0, -75.0, 78.0, -63.8},
+        {309.0, 22.0, 218.8, 83.2},
+        {339.0, -31.0, 249.1, -86.8},
     };
     for (const Case& k : cases) {
         const Centre c{Rad(k.centreRA), Rad(k.centreDec)};

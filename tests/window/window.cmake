@@ -1,6 +1,5 @@
 # The main window offscreen: start-up, class, menu, accelerators, rebuild, navigation, painting.
 add_executable(test_window
-  ${CMAKE_CURRENT_LIST_DIR}/window_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/navigation_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paint_test.cpp
@@ -10,7 +9,7 @@ add_executable(test_window
   ${CMAKE_CURRENT_LIST_DIR}/identify_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cursor_window_test.cpp)
 find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
-target_link_libraries(test_window PRIVATE nox_window nox_paint nox_host nox_host_testing
+target_link_libraries(test_window PRIVATE noxtel_test_main_host nox_window nox_paint nox_host nox_host_testing
                                           nox_user_testing nox_help_testing GTest::gtest Qt6::Test
                                           Qt6::Widgets)
 # The help file beside the test program, where the main window's Help index finds it.
@@ -28,13 +27,12 @@ gtest_discover_tests(test_window NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
 
 # The settings dialogs, answered through the dialog seam and driven by keys.
 add_executable(test_window_dialogs
-  ${CMAKE_CURRENT_LIST_DIR}/window_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_dialogs_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_fields_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/interval_test.cpp)
 # They run with the real custom controls (linked in, as noxtel has them from BWCC.DLL).
-target_link_libraries(test_window_dialogs PRIVATE nox_window nox_bwcc nox_host nox_host_testing
+target_link_libraries(test_window_dialogs PRIVATE noxtel_test_main_host nox_window nox_bwcc nox_host nox_host_testing
                                                   nox_user_testing GTest::gtest Qt6::Test
                                                   Qt6::Widgets)
 target_compile_definitions(test_window_dialogs PRIVATE NOXTEL_VERSION_TEXT="${PROJECT_VERSION}"

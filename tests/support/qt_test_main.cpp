@@ -1,6 +1,7 @@
-// The main of test programs that need the program's Qt application without the window host:
-// GoogleTest first (listing the tests needs no display), then the Qt application, on the
-// offscreen platform unless the environment chose one.
+// The main of the test programs that need Qt: GoogleTest first (listing the tests needs no
+// display), then, on the offscreen platform unless the environment chose one, the window host
+// (noxtel_test_main_host) or only the program's Qt application (noxtel_test_main_qt, built with
+// NOXTEL_TEST_MAIN_QT_ONLY), as the program's own start makes them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,7 +23,12 @@ int main(int argc, char** argv) {
     if (ownRuntimeDir)
         setenv("XDG_RUNTIME_DIR", dir, 1);
     std::string error;
-    if (!StartQtApplication(&argc, argv, &error)) {
+#ifdef NOXTEL_TEST_MAIN_QT_ONLY
+    const bool started = StartQtApplication(&argc, argv, &error);
+#else
+    const bool started = StartWindowHost(&argc, argv, &error);
+#endif
+    if (!started) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
