@@ -236,7 +236,13 @@ bool WithResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type,
 std::string ResourceName(LPCSTR name);
 // Whether the menu of `hwnd` has command `id` grayed or disabled.
 bool CommandGrayed(HWND hwnd, UINT id);
+// The registered class of that name (in any case), registering a standard control on first use.
+ClassRecord* FindClass(LPCSTR name);
+// The non-client parts of a window of its style, as the host lays them out.
+void ComputeNonClient(WindowRecord& w);
 void ResizePixels(WindowRecord& w); // after the size changed
+// Sends WM_SIZE and WM_MOVE for what changed.
+void SendSizeAndMove(WindowRecord& w, bool sized, bool moved);
 // Invalidates what a resize from the old client size uncovers, or the whole client area where
 // the class redraws on a change of that dimension.
 void InvalidateAfterResize(WindowRecord& w, int oldWidth, int oldHeight);
