@@ -201,20 +201,23 @@ void StackControls(HWND dialog) {
         S().host->ChildrenRestacked(dialog);
 }
 
-HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-    if (!instance)
-        instance = GetProgramInstance();
-    DialogTemplate t;
+// Reads the dialog template `name`; false, said on standard error, when there is none or it is
+// not well formed.
+bool LoadDialogTemplate(HINSTANCE instance, LPCSTR name, const std::string& label,
+                        DialogTemplate& t) {
     std::string error;
     bool found = WithResourceBytes(instance, name, RT_DIALOG, [&](const char* p, std::size_t n) {
         return ParseDialogText(p, n, t, &error);
     });
-    std::string label = ResourceName(name);
-    if (!found) {
+    if (!found)
         std::fprintf(stderr, "dialog %s: %s\n", label.c_str(),
                      error.empty() ? "there is no such dialog template" : error.c_str());
-        return nullptr;
-    }
+    return found;
+}
+
+// The template's window class (the plain dialog class, registered when first needed, for a
+// template that names none) and its controls' classes are there; else says which is not.
+bool ClassesRegistered(HINSTANCE instance, const DialogTemplate& t, const std::string& label) {
     std::string className = t.className.empty() ? "NoxDialog" : t.className;
     WNDCLASS wc;
     if (!GetClassInfo(instance, className.c_str(), &wc)) {
@@ -228,7 +231,7 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARA
         } else {
             std::fprintf(stderr, "dialog %s: the window class \"%s\" is not registered\n",
                          label.c_str(), className.c_str());
-            return nullptr;
+            return false;
         }
     }
     for (auto& item : t.items) {
@@ -236,10 +239,17 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARA
         if (!GetClassInfo(instance, item.className.c_str(), &ic)) {
             std::fprintf(stderr, "dialog %s: the control class \"%s\" is not registered\n",
                          label.c_str(), item.className.c_str());
-            return nullptr;
+            return false;
         }
     }
+    return true;
+}
 
+// Creates the dialog window of the template, its client area placed and sized in the dialog
+// units of the template's font, and its dialog record, which keeps that font.
+HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& t, const std::string& label,
+                        HWND owner, DLGPROC proc) {
+    std::string className = t.className.empty() ? "NoxDialog" : t.className;
     HFONT font = nullptr;
     if (!t.fontName.empty()) {
         HDC screen = GetDC(nullptr);
@@ -282,7 +292,17 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARA
     d.baseY = by;
     if (!(t.style & DS_SETFONT) && font)
         SetWindowLong(dialog, GWL_STYLE, LONG(GetWindowLong(dialog, GWL_STYLE) | DS_SETFONT));
+    return dialog;
+}
 
+// Creates the template's controls in its order, in the dialog's units, each given the dialog's
+// font; false (the dialog destroyed, the control named on standard error) when one cannot be
+// made.
+bool CreateDialogControls(HWND dialog, HINSTANCE instance, const DialogTemplate& t,
+                          const std::string& label) {
+    const DialogRecord& d = *FindDialog(dialog);
+    HFONT font = d.font;
+    int bx = d.baseX, by = d.baseY;
     for (auto& item : t.items) {
         HWND c = CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
                                 item.style | WS_CHILD | WS_VISIBLE, Scale(item.x, bx, 4),
@@ -293,16 +313,27 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARA
             std::fprintf(stderr, "dialog %s: the control %d (\"%s\") could not be created\n",
                          label.c_str(), item.id, item.className.c_str());
             DestroyWindow(dialog);
-            return nullptr;
+            return false;
         }
         if (font)
             SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     }
-    if (!IsWindow(dialog))
+    return IsWindow(dialog);
+}
+
+HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+    if (!instance)
+        instance = GetProgramInstance();
+    DialogTemplate t;
+    std::string label = ResourceName(name);
+    if (!LoadDialogTemplate(instance, name, label, t) || !ClassesRegistered(instance, t, label))
+        return nullptr;
+    HWND dialog = CreateDialogWindow(instance, t, label, owner, proc);
+    if (!dialog || !CreateDialogControls(dialog, instance, t, label))
         return nullptr;
     StackControls(dialog);
-    if (font)
-        SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    if (DialogRecord* d = FindDialog(dialog); d && d->font)
+        SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(d->font), 0);
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (SendMessage(dialog, WM_INITDIALOG, WPARAM(WordOf(first)), param)) {
         if (DialogRecord* again = FindDialog(dialog); again && !again->lastFocus)
