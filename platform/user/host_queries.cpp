@@ -46,3 +46,11 @@ void HostFocusIn(HWND hwnd) {
     if (Find(hwnd) && S().focus != hwnd && !IsChild(hwnd, S().focus))
         SetFocus(hwnd);
 }
+std::string HostWindowClass(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    return w ? w->cls->name : std::string();
+}
+std::vector<HWND> HostChildStacking(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    return w ? StackingOf(*w) : std::vector<HWND>{};
+}

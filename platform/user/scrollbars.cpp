@@ -2,7 +2,7 @@
 // The bar never moves its thumb by itself: the window does that in answer to the scroll codes.
 #include <algorithm>
 
-#include "platform/user/wm_state.h"
+#include "platform/user/controls.h"
 
 namespace wm {
 
@@ -14,8 +14,10 @@ static ScrollBarState* Bar(HWND hwnd, int bar) {
         return &w->hscroll;
     if (bar == SB_VERT)
         return &w->vscroll;
-    if (bar == SB_CTL)
-        return &w->hscroll; // a scroll-bar control's own range and thumb
+    if (bar == SB_CTL) { // a scroll-bar control's own range and thumb
+        ScrollBarRecord* control = ControlRecord<ScrollBarRecord>(*w);
+        return control ? &control->range : nullptr;
+    }
     return nullptr;
 }
 

@@ -74,18 +74,13 @@ struct WindowRecord {
     bool inPaint = false;
     bool beganPaint = false; // BeginPaint ran while a WM_PAINT was dispatched
 
-    ScrollBarState hscroll, vscroll;  // a scroll-bar control keeps its own in hscroll
-    std::vector<unsigned char> extra; // the class's cbWndExtra bytes
-    HFONT font = nullptr;             // WM_SETFONT of the standard controls
+    ScrollBarState hscroll, vscroll; // the window's own (a control keeps its own: controls.h)
+    // The class's cbWndExtra bytes (the standard controls keep their records there: controls.h).
+    std::vector<unsigned char> extra;
     // The children from the bottom up, when not in the order they were made (a dialog lays a
     // panel under the controls it holds).
     std::vector<HWND> stacking;
-    // The single-line edit control.
-    int editLimit = 30000;
-    int selStart = 0, selEnd = 0;
-    bool buttonPressed = false; // a push button held down by the mouse or Space
-    HICON icon = nullptr;       // an icon control's picture
-    bool created = false;       // WM_CREATE answered
+    bool created = false; // WM_CREATE answered
     bool destroying = false;
     bool everShown = false;
 

@@ -1,0 +1,75 @@
+// The standard controls (private to the window manager): what their files share, and the record
+// each keeps of itself in its window's extra bytes (the class's cbWndExtra is the record's size),
+// as controls keep their state on this platform. The bytes of a new window are zero, which a
+// record reads as not made yet: it is made with its defaults on first use.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "platform/user/wm_state.h"
+
+namespace wm {
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The push button "BUTTON".
+struct ButtonRecord {
+    static constexpr WNDPROC kProc = &ButtonProc;
+    bool made = true;
+    HFONT font = nullptr; // WM_SETFONT
+    bool pressed = false; // held down by the mouse or Space
+};
+
+// The single-line edit "EDIT" (its text is the window's).
+struct EditRecord {
+    static constexpr WNDPROC kProc = &EditProc;
+    bool made = true;
+    HFONT font = nullptr;
+    int limit = 30000; // EM_LIMITTEXT
+    int selStart = 0, selEnd = 0;
+};
+
+// The static text or icon "STATIC".
+struct StaticRecord {
+    static constexpr WNDPROC kProc = &StaticProc;
+    bool made = true;
+    HFONT font = nullptr;
+    HICON icon = nullptr; // an icon control's picture
+};
+
+// The scroll-bar control "SCROLLBAR": its range and thumb (SB_CTL).
+struct ScrollBarRecord {
+    static constexpr WNDPROC kProc = &ScrollBarProc;
+    bool made = true;
+    ScrollBarState range;
+};
+
+// The record of a window of the control's class, or null for any other window.
+template <class Record> Record* ControlRecord(WindowRecord& w) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    if (w.cls->wc.lpfnWndProc != Record::kProc || w.extra.size() < sizeof(Record))
+        return nullptr;
+    auto* record = reinterpret_cast<Record*>(w.extra.data());
+    if (!record->made)
+        *record = Record{};
+    return record;
+}
+
+// Tells the control's parent `code` (WM_COMMAND).
+void Notify(HWND control, WORD code);
+// Tells the host that what it shows of the control changed.
+void ControlChanged(HWND hwnd);
+// Text drawn with the control's font; `&` marks an underlined mnemonic unless `prefix` is off.
+void DrawLabel(HDC dc, const WindowRecord& w, const std::string& raw, int x, int y, int width,
+               DWORD align, bool prefix);
+// The brush the parent wants behind a control (WM_CTLCOLOR), or the dialog grey (made, and put
+// in `*made` for the caller to delete).
+HBRUSH Background(HWND hwnd, HDC dc, WORD kind, HBRUSH* made);
+// Presses a push button: its parent hears BN_CLICKED.
+void ClickButton(HWND hwnd);
+
+} // namespace wm
