@@ -1,5 +1,5 @@
-// What the host reads of a window: its style, pixels, frame, class background, cursor and
-// icon; the close and focus requests it reports.
+// What the host reads of a window: its style, class, children in their stacking, pixels, frame,
+// class background, cursor and icon; the close and focus requests it reports.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"

@@ -260,6 +260,11 @@ void DialogFocusChanged(HWND hwnd);
 void ForgetDialog(HWND hwnd);
 // Registers EDIT, STATIC and SCROLLBAR when `name` is one of them and not yet registered.
 bool RegisterStandardControl(const char* name);
+// Dialog units in pixels: `base` pixels to `divisor` units, rounded half away from zero.
+int ScaleDialogUnits(int units, int base, int divisor);
+// Makes the dialog of template `name` for `owner` with procedure `proc`, which hears
+// WM_INITDIALOG with `param`; null, said on standard error, when it cannot be made.
+HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 // A dialog's keyboard loop over the messages already queued, without waiting (the test seam).
 void PumpDialog(HWND dialog);
 // The children of `w` from the bottom up.
