@@ -26,11 +26,7 @@ void PaintButton(HWND hwnd, WindowRecord& w, const ButtonRecord& b) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT r;
-    GetClientRect(hwnd, &r);
-    HBRUSH made = nullptr;
-    FillRect(dc, &r, Background(hwnd, dc, CTLCOLOR_BTN, &made));
-    if (made)
-        DeleteObject(made);
+    FillBackground(hwnd, dc, CTLCOLOR_BTN, &r);
     HPEN black = CreatePen(PS_SOLID, IsDefault(w) ? 2 : 1, RGB(0, 0, 0));
     HGDIOBJ oldPen = SelectObject(dc, black);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));

@@ -67,11 +67,7 @@ LRESULT wm::StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         RECT r;
-        GetClientRect(hwnd, &r);
-        HBRUSH made = nullptr;
-        FillRect(dc, &r, Background(hwnd, dc, CTLCOLOR_STATIC, &made));
-        if (made)
-            DeleteObject(made);
+        FillBackground(hwnd, dc, CTLCOLOR_STATIC, &r);
         if (kind == SS_ICON) {
             EndPaint(hwnd, &ps);
             if (WindowRecord* again = Find(hwnd))

@@ -60,17 +60,17 @@ void DrawLabel(HDC dc, const WindowRecord& w, const std::string& raw, int x, int
     (void)w;
 }
 
-HBRUSH Background(HWND hwnd, HDC dc, WORD kind, HBRUSH* made) {
+void FillBackground(HWND hwnd, HDC dc, WORD kind, RECT* client) {
+    GetClientRect(hwnd, client);
     WindowRecord* w = Find(hwnd);
     HBRUSH b = nullptr;
     if (w && Find(w->parent))
         b = reinterpret_cast<HBRUSH>(SendMessage(
             w->parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), MAKELPARAM(WordOf(hwnd), kind)));
-    if (!b) {
-        *made = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
-        b = *made;
-    }
-    return b;
+    HBRUSH made = b ? nullptr : CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
+    FillRect(dc, client, b ? b : made);
+    if (made)
+        DeleteObject(made);
 }
 
 bool RegisterStandardControl(const char* name) {

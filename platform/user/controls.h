@@ -66,9 +66,9 @@ void ControlChanged(HWND hwnd);
 // Text drawn with the control's font; `&` marks an underlined mnemonic unless `prefix` is off.
 void DrawLabel(HDC dc, const WindowRecord& w, const std::string& raw, int x, int y, int width,
                DWORD align, bool prefix);
-// The brush the parent wants behind a control (WM_CTLCOLOR), or the dialog grey (made, and put
-// in `*made` for the caller to delete).
-HBRUSH Background(HWND hwnd, HDC dc, WORD kind, HBRUSH* made);
+// Fills the control's client area, which it puts in `*client`, with the brush the parent wants
+// behind it (WM_CTLCOLOR with `kind`), or the dialog grey.
+void FillBackground(HWND hwnd, HDC dc, WORD kind, RECT* client);
 // Presses a push button: its parent hears BN_CLICKED.
 void ClickButton(HWND hwnd);
 
