@@ -60,18 +60,24 @@ window_shown() {
         grep -q "Map State: IsViewable"
 }
 shown_or_ended() { window_shown || ended "$app"; }
-# Starts noxtel (extra arguments go to it) and waits for its window.
+# Starts noxtel (extra arguments go to it) and waits for its window. With `resetting` set, a
+# start that finds the server still resetting is made again a moment later (below).
 start_noxtel() {
-    env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
-        "$noxtel" "$@" >"$work/log" 2>&1 &
-    app=$!
-    wait_until 30 shown_or_ended || fail "noxtel showed no window within 30 s: $(cat "$work/log")"
-    if ended "$app"; then
+    local try
+    for try in 1 2 3 4 5 6; do
+        env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
+            "$noxtel" "$@" >"$work/log" 2>&1 &
+        app=$!
+        wait_until 30 shown_or_ended || fail "noxtel showed no window within 30 s: $(cat "$work/log")"
+        running "$app" && return 0
         wait "$app"
         status=$?
         app=
-        fail "noxtel $* did not keep running under Xvfb (status $status): $(cat "$work/log")"
-    fi
+        [ -n "${resetting:-}" ] && [ "$status" -eq 1 ] &&
+            grep -q "cannot connect to the display" "$work/log" || break
+        sleep 0.5
+    done
+    fail "noxtel $* did not keep running under Xvfb (status $status): $(cat "$work/log")"
 }
 stop_noxtel() {
     kill "$app"
@@ -100,13 +106,16 @@ stop_xvfb
 
 # A server that resets when its last client leaves: the display check must not be that client
 # (it keeps its connection until Qt has its own), or Qt's connection is sometimes refused.
+# The server refuses clients while it resets. No client can watch for the end of a reset without
+# causing another one, so the waits here are pauses, not polls; under load a reset can outlast
+# one, and noxtel's display check then cannot connect at all: that start is made again. The fault
+# looked for shows otherwise: the check connects, and then Qt's own connection is refused.
 start_xvfb --reset || fail "$xvfb_error"
+resetting=1
 for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
     start_noxtel
     stop_noxtel
-    # The server now resets, and refuses clients until it is done. No client can watch for the
-    # end of the reset without causing another one, so this one wait is a pause, not a poll.
-    sleep 0.5
+    sleep 0.5 # the server now resets
 done
 stop_xvfb
 echo "noxtel ran under Xvfb and without a display said: $out"
