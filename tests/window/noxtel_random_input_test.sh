@@ -119,10 +119,21 @@ first="Nox  A =13h  0m  D = 55$(printf '\xc2\xb0')  0'"
 [ "$final" != "$first" ] || fail "the view never moved: the input did not reach the window"
 
 # Alt+X ends it, with status 0. The window is brought back to a usable size and given the
-# keyboard first.
-xdotool windowsize "$window" 800 600 sleep 0.2 windowfocus --sync "$window" key Escape key Escape \
-    key --window "$window" alt+x >/dev/null 2>&1
-wait_until 20 ended "$app" || fail "noxtel did not end on Alt+X"
+# keyboard first. A dialog or message box that the last picks opened has the keyboard and the map
+# waits behind it (under load it may show only after the keys below): each of the program's other
+# windows is given Escape (sent to it, the focus left alone), and Alt+X is pressed again when the
+# program did not end.
+others() { xdotool search --onlyvisible --class '^noxtel$' 2>/dev/null | grep -vx "$window"; }
+for attempt in 1 2 3; do
+    for other in $(others); do
+        xdotool key --window "$other" Escape >/dev/null 2>&1
+        sleep 0.3
+    done
+    xdotool windowsize "$window" 800 600 sleep 0.2 windowfocus --sync "$window" key Escape \
+        key Escape key --window "$window" alt+x >/dev/null 2>&1
+    wait_until 10 ended "$app" && break
+done
+ended "$app" || fail "noxtel did not end on Alt+X"
 wait "$app"
 status=$?
 app=
