@@ -124,7 +124,8 @@ void Framebuffer::resizeKeeping(int width, int height) {
     Framebuffer fresh(preferred_);
     fresh.resize(width, height, 0);
     const int cw = std::min(width_, fresh.width_), ch = std::min(height_, fresh.height_);
-    if (cw > 0 && ch > 0 && indexed() && fresh.indexed()) {
+    const bool keeps = cw > 0 && ch > 0;
+    if (keeps && indexed() && fresh.indexed()) {
         // The old palette goes on; its black is where nothing was kept.
         fresh.palette_ = std::make_unique<Palette>(*palette_);
         int black = fresh.indexOf(0);
@@ -134,8 +135,11 @@ void Framebuffer::resizeKeeping(int width, int height) {
             std::memset(fresh.indices_.get(), black,
                         std::size_t(fresh.width_) * std::size_t(fresh.height_));
         }
+    } else if (keeps && fresh.indexed()) {
+        // Pixels of more colours than a palette holds stay 32-bit values.
+        fresh.toRgb32();
     }
-    for (int y = 0; y < ch; ++y) {
+    for (int y = 0; keeps && y < ch; ++y) {
         if (fresh.indexed())
             std::memcpy(fresh.indexRow(y), indexRow(y), std::size_t(cw));
         else

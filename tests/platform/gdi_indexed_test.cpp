@@ -104,3 +104,21 @@ TEST(IndexedFramebuffer, FillingOrResizingStartsThePaletteAgainAndResizingKeepsW
     EXPECT_EQ(f.data()[5 + 3], 0xABCDEFu); // 32-bit access turns it into 32 bits
     EXPECT_FALSE(f.indexed());
 }
+
+TEST(IndexedFramebuffer, ResizingOneTurned32BitKeepsItsPixelsAndAnEmptyOneResizes) {
+    Framebuffer f(300, 2, 0, Framebuffer::Format::Indexed8);
+    for (int x = 0; x < 300; ++x)
+        f.setPixel(x, 1, std::uint32_t(x) * 0x010101);
+    ASSERT_FALSE(f.indexed()); // 300 colours
+    f.resizeKeeping(280, 3);
+    for (int x = 0; x < 280; ++x) {
+        ASSERT_EQ(f.pixel(x, 1), std::uint32_t(x) * 0x010101) << x;
+        ASSERT_EQ(f.pixel(x, 2), 0u) << x;
+    }
+    // From no columns (or no rows) to some: nothing to keep, all black.
+    for (const auto& [w, h] : {std::pair{0, 40}, std::pair{40, 0}}) {
+        Framebuffer e(w, h, 0, Framebuffer::Format::Indexed8);
+        e.resizeKeeping(8, 50);
+        EXPECT_EQ(e.pixel(7, 49), 0u);
+    }
+}
