@@ -72,24 +72,13 @@ int Run(int argc, char** argv) {
 
 } // namespace
 
-// A build under AddressSanitizer ends the ordinary way, so that its leak checker looks at
-// everything the command made.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NOXSKY_TEARS_DOWN 1
-#endif
-#endif
-
 // Once the command has written what it writes, the process ends without taking its objects
-// apart: the window, the catalogues, the fonts and the glyph caches are the operating system's
-// to reclaim, and freeing them one by one took longer than drawing the chart.
+// apart (see kTearDownAtExit).
 int main(int argc, char** argv) {
     int status = Run(argc, argv);
     if (std::fflush(nullptr) != 0 && status == 0)
         status = FinishStandardOutput(argc > 1 ? argv[1] : "", 1);
-#ifdef NOXSKY_TEARS_DOWN
-    return status;
-#else
+    if (kTearDownAtExit)
+        return status;
     std::_Exit(status);
-#endif
 }

@@ -5,6 +5,21 @@
 
 #include <string>
 
+// Whether noxsky takes its objects apart before it ends. It ends with std::_Exit once its output
+// is flushed, leaving the window, the catalogues, the fonts and the glyph caches to the operating
+// system (freeing them one by one took longer than drawing the chart), except in a build under
+// AddressSanitizer, whose leak checker is to see everything a command made.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NOXSKY_TEARS_DOWN 1
+#endif
+#endif
+#ifdef NOXSKY_TEARS_DOWN
+inline constexpr bool kTearDownAtExit = true;
+#else
+inline constexpr bool kTearDownAtExit = false;
+#endif
+
 // Flushes standard output; after any error writing it says so ("noxsky scene: cannot write
 // standard output: No space left on device") and answers 1, otherwise `status`. A command may
 // call it as soon as its output is written, while the reason is fresh; the error is reported

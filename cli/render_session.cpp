@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/command.h"
+#include "cli/output.h"
 #include "cli/start_options.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
@@ -45,7 +46,8 @@ RenderSession::RenderSession() = default;
 // A session lasts as long as noxsky's process, which ends without taking it apart (cli/main.cpp):
 // the window, its application and their catalogues are left to the operating system.
 RenderSession::~RenderSession() {
-    (void)app_.release();
+    if (!kTearDownAtExit)
+        (void)app_.release();
 }
 
 StarMapWindow& RenderSession::Window() const {
