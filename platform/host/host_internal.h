@@ -208,6 +208,8 @@ class FrameWidget : public QWidget {
     // Places the menu bar, client, scroll bars and their corner for a client area of cw x ch.
     void PlaceParts(int cw, int ch, int menuH);
     QMargins Margins() const;
+    // Whether the window has a title bar or sizing border of the desktop's.
+    bool Decorated() const;
     void RebuildMenu();
     void SyncMenu();
 
@@ -218,6 +220,8 @@ class FrameWidget : public QWidget {
     QMenuBar* menuBar = nullptr;
     QMenuBar* rightBar = nullptr;
     bool applying = false;
+    // Whether the window manager's frame around the shown window is known (or none came).
+    bool framed = false;
     std::string menuSignature;
     struct ActionRef {
         QPointer<QAction> action;

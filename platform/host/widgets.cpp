@@ -175,14 +175,26 @@ bool FrameWidget::event(QEvent* e) {
     return KeyEventForWindow(hwnd_, e) || QWidget::event(e);
 }
 
-QMargins FrameWidget::Margins() const {
+bool FrameWidget::Decorated() const {
     DWORD style = HostWindowStyle(hwnd_);
-    bool decorated = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
-    if (!decorated)
+    return (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
+}
+
+QMargins FrameWidget::Margins() const {
+    if (!Decorated())
         return QMargins();
-    if (QWindow* w = windowHandle())
+    // Until the window manager has put its frame around this window, Qt knows none (it reports
+    // nothing around it): the window is placed inside the frame the other windows have, so that
+    // it does not appear at one place and then jump by a title bar's height. The owner's frame
+    // is the one to go by when it is known before the last measurement says so.
+    QWindow* w = windowHandle();
+    if (w && (framed || !w->frameMargins().isNull()))
         return w->frameMargins();
-    return AssumedFrameMargins();
+    QMargins assumed = AssumedFrameMargins();
+    auto* owner = dynamic_cast<FrameWidget*>(parentWidget());
+    if (assumed.isNull() && owner && owner->Decorated() && owner->windowHandle())
+        assumed = owner->windowHandle()->frameMargins();
+    return assumed;
 }
 
 void FrameWidget::ReportPlacement() {

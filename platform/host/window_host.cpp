@@ -6,6 +6,7 @@
 // for Qt's events.
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QIcon>
 #include <QMessageBox>
@@ -323,14 +324,28 @@ class QtHost final : public WindowHost {
     void NoteCursor(QPoint global) { lastCursor_ = ToPOINT(global); }
 
     void MeasureFrame(FrameWidget* f) {
-        // The desktop adds its decoration once the window is mapped.
-        QTimer::singleShot(50, f, [this, f] {
-            QRect fg = f->frameGeometry(), g = f->geometry();
-            QMargins m(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(),
-                       fg.bottom() - g.bottom());
-            frame_ = m;
-            f->Relayout();
-        });
+        // The desktop's window manager frames the window some time after it is shown, later the
+        // busier the machine is: it is asked until it has, for a few seconds (a window manager
+        // that decorates nothing never does).
+        if (!f->Decorated() || f->framed)
+            return;
+        auto* poll = new QTimer(f);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, f,
+                         [this, f, poll, deadline = QDeadlineTimer(5000)] {
+                             QWindow* w = f->windowHandle();
+                             const QMargins m = w ? w->frameMargins() : QMargins();
+                             if (m.isNull() && !deadline.hasExpired() && f->isVisible())
+                                 return;
+                             poll->deleteLater();
+                             if (!f->isVisible())
+                                 return;
+                             f->framed = true;
+                             if (!m.isNull())
+                                 frame_ = m;
+                             f->Relayout();
+                         });
+        poll->start();
     }
 
     struct Entry {

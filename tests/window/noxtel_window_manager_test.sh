@@ -47,6 +47,24 @@ position() {
 size() {
     xwininfo -id "$1" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }'
 }
+# Whether the window manager's frame (the client's parent) holds the client at its extents.
+in_frame() {
+    local frame left top
+    frame=$(xwininfo -tree -id "$1" | awk '/Parent window id:/ { print $4 }')
+    IFS=, read -r left _ top _ <<<"$(extents "$1")"
+    [ -n "$frame" ] && [ -n "$top" ] || return 1
+    read -r fx fy <<<"$(position "$frame")"
+    read -r dx dy <<<"$(position "$1")"
+    [ "$dx" = "$((fx + left))" ] && [ "$dy" = "$((fy + top))" ]
+}
+# Whether a dialog stands where the first one did from the main window (the first: anywhere);
+# sets mx my dx dy and `here`.
+where_first() {
+    read -r mx my <<<"$(position "$main")"
+    read -r dx dy <<<"$(position "$1")"
+    here="$((dx - mx)) $((dy - my))"
+    [ -z "$offset" ] || [ "$here" = "$offset" ]
+}
 title_of() { xprop -id "$1" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"$/\1/p'; }
 active() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
 is_active() { [ "$(printf '%d' "$(active)")" = "$1" ]; }
@@ -78,12 +96,13 @@ for entry in $dialogs; do
     xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" ||
         fail "'$caption' is not kept above the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
     # Every template puts its dialog at the same place of the main window, whatever its size:
-    # the window manager did not move it to a place of its own.
-    read -r mx my <<<"$(position "$main")"
-    read -r dx dy <<<"$(position "$dialog")"
-    here="$((dx - mx)) $((dy - my))"
+    # the window manager did not move it to a place of its own. The place is read once the window
+    # manager has put the dialog inside its frame; a dialog that first stands elsewhere has to
+    # come to the first one's place.
+    wait_until 10 in_frame "$dialog" || fail "openbox did not put '$caption' inside its frame"
+    wait_until 10 where_first "$dialog" ||
+        fail "'$caption' stands at $here from the main window, the first dialog at $offset"
     [ -n "$offset" ] || offset=$here
-    [ "$here" = "$offset" ] || fail "'$caption' stands at $here from the main window, the first dialog at $offset"
     if [ "$((dx - mx))" -le 0 ] || [ "$((dy - my))" -le 0 ]; then
         fail "'$caption' is not over the main window ($here)"
     fi
