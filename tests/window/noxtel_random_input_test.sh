@@ -118,22 +118,35 @@ final=$(xdotool getwindowname "$window")
 first="Nox  A =13h  0m  D = 55$(printf '\xc2\xb0')  0'"
 [ "$final" != "$first" ] || fail "the view never moved: the input did not reach the window"
 
-# Alt+X ends it, with status 0. The window is brought back to a usable size and given the
-# keyboard first. A dialog or message box that the last picks opened has the keyboard and the map
-# waits behind it (under load it may show only after the keys below): each of the program's other
-# windows is given Escape (sent to it, the focus left alone), and Alt+X is pressed again when the
-# program did not end.
-others() { xdotool search --onlyvisible --class '^noxtel$' 2>/dev/null | grep -vx "$window"; }
-for attempt in 1 2 3; do
-    for other in $(others); do
-        xdotool key --window "$other" Escape >/dev/null 2>&1
-        sleep 0.3
+# Alt+X ends it, with status 0. The program may still be working through the last input: a
+# popup or dialog that a pick opened after the Escape meant for it (or after Alt+X) keeps the
+# main window from taking the key. Each window of the program but the main one and the cursor
+# window is closed with Escape; with none left, the main window is brought back to a usable size,
+# given the keyboard and sent Alt+X, again only if a window opened in the meantime.
+open_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname '^noxtel$' 2>/dev/null); do
+        [ "$w" != "$window" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Cursor ] &&
+            { echo "$w"; return 0; }
     done
-    xdotool windowsize "$window" 800 600 sleep 0.2 windowfocus --sync "$window" key Escape \
-        key Escape key --window "$window" alt+x >/dev/null 2>&1
-    wait_until 10 ended "$app" && break
-done
-ended "$app" || fail "noxtel did not end on Alt+X"
+    return 1
+}
+sent=
+ended_on_alt_x() {
+    ended "$app" && return 0
+    local w
+    if w=$(open_window); then
+        xdotool windowfocus --sync "$w" key Escape >/dev/null 2>&1
+        sent=
+    elif [ -z "$sent" ]; then
+        xdotool windowsize "$window" 800 600 sleep 0.2 windowfocus --sync "$window" \
+            key --window "$window" alt+x >/dev/null 2>&1
+        sent=1
+    fi
+    return 1
+}
+wait_until 20 ended_on_alt_x ||
+    fail "noxtel did not end on Alt+X$(w=$(open_window) && echo ": a window stays open ('$(xdotool getwindowname "$w")')")"
 wait "$app"
 status=$?
 app=
