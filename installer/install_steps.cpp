@@ -25,18 +25,25 @@ bool Ask(HWND owner, const char* text, UINT icon = 0) {
     return MessageBox(owner, text, InstallCaption, MB_YESNO | icon) == IDYES;
 }
 
-// Copies one distribution file, expanding it; false when it cannot be opened, created or copied.
+// Copies one distribution file, expanding it into a new file that then takes the old one's place
+// whole: a copy cut short or failed leaves the old file as it was, and a symbolic link planted
+// under the target's name is replaced, never written through. False when the source cannot be
+// opened or the copy cannot be made.
 bool CopyFile(const DistributionFile& file, const std::string& targetDir) {
     HFILE source = _lopen(file.source, OF_READ);
     if (source == HFILE_ERROR)
         return false;
     std::string target = targetDir + "\\" + file.target;
-    HFILE destination = _lcreat(target.c_str(), ATTR_NORMAL);
+    HFILE destination = BeginReplacement(target.c_str(), ATTR_NORMAL);
     LONG copied = destination == HFILE_ERROR ? LZERROR_BADOUTHANDLE : LZCopy(source, destination);
     _lclose(source);
-    if (destination != HFILE_ERROR)
-        _lclose(destination);
-    return copied >= 0;
+    if (destination == HFILE_ERROR)
+        return false;
+    if (copied < 0) {
+        DropReplacement(destination);
+        return false;
+    }
+    return CommitReplacement(destination);
 }
 
 } // namespace
@@ -61,8 +68,11 @@ std::string RefuseTargetDir(const std::string& targetDir) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F)
             return "The directory name must not hold control characters.";
-        if (std::strchr("[](),\"", c))
-            return "The directory name must not hold any of the characters [ ] ( ) , \".";
+        if (u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
+            return "The directory name holds a character that is not in the Windows character "
+                   "set.";
+        if (std::strchr("[](),\"%?*", c))
+            return "The directory name must not hold any of the characters [ ] ( ) , \" % ? *.";
         blank = blank && c == ' ';
     }
     if (blank)

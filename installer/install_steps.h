@@ -16,8 +16,9 @@ constexpr int TargetDirCapacity = 62; // the most characters of the directory fi
 std::optional<int> CheckStartUp();
 
 // Why `targetDir` cannot be used, or "" when it can: it must not be empty, nor hold a character
-// that the group commands or a desktop entry would read as syntax ('[', ']', '(', ')', ',', '"')
-// or a control character.
+// that the group commands or a desktop entry would read as syntax ('[', ']', '(', ')', ',', '"',
+// '%'), the wildcards '?' and '*' that no file name holds, a control character or a byte that the
+// Windows character set leaves undefined.
 std::string RefuseTargetDir(const std::string& targetDir);
 
 // The Install step for `targetDir`, with `owner` as the messages' owner: the directory, the three

@@ -8,6 +8,7 @@
 #include "bwcc/bwcc.h"
 #include "cli/scene_options.h"
 #include "cli/start_options.h"
+#include "platform/help/help.h"
 #include "platform/host/host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -107,9 +108,37 @@ void ReportNoDisplay(const std::string& error) {
                  error.c_str());
 }
 
+// `noxtel --help-file FILE.HLP`: the help viewer alone, as the menu's help entry starts it (the
+// viewer is part of the program, so the entry needs no other program). The exit status is 0 when
+// the window was closed, 1 when the file cannot be shown or there is no display, 2 for a wrong
+// command line.
+int ShowHelpFile(int argc, char** argv) {
+    if (argc != 3 || !argv[2][0]) {
+        std::fprintf(stderr, "usage: noxtel --help-file FILE.HLP\n");
+        return 2;
+    }
+    std::string path = argv[2], error;
+    if (!StartWindowHost(&argc, argv, &error)) {
+        std::fprintf(stderr, "noxtel: %s\nnoxtel needs a display to show a help file.\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!OpenStandaloneHelpViewer(path))
+        return 1;
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return int(msg.wParam);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The help viewer alone: checked before any other option, and needing nothing else.
+    if (argc >= 2 && std::string(argv[1]) == "--help-file")
+        return ShowHelpFile(argc, argv);
     StartState start;
     if (const std::optional<int> status = ReadCommandLine(argc, argv, start))
         return *status;

@@ -21,6 +21,9 @@ class Conversation {
     // `command` is the command text without its zero byte, in the Windows character set;
     // `timeoutMs` is how long the client waits for the answer.
     virtual ExecuteResult Execute(std::string_view command, unsigned long timeoutMs) = 0;
+    // Why the last command was refused, in words ("cannot write FILE: No space left on device"),
+    // or "" when the service gives no reason.
+    virtual std::string Refusal() const { return {}; }
 };
 
 class Service {

@@ -52,6 +52,19 @@ const std::string* Text(Instance& in, HSZ handle) {
     return it == in.strings.end() ? nullptr : &it->second;
 }
 
+// Copies `text` into `buffer` (at most `max` - 1 bytes and a 0) and answers its length; a null
+// buffer asks for the length only.
+DWORD CopyOut(const std::string& text, char* buffer, DWORD max) {
+    if (!buffer)
+        return DWORD(text.size());
+    if (max == 0)
+        return 0;
+    DWORD n = std::min<DWORD>(DWORD(text.size()), max - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    return n;
+}
+
 } // namespace
 
 namespace dde {
@@ -118,16 +131,7 @@ BOOL DdeFreeStringHandle(DWORD instance, HSZ handle) {
 DWORD DdeQueryString(DWORD instance, HSZ handle, char* buffer, DWORD max, int /*codePage*/) {
     Instance* in = Find(instance);
     const std::string* text = in ? Text(*in, handle) : nullptr;
-    if (!text)
-        return 0;
-    if (!buffer)
-        return DWORD(text->size());
-    if (max == 0)
-        return 0;
-    DWORD n = std::min<DWORD>(DWORD(text->size()), max - 1);
-    std::memcpy(buffer, text->data(), n);
-    buffer[n] = 0;
-    return n;
+    return text ? CopyOut(*text, buffer, max) : 0;
 }
 
 HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, const CONVCONTEXT* /*context*/) {
@@ -202,6 +206,15 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conversation
         return fail(DMLERR_EXECACKTIMEOUT);
     }
     return fail(DMLERR_SYS_ERROR);
+}
+
+DWORD DdeQueryRefusal(HCONV conversation, char* buffer, DWORD max) {
+    Registry& r = R();
+    auto owner = r.conversationOwner.find(reinterpret_cast<std::uintptr_t>(conversation));
+    Instance* in = owner == r.conversationOwner.end() ? nullptr : Find(owner->second);
+    if (!in)
+        return 0;
+    return CopyOut(in->conversations.at(owner->first)->Refusal(), buffer, max);
 }
 
 UINT DdeGetLastError(DWORD instance) {

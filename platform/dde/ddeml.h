@@ -100,5 +100,10 @@ BOOL DdeDisconnect(HCONV conversation);
 HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conversation, HSZ item,
                               UINT format, UINT type, DWORD timeout, DWORD* result);
 
+// Why the service refused the conversation's last execute transaction, as the service puts it
+// (this platform's own call): copies the text like DdeQueryString and answers its length, 0 when
+// the service gave no reason.
+DWORD DdeQueryRefusal(HCONV conversation, char* buffer, DWORD max);
+
 // The instance's last error, which is then cleared.
 UINT DdeGetLastError(DWORD instance);

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
 #include "platform/kernel/ansi.h"
+#include "platform/kernel/atomic_file.h"
 #include "platform/kernel/dos_paths.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/regular_file.h"
 
 namespace dde {
@@ -227,35 +230,20 @@ std::string Home(const char* variable, const char* fallback) {
     return {};
 }
 
-bool MakeFolders(const std::string& path) {
+// Makes the folder `path` and those above it; "" when it is there to write in, else why not.
+std::string MakeFolders(const std::string& path) {
     for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
         mkdir(path.substr(0, at).c_str(), 0755);
-    mkdir(path.c_str(), 0755);
+    if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        return "cannot make the folder " + path + ": " + std::strerror(errno);
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(path.c_str(), W_OK) == 0;
-}
-
-// Writes `content` as `path`, whole or not at all.
-bool WriteFile(const std::string& path, const std::string& content) {
-    std::string temp = path + ".new-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < content.size()) {
-        ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        done += ok ? std::size_t(n) : 0;
-    }
-    ok = ok && fchmod(fd, 0644) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    if (stat(path.c_str(), &st) != 0)
+        return "cannot make the folder " + path + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return "cannot make the folder " + path + ": " + std::strerror(ENOTDIR);
+    if (access(path.c_str(), W_OK) != 0)
+        return "cannot write in the folder " + path + ": " + std::strerror(errno);
+    return {};
 }
 
 bool IsFile(const std::string& path) {
@@ -309,60 +297,84 @@ std::pair<std::string, std::string> SplitCommandLine(const std::string& line) {
     return split(line.size());
 }
 
-// The help viewer: noxhelp from the PATH or beside this program, by its full path; else by its
-// name, for the PATH the entry is started with.
-std::string HelpViewer() {
-    auto runnable = [](const std::string& path) {
-        return IsFile(path) && access(path.c_str(), X_OK) == 0;
-    };
-    if (const char* path = std::getenv("PATH")) {
-        std::string folders = path;
-        std::size_t at = 0;
-        while (at <= folders.size()) {
-            std::size_t end = folders.find(':', at);
-            if (end == std::string::npos)
-                end = folders.size();
-            std::string folder = folders.substr(at, end - at);
-            if (!folder.empty() && folder[0] == '/' && runnable(folder + "/noxhelp"))
-                return folder + "/noxhelp";
-            at = end + 1;
-        }
-    }
+bool IsRunnable(const std::string& path) {
+    return IsFile(path) && access(path.c_str(), X_OK) == 0;
+}
+
+// The command that opens the help file `file`, each program by its full path so that the entry
+// needs no PATH: the program of the same name beside it, which shows its own help file with the
+// viewer built into it ("NOXTEL.EXE --help-file NOXTEL.HLP"); else noxhelp beside this program;
+// else the desktop's opener for the file.
+std::vector<std::string> HelpCommand(const std::string& file) {
+    std::string folder = FolderOf(file);
+    std::string name = file.substr(file.rfind('/') + 1);
+    std::string program = HostPathIn(folder, name.substr(0, name.rfind('.')) + ".EXE");
+    if (IsRunnable(program))
+        return {program, "--help-file", file};
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) {
         std::string beside = FolderOf(std::string(self, std::size_t(n))) + "/noxhelp";
-        if (runnable(beside))
-            return beside;
+        if (IsRunnable(beside))
+            return {beside, file};
     }
-    return "noxhelp";
+    return {"xdg-open", file};
 }
 
 struct Desktop {
-    std::string applications, directories, menus;
+    std::string applications, directories, menus, icons;
 };
 
 class ProgramGroupConversation final : public Conversation {
   public:
-    explicit ProgramGroupConversation(Desktop desktop) : desktop_(std::move(desktop)) {}
+    // `unwritable` says why the desktop's folders cannot be written ("" when they can): every
+    // command is then refused with that reason.
+    ProgramGroupConversation(Desktop desktop, std::string unwritable)
+        : desktop_(std::move(desktop)), unwritable_(std::move(unwritable)) {}
 
     ExecuteResult Execute(std::string_view command, unsigned long /*timeoutMs*/) override {
-        std::optional<std::vector<GroupCommand>> commands = ParseGroupCommands(command);
+        refusal_.clear();
+        std::string error;
+        std::optional<std::vector<GroupCommand>> commands = ParseGroupCommands(command, &error);
         if (!commands)
-            return ExecuteResult::NotProcessed;
+            return Refuse("the command is not understood: " + error);
+        if (!unwritable_.empty())
+            return Refuse(unwritable_);
         for (const GroupCommand& c : *commands) {
             std::string name = Lower(c.Name);
             bool done = name == "creategroup" ? CreateGroup(c.Args)
                         : name == "showgroup" ? ShowGroup(c.Args)
                         : name == "additem"   ? AddItem(c.Args)
-                                              : false;
-            if (!done)
+                                              : Fail("there is no command " + c.Name);
+            if (!done) {
+                if (refusal_.empty())
+                    refusal_ = "the command " + c.Name + " has wrong arguments";
                 return ExecuteResult::NotProcessed;
+            }
         }
         return ExecuteResult::Processed;
     }
 
+    std::string Refusal() const override { return refusal_; }
+
   private:
+    ExecuteResult Refuse(std::string why) {
+        refusal_ = std::move(why);
+        return ExecuteResult::NotProcessed;
+    }
+    bool Fail(std::string why) {
+        refusal_ = std::move(why);
+        return false;
+    }
+    // Writes a file of the desktop whole; false, with the reason kept, when it cannot.
+    bool Write(const std::string& path, const std::string& content) {
+        std::string error;
+        if (WriteFileAtomically(path, content, &error))
+            return true;
+        refusal_ = error;
+        return false;
+    }
+
     std::string DirectoryFile(const std::string& id) const {
         return desktop_.directories + "/" + id + ".directory";
     }
@@ -446,8 +458,8 @@ class ProgramGroupConversation final : public Conversation {
                            "    </Include>\n"
                            "  </Menu>\n"
                            "</Menu>\n";
-        if (!WriteFile(DirectoryFile(id), directory) ||
-            !WriteFile(desktop_.menus + "/" + id + ".menu", menu))
+        if (!Write(DirectoryFile(id), directory) ||
+            !Write(desktop_.menus + "/" + id + ".menu", menu))
             return false;
         groups_.emplace_back(id, args[0]);
         current_ = id;
@@ -458,14 +470,18 @@ class ProgramGroupConversation final : public Conversation {
         if (args.empty() || args.size() > 2)
             return false;
         std::string id = FindGroup(args[0]);
-        if (id.empty() || !IsFile(DirectoryFile(id)))
-            return false;
+        if (id.empty() || !IsFile(DirectoryFile(id))) {
+            return Fail("there is no group " + AnsiToUtf8(args[0]));
+        }
         current_ = id;
         return true;
     }
 
     bool AddItem(const std::vector<std::string>& args) {
-        if (args.empty() || args.size() > 10 || args[0].empty() || current_.empty())
+        if (current_.empty()) {
+            return Fail("there is no group to add the item to");
+        }
+        if (args.empty() || args.size() > 10 || args[0].empty())
             return false;
         // The command line: the file it starts with, and the arguments after it.
         auto [file, rest] = SplitCommandLine(args[0]);
@@ -496,7 +512,7 @@ class ProgramGroupConversation final : public Conversation {
         if (ext == "EXE" || ext == "COM" || ext == "BAT") {
             exec.push_back(file);
         } else if (ext == "HLP") {
-            exec = {HelpViewer(), file};
+            exec = HelpCommand(file);
         } else {
             exec = {"xdg-open", file};
         }
@@ -512,6 +528,10 @@ class ProgramGroupConversation final : public Conversation {
             }
         }
 
+        std::string itemId = current_ + "-" + Slug(caption);
+        std::string icon = desktop_.icons + "/" + itemId + ".xpm";
+        if (!WriteIcon(icon))
+            return false;
         std::string entry = "[Desktop Entry]\n"
                             "Version=1.0\n"
                             "Type=Application\n"
@@ -519,14 +539,34 @@ class ProgramGroupConversation final : public Conversation {
                             StringValue(AnsiToUtf8(caption)) + "\n" +
                             "Exec=" + DesktopExecValue(exec) + "\n" +
                             "Path=" + StringValue(folder) + "\n" +
+                            (IsFile(icon) ? "Icon=" + StringValue(icon) + "\n" : "") +
                             "Terminal=false\n"
                             "Categories=" +
                             Category(current_) + ";\n";
-        return WriteFile(desktop_.applications + "/" + current_ + "-" + Slug(caption) + ".desktop",
-                         entry);
+        return Write(desktop_.applications + "/" + itemId + ".desktop", entry);
+    }
+
+    // An item's icon: the first icon of the program that asks for the group (the program's own
+    // installer, which carries the program's icon), an XPM picture written as `path`. True when
+    // written, or when the program has no icon to give (the entry then has none).
+    bool WriteIcon(const std::string& path) {
+        HINSTANCE program = GetProgramInstance();
+        HRSRC resource = FindFirstResource(program, RT_ICON);
+        HGLOBAL loaded = resource ? LoadResource(program, resource) : HGLOBAL(0);
+        const void* bytes = loaded ? LockResource(loaded) : nullptr;
+        if (!bytes)
+            return true;
+        std::string picture(static_cast<const char*>(bytes), SizeofResource(program, resource));
+        UnlockResource(loaded);
+        FreeResource(loaded);
+        std::string reason = MakeFolders(desktop_.icons);
+        if (!reason.empty())
+            return Fail(reason);
+        return Write(path, picture);
     }
 
     Desktop desktop_;
+    std::string unwritable_, refusal_;
     std::vector<std::pair<std::string, std::string>> groups_; // id, name as given
     std::string current_;
 };
@@ -541,11 +581,15 @@ std::unique_ptr<Conversation> ProgramGroupService::Connect(std::string_view topi
     if (data.empty() || config.empty())
         return nullptr;
     Desktop desktop{data + "/applications", data + "/desktop-directories",
-                    config + "/menus/applications-merged"};
-    if (!MakeFolders(desktop.applications) || !MakeFolders(desktop.directories) ||
-        !MakeFolders(desktop.menus))
-        return nullptr;
-    return std::make_unique<ProgramGroupConversation>(std::move(desktop));
+                    config + "/menus/applications-merged", data + "/icons"};
+    // Folders that cannot be made still give a conversation, whose commands are refused with
+    // the reason, so that the client can say why no group was made.
+    std::string unwritable = MakeFolders(desktop.applications);
+    if (unwritable.empty())
+        unwritable = MakeFolders(desktop.directories);
+    if (unwritable.empty())
+        unwritable = MakeFolders(desktop.menus);
+    return std::make_unique<ProgramGroupConversation>(std::move(desktop), std::move(unwritable));
 }
 
 } // namespace dde

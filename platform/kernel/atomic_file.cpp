@@ -41,46 +41,17 @@ int WriteInPlace(const std::string& path, std::string_view bytes) {
 // or 0.
 int ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old,
                 FileSync sync) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     // The temporary file is created with 0666 less the umask, as a new file would be; an
     // existing file's permissions are copied onto it.
-    const std::string prefix = (slash == std::string::npos ? std::string() : folder) + "." + name +
-                               "." + std::to_string(::getpid()) + ".";
-    std::random_device entropy;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = prefix + std::to_string(entropy() % 1000000000u) + ".tmp";
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return errno;
-    }
-    if (fd < 0)
-        return EEXIST;
+    FileReplacement replacement;
     int code = 0;
-    if (!WriteAll(fd, bytes) || (old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) ||
-        (sync == FileSync::ToDisk && ::fsync(fd) != 0))
-        code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        code = errno;
-    if (code != 0) {
-        ::unlink(temporary.c_str());
+    if (!replacement.Begin(target, 0666, &code))
         return code;
-    }
-    if (sync == FileSync::Deferred)
-        return 0;
-    // Makes the rename itself durable; a folder that cannot be opened or synced (some file
-    // systems refuse) leaves the new file in place all the same.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
+    if (!WriteAll(replacement.Descriptor(), bytes) ||
+        (old != nullptr && ::fchmod(replacement.Descriptor(), old->st_mode & 07777) != 0))
+        return errno;
+    replacement.Commit(&code, sync);
+    return code;
 }
 
 } // namespace
@@ -110,4 +81,72 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (code != 0 && error != nullptr)
         *error = "cannot write " + path + ": " + std::strerror(code);
     return code == 0;
+}
+
+bool FileReplacement::Begin(const std::string& path, unsigned mode, int* code) {
+    Drop();
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + name +
+        "." + std::to_string(::getpid()) + ".";
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = prefix + std::to_string(entropy() % 1000000000u) + ".tmp";
+        // O_EXCL: a name that exists, a symbolic link among them, is never opened.
+        int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        mode_t(mode));
+        if (fd >= 0) {
+            path_ = path;
+            temporary_ = std::move(temporary);
+            fd_ = fd;
+            return true;
+        }
+        if (errno != EEXIST) {
+            *code = errno;
+            return false;
+        }
+    }
+    *code = EEXIST;
+    return false;
+}
+
+bool FileReplacement::Commit(int* code, FileSync sync) {
+    if (fd_ < 0) {
+        *code = EBADF;
+        return false;
+    }
+    int error = sync == FileSync::Deferred || ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(fd_) != 0 && error == 0)
+        error = errno;
+    fd_ = -1;
+    if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        *code = error;
+        Drop();
+        return false;
+    }
+    temporary_.clear();
+    if (sync == FileSync::Deferred)
+        return true;
+    // Makes the rename itself durable; a folder that cannot be opened or synced (some file
+    // systems refuse) leaves the new file in place all the same.
+    const std::size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void FileReplacement::Drop() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
 }

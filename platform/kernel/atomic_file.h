@@ -20,3 +20,29 @@ enum class FileSync {
 // ("cannot write out.png: No space left on device") in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          FileSync sync = FileSync::ToDisk);
+
+// A new file being written to take the place of `path` itself: a temporary file in the same
+// folder, made with `mode` less the umask under a name no one else can have taken (a planted
+// symbolic link is never followed). `Commit` flushes it to the disk, closes it and renames it over
+// `path`, so that a symbolic link of that name is replaced, not written through; dropped without a
+// successful `Commit`, the temporary file is removed and `path` is as it was.
+class FileReplacement {
+  public:
+    FileReplacement() = default;
+    ~FileReplacement() { Drop(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False with the error number in `*code` when the temporary file cannot be made.
+    bool Begin(const std::string& path, unsigned mode, int* code);
+    int Descriptor() const { return fd_; }
+    // False with the error number in `*code`; the temporary file is then removed. `sync` as for
+    // WriteFileAtomically.
+    bool Commit(int* code, FileSync sync = FileSync::ToDisk);
+    // Removes the temporary file (nothing once committed).
+    void Drop();
+
+  private:
+    std::string path_, temporary_;
+    int fd_ = -1;
+};

@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "platform/kernel/atomic_file.h"
 #include "platform/kernel/dos_paths.h"
 #include "platform/kernel/regular_file.h"
 
@@ -40,6 +43,19 @@ bool NamesAProgram(const std::string& path) {
     return ext == "EXE" || ext == "COM" || ext == "BAT";
 }
 
+mode_t CreatedPermissions(const std::string& host, int attributes) {
+    mode_t permissions = (attributes & ATTR_READONLY) ? 0444 : 0666;
+    if (NamesAProgram(host))
+        permissions |= (permissions & 0444) >> 2; // read bits give execute bits
+    return permissions;
+}
+
+// The replacements begun and not yet committed or dropped, by handle.
+std::map<HFILE, std::unique_ptr<FileReplacement>>& Replacements() {
+    static std::map<HFILE, std::unique_ptr<FileReplacement>> replacements;
+    return replacements;
+}
+
 int AccessFlags(int mode) {
     switch (mode & 0x3) {
     case OF_WRITE:
@@ -67,14 +83,44 @@ HFILE _lcreat(LPCSTR path, int attributes) {
     std::string host = Mapped(path);
     if (host.empty())
         return HFILE_ERROR;
-    mode_t permissions = (attributes & ATTR_READONLY) ? 0444 : 0666;
-    if (NamesAProgram(host))
-        permissions |= (permissions & 0444) >> 2; // read bits give execute bits
     int fd;
     do
-        fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+        fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                  CreatedPermissions(host, attributes));
     while (fd < 0 && errno == EINTR);
     return fd < 0 ? HFILE_ERROR : fd;
+}
+
+HFILE BeginReplacement(LPCSTR path, int attributes) {
+    std::string host = Mapped(path);
+    if (host.empty())
+        return HFILE_ERROR;
+    auto replacement = std::make_unique<FileReplacement>();
+    int code = 0;
+    if (!replacement->Begin(host, CreatedPermissions(host, attributes), &code)) {
+        errno = code;
+        return HFILE_ERROR;
+    }
+    HFILE file = replacement->Descriptor();
+    Replacements()[file] = std::move(replacement);
+    return file;
+}
+
+BOOL CommitReplacement(HFILE file) {
+    auto it = Replacements().find(file);
+    if (it == Replacements().end()) {
+        errno = EBADF;
+        return FALSE;
+    }
+    int code = 0;
+    bool done = it->second->Commit(&code);
+    Replacements().erase(it);
+    errno = code;
+    return done ? TRUE : FALSE;
+}
+
+void DropReplacement(HFILE file) {
+    Replacements().erase(file);
 }
 
 HFILE _lclose(HFILE file) {

@@ -48,6 +48,15 @@ HFILE _lopen(LPCSTR path, int mode);
 // file named as a program (.EXE, .COM, .BAT) gets the host's execute permission with its read one.
 HFILE _lcreat(LPCSTR path, int attributes);
 HFILE _lclose(HFILE file); // 0, or HFILE_ERROR for a bad handle
+// Replacing a file whole (this platform's own calls): a handle, for reading and writing, on a new
+// temporary file beside `path` with the permissions `_lcreat` would give it. CommitReplacement
+// closes it and puts it in the place of `path` once it is on the disk (a symbolic link of that
+// name is replaced, never written through); DropReplacement closes and removes it, leaving `path`
+// as it was. A handle that neither is given is dropped when the program ends normally. On
+// failure (HFILE_ERROR, FALSE) errno says why.
+HFILE BeginReplacement(LPCSTR path, int attributes);
+BOOL CommitReplacement(HFILE file);
+void DropReplacement(HFILE file);
 // The bytes read or written, or (UINT)HFILE_ERROR.
 UINT _lread(HFILE file, void* buffer, UINT count);
 UINT _lwrite(HFILE file, const void* buffer, UINT count);

@@ -33,6 +33,9 @@ HINSTANCE GetProgramInstance();
 // ---- Resources ----
 // A null instance means the program's module.
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+// The module's first resource of `type` in the order it was embedded (a shell shows a program's
+// first icon), or nullptr (this platform's own call).
+HRSRC FindFirstResource(HINSTANCE instance, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource); // the same handle while loaded
 void* LockResource(HGLOBAL loaded);                       // the first byte; read-only data
 BOOL UnlockResource(HGLOBAL loaded);                      // TRUE while locks remain

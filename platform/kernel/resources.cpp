@@ -169,6 +169,18 @@ HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
     return nullptr;
 }
 
+HRSRC FindFirstResource(HINSTANCE instance, LPCSTR type) {
+    Module* m = ModuleOf(instance);
+    if (!m || !type)
+        return nullptr;
+    Key t = KeyOf(type);
+    for (auto& [table, count] : m->tables)
+        for (std::size_t i = 0; i < count; ++i)
+            if (Matches(t, table[i].typeName, table[i].typeId))
+                return reinterpret_cast<HRSRC>(const_cast<EmbeddedResource*>(&table[i]));
+    return nullptr;
+}
+
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource) {
     if (!resource || !ModuleOf(instance))
         return 0;
