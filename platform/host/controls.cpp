@@ -4,9 +4,12 @@
 // their state; these widgets show it and report what the person does. The keys that belong to
 // the dialog (Tab, Enter, Escape, Alt combinations, function keys) go to the window manager
 // instead of the widget.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
+#include <QValidator>
 
 #include <strings.h>
 
@@ -17,24 +20,54 @@
 namespace host {
 namespace {
 
+// The byte of the Windows character set for `u`, or -1 when the set has none.
+int WindowsByte(char16_t u) {
+    if (u < 0x80)
+        return u;
+    for (int b = 0x80; b < 0x100; ++b)
+        if (WindowsToUnicode((unsigned char)b) == char32_t(u) && u != 0xFFFD)
+            return b;
+    return -1;
+}
+
+// The edit's text, which its validator keeps to characters the Windows set has.
 std::string ToWindowsText(const QString& text) {
     std::string out;
     for (QChar q : text) {
-        char16_t u = q.unicode();
-        if (u < 0x80) {
-            out += char(u);
-            continue;
-        }
-        char found = '?';
-        for (int b = 0x80; b < 0x100; ++b)
-            if (WindowsToUnicode((unsigned char)b) == char32_t(u)) {
-                found = char(b);
-                break;
-            }
-        out += found;
+        int b = WindowsByte(q.unicode());
+        if (b >= 0)
+            out += char(b);
     }
     return out;
 }
+
+// An edit of the window manager holds a text of the Windows character set: what is typed or
+// pasted with a character outside it is not taken, and a tip under the field says which character
+// and why, rather than the character turning silently into another.
+class WindowsTextValidator final : public QValidator {
+  public:
+    explicit WindowsTextValidator(QLineEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override {
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (WindowsByte(input[i].unicode()) >= 0)
+                continue;
+            // A character beyond the 16-bit range comes as a pair of halves.
+            qsizetype n = input[i].isHighSurrogate() && i + 1 < input.size() ? 2 : 1;
+            QApplication::beep();
+            QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())),
+                               QStringLiteral("\u201C%1\u201D cannot be used here: this field "
+                                              "takes only the characters of the Windows "
+                                              "(Western European) character set.")
+                                   .arg(input.mid(i, n)),
+                               edit_);
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+  private:
+    QLineEdit* edit_;
+};
 
 // Keys that the dialog's keyboard handles rather than the widget.
 bool BelongsToDialog(const QKeyEvent* k) {
@@ -70,6 +103,7 @@ class EditWidget final : public QLineEdit, public NativeControl {
   public:
     EditWidget(HWND hwnd, QWidget* parent) : QLineEdit(parent), hwnd_(hwnd) {
         setFocusPolicy(Qt::StrongFocus);
+        setValidator(new WindowsTextValidator(this));
         connect(this, &QLineEdit::textEdited, this, [this] { Report(); });
         connect(this, &QLineEdit::cursorPositionChanged, this, [this] { Report(); });
         connect(this, &QLineEdit::selectionChanged, this, [this] { Report(); });

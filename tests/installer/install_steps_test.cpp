@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "installer/install_steps.h"
@@ -131,6 +132,49 @@ TEST_F(Install, AnExistingFolderIsUsedOnYesAndEndsTheInstallerOnNo) {
     EXPECT_EQ(Texts(), std::vector<std::string>{ExistsQuestion});
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Install, AReinstallReplacesEachFileWholeAndNeverWritesThroughALink) {
+    fs::create_directories(C("NOXTEL"));
+    TempHome::Write(C("NOXTEL/NOXTEL.EXE"), "the old program");
+    TempHome::Write(home.Root + "/victim.txt", "not the installer's");
+    fs::create_symlink(home.Root + "/victim.txt", C("NOXTEL/NOXTEL.HLP"));
+    struct stat before {};
+    ASSERT_EQ(stat(C("NOXTEL/NOXTEL.EXE").c_str(), &before), 0);
+    answers[GroupQuestion] = IDNO;
+    answers[StartQuestion] = IDNO;
+    EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), std::nullopt);
+    EXPECT_EQ(TempHome::Read(home.Root + "/victim.txt"), "not the installer's");
+    EXPECT_FALSE(fs::is_symlink(C("NOXTEL/NOXTEL.HLP")));
+    EXPECT_EQ(TempHome::Read(C("NOXTEL/NOXTEL.HLP")), HelpFile);
+    struct stat after {};
+    ASSERT_EQ(stat(C("NOXTEL/NOXTEL.EXE").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new file, not the old one rewritten";
+    EXPECT_EQ(TempHome::Read(C("NOXTEL/NOXTEL.EXE")), ProgramScript);
+    EXPECT_EQ(after.st_mode & 0111, 0111 & ~umask(umask(0))) << "the program can be run";
+    EXPECT_EQ(Names(C("NOXTEL")),
+              (std::vector<std::string>{"BWCC.DLL", "NOXTEL.EXE", "NOXTEL.HLP"}));
+}
+
+TEST_F(Install, ACopyThatFailsKeepsTheOldFileAndLeavesNothingBehind) {
+    fs::create_directories(C("NOXTEL"));
+    TempHome::Write(C("NOXTEL/BWCC.DLL"), "the old library");
+    std::string library = Packed(Library, 'L');
+    TempHome::Write(dist + "/BWCC.DL_", library.substr(0, library.size() - 5));
+    EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{ExistsQuestion, "Cann't open or create file"}));
+    EXPECT_EQ(TempHome::Read(C("NOXTEL/BWCC.DLL")), "the old library");
+    EXPECT_EQ(Names(C("NOXTEL")),
+              (std::vector<std::string>{"BWCC.DLL", "NOXTEL.EXE", "NOXTEL.HLP"}));
+}
+
 TEST_F(Install, AMissingOrBrokenSourceEndsTheInstallerAfterTheCopiesBeforeIt) {
     fs::remove(dist + "/BWCC.DL_");
     EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), 0);
@@ -156,10 +200,24 @@ TEST_F(Install, AFolderThatCannotBeMadeOrWrittenEndsAtTheFirstCopy) {
 
 TEST_F(Install, FolderTextsThatCouldAddACommandOrChangeAnEntryAreRefusedBeforeAnything) {
     const char* texts[] = {
-        "C:\\NOX)]", "C:\\NOX]",   "C:\\[NOX",
-        "C:\\NOX(1", "C:\\A,B",    "C:\\\"NOX\"",
-        "C:\\NOX\n", "C:\\NOX\t1", "C:\\N\x7FX",
-        "",          "   ",        "C:\\X.EXE,Evil)][AddItem(C:\\EVIL.EXE",
+        "C:\\NOX)]",
+        "C:\\NOX]",
+        "C:\\[NOX",
+        "C:\\NOX(1",
+        "C:\\A,B",
+        "C:\\\"NOX\"",
+        "C:\\NOX\n",
+        "C:\\NOX\t1",
+        "C:\\N\x7FX",
+        "",
+        "   ",
+        "C:\\X.EXE,Evil)][AddItem(C:\\EVIL.EXE",
+        // A percent sign, which a desktop entry's program path cannot hold; the wildcards; a
+        // byte the Windows character set leaves undefined.
+        "C:\\PCT 50%",
+        "C:\\A?B",
+        "C:\\A*",
+        "C:\\\x81",
     };
     for (const char* text : texts) {
         EXPECT_EQ(RunInstall(nullptr, text), InstallRefused) << testing::PrintToString(text);
@@ -184,8 +242,11 @@ struct Recorder : dde::Service {
         dde::ExecuteResult Execute(std::string_view command, unsigned long timeout) override {
             owner.commands.emplace_back(command);
             owner.timeouts.push_back(timeout);
-            return dde::ExecuteResult::NotProcessed; // refused: the next is sent all the same
+            return owner.refuse.count(int(owner.commands.size()) - 1)
+                       ? dde::ExecuteResult::NotProcessed
+                       : dde::ExecuteResult::Processed;
         }
+        std::string Refusal() const override { return "the disk is full"; }
         ~Talk() override { ++owner.disconnects; }
     };
     std::unique_ptr<dde::Conversation> Connect(std::string_view) override {
@@ -194,6 +255,7 @@ struct Recorder : dde::Service {
     }
     std::vector<std::string> commands;
     std::vector<unsigned long> timeouts;
+    std::set<int> refuse; // the commands, counted from 0, that are refused
     int connects = 0, disconnects = 0;
 };
 
@@ -252,14 +314,28 @@ TEST_F(ProgramGroup, WithoutProgramManagerTheInstallBeepsSaysSoAndGoesOn) {
     EXPECT_EQ(TakeBeepsForTesting(), std::vector<UINT>{MB_ICONHAND});
 }
 
-TEST_F(ProgramGroup, AnUnwritableDesktopIsProgramManagerUnavailable) {
+TEST_F(ProgramGroup, ADesktopThatCannotBeWrittenIsSaidWithTheReasonAndTheInstallGoesOn) {
     dde::RegisterService("PROGMAN", std::make_shared<dde::ProgramGroupService>());
     TempHome::Write(home.Root + "/blocked", "");
     setenv("XDG_DATA_HOME", (home.Root + "/blocked/data").c_str(), 1);
-    CreateProgramGroup(nullptr, GroupCommands("C:\\NOXTEL"));
+    answers[StartQuestion] = IDNO;
+    EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), std::nullopt);
     auto requests = TakeMessageBoxRequestsForTesting();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].text, "Cannot communicate with Program Manager");
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].text, "The program group could not be created: cannot make the folder " +
+                                    home.Root + "/blocked/data/applications: Not a directory.");
+    EXPECT_EQ(requests[1].caption, "DDE Error");
+    EXPECT_EQ(requests[1].type, MB_ICONHAND);
+    EXPECT_EQ(requests[2].text, StartQuestion);
+    EXPECT_EQ(TakeBeepsForTesting(), std::vector<UINT>{MB_ICONHAND});
+}
+
+TEST_F(ProgramGroup, ARefusedCommandIsSaidOnceAfterAllWereSent) {
+    recorder->refuse = {2, 3};
+    CreateProgramGroup(nullptr, GroupCommands("C:\\NOXTEL"));
+    EXPECT_EQ(recorder->commands.size(), 4u);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"The program group could not be created: the disk "
+                                                "is full."});
 }
 
 // ---- Start-up ----

@@ -9,6 +9,7 @@
 
 #include "platform/dde/ddeml.h"
 #include "platform/dde/progman.h"
+#include "platform/kernel/resource_table.h"
 #include "tests/platform/temp_home.h"
 #include "tests/support/run_program.h"
 
@@ -207,6 +208,9 @@ class ProgramGroups : public testing::Test {
                                                    DWORD(c.size() + 1), conversation, nullptr,
                                                    CF_TEXT, XTYP_EXECUTE, 10000,
                                                    nullptr) != nullptr);
+            char why[512];
+            DdeQueryRefusal(conversation, why, sizeof why);
+            refusals.push_back(why);
         }
         if (conversation)
             DdeDisconnect(conversation);
@@ -223,10 +227,13 @@ class ProgramGroups : public testing::Test {
     std::string Data(const std::string& rest) { return home.Root + "/data/" + rest; }
     TempHome home;
     std::vector<bool> results;
+    std::vector<std::string> refusals; // "" for a command done
 };
 
 TEST_F(ProgramGroups, TheInstallCommandsMakeAMenuFolderWithTwoEntries) {
-    fs::create_directories(home.Root + "/c/NOXTEL");
+    // The program, which opens its help file with the viewer built into it.
+    TempHome::Write(home.Root + "/c/NOXTEL/NOXTEL.EXE", "#!/bin/sh\n");
+    fs::permissions(home.Root + "/c/NOXTEL/NOXTEL.EXE", fs::perms::owner_all);
     ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL")));
     EXPECT_EQ(results, (std::vector<bool>{true, true, true, true}));
     const std::string folder = home.Root + "/c/NOXTEL";
@@ -239,9 +246,9 @@ TEST_F(ProgramGroups, TheInstallCommandsMakeAMenuFolderWithTwoEntries) {
                   "\nTerminal=false\nCategories=X-Noxtel-Group-noxtel-zerbo;\n");
     EXPECT_EQ(TempHome::Read(Data("applications/noxtel-zerbo-noxtel-help.desktop")),
               "[Desktop Entry]\nVersion=1.0\nType=Application\nName=Noxtel help\n"
-              "Exec=\"noxhelp\" \"" +
-                  folder + "/NOXTEL.HLP\"\nPath=" + folder +
-                  "\nTerminal=false\nCategories=X-Noxtel-Group-noxtel-zerbo;\n");
+              "Exec=\"" +
+                  folder + "/NOXTEL.EXE\" \"--help-file\" \"" + folder + "/NOXTEL.HLP\"\nPath=" +
+                  folder + "\nTerminal=false\nCategories=X-Noxtel-Group-noxtel-zerbo;\n");
     std::string menu =
         TempHome::Read(home.Root + "/config/menus/applications-merged/noxtel-zerbo.menu");
     EXPECT_NE(menu.find("<Name>Noxtel \xC2\xA9 for Windows</Name>"), std::string::npos) << menu;
@@ -295,14 +302,66 @@ TEST_F(ProgramGroups, ANamedPipeAmongTheMenuFoldersIsPassedOver) {
     EXPECT_TRUE(fs::exists(Data("applications/noxtel-g-y.desktop")));
 }
 
-TEST_F(ProgramGroups, NoConversationWhenTheDesktopFoldersCannotBeWritten) {
+TEST_F(ProgramGroups, AHelpFileWithoutItsProgramIsOpenedByTheDesktop) {
+    fs::create_directories(home.Root + "/c/DOCS");
+    ASSERT_TRUE(Send({"[CreateGroup(G)]", "[AddItem(C:\\DOCS\\GUIDE.HLP,Guide)]"}));
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+    std::string entry = TempHome::Read(Data("applications/noxtel-g-guide.desktop"));
+    EXPECT_NE(entry.find("Exec=\"xdg-open\" \"" + home.Root + "/c/DOCS/GUIDE.HLP\"\n"),
+              std::string::npos)
+        << entry;
+}
+
+TEST_F(ProgramGroups, ItemsCarryTheIconOfTheProgramThatAsks) {
+    static const char picture[] =
+        "/* XPM */\nstatic const char *p[] = {\"1 1 1 1\", \"a c #FF0000\", "
+        "\"a\"};\n";
+    static const EmbeddedResource icons[] = {
+        {nullptr, 3, "FIRST", 0, reinterpret_cast<const unsigned char*>(picture),
+         sizeof picture - 1},
+        {nullptr, 3, "SECOND", 0, reinterpret_cast<const unsigned char*>("other"), 5}};
+    RegisterEmbeddedResources(nullptr, icons, 2);
+    fs::create_directories(home.Root + "/c/NOXTEL");
+    ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL")));
+    EXPECT_EQ(results, (std::vector<bool>{true, true, true, true}));
+    for (const char* item : {"noxtel-zerbo-noxtel-1-1", "noxtel-zerbo-noxtel-help"}) {
+        std::string icon = Data("icons/") + item + ".xpm";
+        EXPECT_EQ(TempHome::Read(icon), picture);
+        std::string file = Data("applications/") + item + ".desktop";
+        EXPECT_NE(TempHome::Read(file).find("\nIcon=" + icon + "\n"), std::string::npos);
+        ProgramRun check = RunProgram("/usr/bin/desktop-file-validate", {file});
+        EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
+        EXPECT_EQ(check.Out.find("warning"), std::string::npos) << check.Out;
+    }
+}
+
+TEST_F(ProgramGroups, CommandsAreRefusedWithTheReasonWhenTheDesktopCannotBeWritten) {
     TempHome::Write(home.Root + "/file", "");
     setenv("XDG_DATA_HOME", (home.Root + "/file/data").c_str(), 1);
-    EXPECT_FALSE(Send(InstallCommands("C:\\NOXTEL")));
+    ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL")));
+    EXPECT_EQ(results, (std::vector<bool>(4, false)));
+    EXPECT_EQ(refusals[0],
+              "cannot make the folder " + home.Root + "/file/data/applications: Not a directory");
     setenv("XDG_DATA_HOME", (home.Root + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home.Root + "/file/config").c_str(), 1);
-    EXPECT_FALSE(Send(InstallCommands("C:\\NOXTEL")));
+    results.clear();
+    refusals.clear();
+    ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL")));
+    EXPECT_EQ(results, (std::vector<bool>(4, false)));
+    EXPECT_NE(refusals[3].find("/file/config/menus/applications-merged: Not a directory"),
+              std::string::npos)
+        << refusals[3];
     EXPECT_FALSE(fs::exists(Data("applications/noxtel-zerbo-noxtel-1-1.desktop")));
+}
+
+TEST_F(ProgramGroups, RefusedCommandsSayWhy) {
+    ASSERT_TRUE(Send({"[AddItem(C:\\X.EXE,X)]", "[ShowGroup(Nothing,1)]", "[Unknown(1)]",
+                      "[CreateGroup(G)", "[CreateGroup(G)]"}));
+    EXPECT_EQ(refusals,
+              (std::vector<std::string>{
+                  "there is no group to add the item to", "there is no group Nothing",
+                  "there is no command Unknown",
+                  "the command is not understood: a command without its closing ']'", ""}));
 }
 
 } // namespace
