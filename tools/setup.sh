@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then starts noxtel (`run`), runs every test (`test`), or
-# runs everything CI runs (`ci`): the tests, then the whole suite again built with clang under
-# AddressSanitizer (leak checker on) and UndefinedBehaviorSanitizer, then every fuzz target for a
-# few seconds. Idempotent: with everything installed and built it only checks and rebuilds what
+# runs everything CI runs (`ci`): the tests (a second time in the C locale), then the whole suite
+# again built with clang under AddressSanitizer (leak checker on) and UndefinedBehaviorSanitizer,
+# then every fuzz target for a few seconds. Idempotent: with everything installed and built it only checks and rebuilds what
 # changed.
 set -euo pipefail
 mode=${1:-}
@@ -55,6 +55,15 @@ if [ "$mode" = test ] || [ "$mode" = ci ]; then
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
 fi
 if [ "$mode" = ci ]; then
+    # Once more without a UTF-8 locale, as a default container or `su - user` runs them: every
+    # test but those on an X server of their own (label "display"), which the run above covers.
+    (
+        for variable in $(env | sed -n 's/^\(LC_[A-Z_]*\|LANG\|LANGUAGE\)=.*/\1/p'); do
+            unset "$variable"
+        done
+        export LC_ALL=C
+        ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" -LE display
+    )
     # The same suite built with clang and the sanitizers; the first report fails its test.
     checked=${NOXTEL_SANITIZE_BUILD_DIR:-$build-sanitize}
     [ -f "$checked/CMakeCache.txt" ] ||

@@ -45,7 +45,7 @@ xdotool windowsize "$window" 800 600 windowmove "$window" 0 0 sleep 0.5 windowfo
 title_ok() {
     local title
     title=$(xdotool getwindowname "$window" 2>/dev/null) || return 1
-    [[ $title =~ ^Nox\ \ A\ =\ ?([0-9]+)h\ \ ?([0-9]+)m\ \ D\ =\ *(-?[0-9]+).\ \ ?([0-9]+)\'$ ]] ||
+    [[ $title =~ ^Nox\ \ A\ =\ ?([0-9]+)h\ \ ?([0-9]+)m\ \ D\ =\ *(-?[0-9]+)°\ \ ?([0-9]+)\'$ ]] ||
         { echo "title '$title'"; return 1; }
     local h=${BASH_REMATCH[1]} m=${BASH_REMATCH[2]} d=${BASH_REMATCH[3]#-} dm=${BASH_REMATCH[4]}
     ((10#$h < 24 && 10#$m < 60 && 10#$d <= 90 && 10#$dm < 60)) || { echo "title '$title'"; return 1; }
