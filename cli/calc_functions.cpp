@@ -95,7 +95,7 @@ std::vector<CalcFunction> MakeTable() {
           Plain<&DayOfYear>("DayOfYear", "year month day", "n"),
           Plain<&SiderealTime>("SiderealTime", "ut year month day", "r"),
           Plain<&LocalSiderealTime>("LocalSiderealTime", "clock lonHours year month day", "r"),
-          Plain<&EclipticToEquatorial>("EclipticToEquatorial", "lon lat epochYear", "ra dec"),
+          Plain<&EclipticToEquatorial>("EclipticToEquatorial", "eclLon eclLat epochYear", "ra dec"),
           Plain<&EquatorialToHorizontal>("EquatorialToHorizontal", "ra dec lat lst", "az alt"),
           Plain<&HorizontalToEquatorial>("HorizontalToEquatorial", "az alt lat lst", "ra dec"),
           Plain<&SunMeanAnomaly>("SunMeanAnomaly", "year month day", "r"),

@@ -3,6 +3,7 @@
 #
 #   tools/package.sh                 builds with Debian's hardening flags in build-package/,
 #                                    makes build-package/noxtel_VERSION_ARCH.deb and runs lintian
+#                                    (an error or a warning fails)
 #   tools/package.sh --check BUILD   makes the package from an existing build folder, unpacks it
 #                                    into a scratch root and runs noxsky and noxtel from there
 #   tools/package.sh --chroot DIR    also installs the package into a fresh Debian 12 root made
@@ -27,7 +28,8 @@ if [ "$mode" = build ]; then
     flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1" 2>/dev/null || true; }
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOXTEL_TESTS=OFF -DNOXTEL_BENCH=OFF \
         -DCMAKE_C_FLAGS="$(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+        -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
     cmake --build "$build" -j"$(nproc)"
 fi
 
@@ -35,11 +37,28 @@ fi
 rm -f "$build"/noxtel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack failed in $build"
 deb=$(ls "$build"/noxtel_*.deb)
+# Finished as Debian's own tools finish a package: the ELF files without the .comment and .note
+# sections that only record the tools, and no ldconfig calls, which CPack adds for any shared
+# object under /usr/lib (BWCC.DLL is the program's private module in its own folder, not a
+# library of the system's).
+tree=$build/deb-tree
+rm -rf "$tree"
+dpkg-deb -R "$deb" "$tree"
+rm -f "$tree/DEBIAN/postinst" "$tree/DEBIAN/postrm"
+while IFS= read -r -d '' f; do
+    if [ "$(head -c 4 "$f" | od -An -tx1 | tr -d ' ')" = 7f454c46 ]; then
+        objcopy --remove-section=.comment --remove-section=.note "$f" || fail "objcopy $f"
+    fi
+done < <(find "$tree" -path "$tree/DEBIAN" -prune -o -type f -print0)
+(cd "$tree" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z | xargs -0 md5sum) \
+    >"$tree/DEBIAN/md5sums"
+dpkg-deb --root-owner-group --build "$tree" "$deb" >/dev/null || fail "dpkg-deb cannot pack $tree"
+rm -rf "$tree"
 say "made $deb"
 if [ "$mode" = build ] && command -v lintian >/dev/null; then
-    # Errors fail the build of the package; warnings and notes are shown.
-    lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
-    lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian found errors in $deb"
+    # Errors and warnings fail the build of the package; notes are shown.
+    lintian --info --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
+    lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian found faults in $deb"
 fi
 
 # Runs the installed programs below ROOT (a folder whose usr/ holds the package's files, or "/"

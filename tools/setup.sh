@@ -55,14 +55,13 @@ if [ "$mode" = test ] || [ "$mode" = ci ]; then
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
 fi
 if [ "$mode" = ci ]; then
-    # Once more without a UTF-8 locale, as a default container or `su - user` runs them: every
-    # test but those on an X server of their own (label "display"), which the run above covers.
+    # Once more without a UTF-8 locale, as a default container or `su - user` runs them.
     (
         for variable in $(env | sed -n 's/^\(LC_[A-Z_]*\|LANG\|LANGUAGE\)=.*/\1/p'); do
             unset "$variable"
         done
         export LC_ALL=C
-        ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)" -LE display
+        ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$(nproc)"
     )
     # The same suite built with clang and the sanitizers; the first report fails its test.
     checked=${NOXTEL_SANITIZE_BUILD_DIR:-$build-sanitize}

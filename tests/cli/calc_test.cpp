@@ -141,7 +141,7 @@ TEST(NoxskyCalc, HelpListsEveryFunctionWithItsArguments) {
              "  DayOfYear year month day  ->  n\n",
              "  SiderealTime ut year month day  ->  r\n",
              "  LocalSiderealTime clock lonHours year month day  ->  r\n",
-             "  EclipticToEquatorial lon lat epochYear  ->  ra dec\n",
+             "  EclipticToEquatorial eclLon eclLat epochYear  ->  ra dec\n",
              "  EquatorialToHorizontal ra dec lat lst  ->  az alt\n",
              "  HorizontalToEquatorial az alt lat lst  ->  ra dec\n",
              "  SunMeanAnomaly year month day  ->  r\n",
