@@ -57,7 +57,7 @@ rm -rf "$tree"
 say "made $deb"
 if [ "$mode" = build ] && command -v lintian >/dev/null; then
     # Errors and warnings fail the build of the package; notes are shown.
-    lintian --info --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
+    lintian --display-info --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' || true
     lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian found faults in $deb"
 fi
 
