@@ -137,10 +137,15 @@ void InstallWindow::Install() {
     if (targetDir.size() > std::size_t(TargetDirCapacity))
         targetDir.resize(std::size_t(TargetDirCapacity));
     std::optional<int> end = RunInstall(HWindow, targetDir);
-    if (!end)
+    if (!end) {
         PostMessage(HWindow, WM_CLOSE, 0, 0);
-    else if (*end != InstallRefused)
+    } else if (*end != InstallRefused) {
         PostQuitMessage(*end); // the installer ends here, with nothing further done
+    } else {
+        // Back to the refused text, whole, to be typed over.
+        SetFocus(DirectoryEdit);
+        SendMessage(DirectoryEdit, EM_SETSEL, 0, -1);
+    }
 }
 
 BOOL InstallWindow::DialogKey(const MSG& msg) {

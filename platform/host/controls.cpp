@@ -55,9 +55,9 @@ class WindowsTextValidator final : public QValidator {
             qsizetype n = input[i].isHighSurrogate() && i + 1 < input.size() ? 2 : 1;
             QApplication::beep();
             QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())),
-                               QStringLiteral("\u201C%1\u201D cannot be used here: this field "
-                                              "takes only the characters of the Windows "
-                                              "(Western European) character set.")
+                               QStringLiteral("\u201C%1\u201D cannot be used here: the field "
+                                              "takes only characters of the Windows "
+                                              "(Western European) set.")
                                    .arg(input.mid(i, n)),
                                edit_);
             return Invalid;

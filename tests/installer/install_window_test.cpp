@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolTip>
+
 #include <filesystem>
 #include <set>
 
 #include "installer/install_steps.h"
 #include "installer/install_window.h"
 #include "platform/gdi/gdi.h"
+#include "platform/host/host_testing.h"
 #include "platform/kernel/kernel.h"
 #include "platform/lz/szdd.h"
 #include "platform/user/headless.h"
@@ -215,6 +221,10 @@ TEST_F(InstallerWindow, InstallRefusesABadFolderAndOtherwiseClosesTheWindowAtThe
     EXPECT_EQ(refused[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_TRUE(IsWindow(window->HWindow));
     EXPECT_TRUE(fs::is_empty(home.Root + "/c"));
+    EXPECT_EQ(GetFocus(), window->DirectoryEdit) << "back to the text, to be typed over";
+    DWORD selection = DWORD(SendMessage(window->DirectoryEdit, EM_GETSEL, 0, 0));
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 13);
 
     std::string dist = home.Root + "/dist";
     for (const char* name : {"NOXTEL.EX_", "NOXTEL.HL_", "BWCC.DL_"}) {
@@ -234,6 +244,34 @@ TEST_F(InstallerWindow, InstallRefusesABadFolderAndOtherwiseClosesTheWindowAtThe
     EXPECT_FALSE(IsWindow(hwnd)) << "closed without asking";
     EXPECT_TRUE(Texts().empty());
     app->MainWindow = nullptr;
+}
+
+// Types `text` into `edit` as key presses that carry the characters, as a keyboard layout of
+// another script gives them.
+void Type(QWidget* edit, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+TEST_F(InstallerWindow, TheFieldTakesOnlyCharactersOfTheWindowsSetAndSaysWhichItCannot) {
+    auto* edit = qobject_cast<QLineEdit*>(HostClientWidget(window->DirectoryEdit));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    Type(edit, QString::fromUtf8("C:\\\u00C9t\u00E9 \u20AC"));
+    char text[64] = {};
+    GetWindowText(window->DirectoryEdit, text, sizeof text);
+    EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "the Windows set's own letters are taken";
+    Type(edit, QString::fromUtf8("\u0416\u4E2D"));
+    edit->insert(QString::fromUtf8("X\u0416"));
+    GetWindowText(window->DirectoryEdit, text, sizeof text);
+    EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "others are not, nor a '?' for them";
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("\u0416")))
+        << QToolTip::text().toStdString();
 }
 
 } // namespace
