@@ -7,14 +7,17 @@
 //   [ShowGroup(name,command)]        makes an existing group the current one
 //   [AddItem(cmdline[,caption,...])] an entry DATA/applications/noxtel-ID-CAPTION.desktop in the
 //                                    current group that runs cmdline: a program (.EXE, .COM,
-//                                    .BAT) itself, a help file (.HLP) with noxhelp (found on the
-//                                    PATH or beside this program), any other file
-//                                    with xdg-open; the working folder is the file's own or the
-//                                    seventh argument
+//                                    .BAT) itself, a help file (.HLP) with the program of its
+//                                    name beside it (NAME.EXE --help-file NAME.HLP) or else
+//                                    noxhelp beside this program, any other file with
+//                                    xdg-open; the working folder is the file's own or the
+//                                    seventh argument; its icon, the first icon of this
+//                                    program, is written as DATA/icons/noxtel-ID-CAPTION.xpm
 //
 // DATA is $XDG_DATA_HOME (by default ~/.local/share), CONFIG $XDG_CONFIG_HOME (~/.config); paths in
 // the commands are DOS-style (platform/kernel/dos_paths.h). Texts are in the Windows character set
-// and written as UTF-8. A connection is refused when those folders cannot be written.
+// and written as UTF-8. When those folders cannot be made, every command of the conversation is
+// refused; a refused command says why (Conversation::Refusal, DdeQueryRefusal).
 #pragma once
 
 #include <optional>
