@@ -35,3 +35,6 @@ std::string ProgramFolder();
 // top-level window without owner that ends the message loop (PostQuitMessage(0)) when it is
 // closed. When the file cannot be read, says why in a message box and answers null.
 HWND OpenStandaloneHelpViewer(const std::string& path);
+// The same viewer, and the message loop until it is closed: the program's exit status, 1 when
+// the file cannot be shown (for noxhelp and `noxtel --help-file`).
+int RunStandaloneHelpViewer(const std::string& path);

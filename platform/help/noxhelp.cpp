@@ -48,12 +48,5 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    if (!OpenStandaloneHelpViewer(path))
-        return 1;
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return int(msg.wParam);
+    return RunStandaloneHelpViewer(path);
 }

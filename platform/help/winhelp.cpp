@@ -97,3 +97,14 @@ HWND OpenStandaloneHelpViewer(const std::string& path) {
         Tell(nullptr, "The help window cannot be opened.");
     return viewer;
 }
+
+int RunStandaloneHelpViewer(const std::string& path) {
+    if (!OpenStandaloneHelpViewer(path))
+        return 1;
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return int(msg.wParam);
+}
