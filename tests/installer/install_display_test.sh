@@ -16,7 +16,7 @@ app= started=
 fail() { echo "FAIL: $*" >&2; [ -f "$work/log" ] && cat "$work/log" >&2; exit 1; }
 overall=$((SECONDS + 160))
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-cleanup() { stop "$started"; stop "$app"; stop_xvfb; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"; }
+cleanup() { stop "$started"; stop "$app"; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 for tool in xdotool msexpand desktop-file-validate gio; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
