@@ -50,9 +50,11 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 state=(--view 83.8,-5.4,25 --place -70.4,-24.6 --date 2024-03-15 --time 21:00 --layers all)
 title=$("$noxsky" scene "${state[@]}" | sed -n 's/^{"title": "\([^"]*\)".*/\1/p')
 [ -n "$title" ] || fail "noxsky scene gave no title"
-# The top-level window is the one the title names, once it is shown and painted.
+# The top-level window is the one the title names, once it is shown and painted. The names are
+# listed as UTF-8 whatever the locale (in the C locale xwininfo would write the degree sign as
+# an escape).
 window_id() {
-    xwininfo -display "$display" -root -tree 2>/dev/null |
+    LC_ALL=C.UTF-8 xwininfo -display "$display" -root -tree 2>/dev/null |
         awk -v t="\"$title\"" 'index($0, t) { print $1; exit }'
 }
 shown() {
