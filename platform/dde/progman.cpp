@@ -470,17 +470,15 @@ class ProgramGroupConversation final : public Conversation {
         if (args.empty() || args.size() > 2)
             return false;
         std::string id = FindGroup(args[0]);
-        if (id.empty() || !IsFile(DirectoryFile(id))) {
+        if (id.empty() || !IsFile(DirectoryFile(id)))
             return Fail("there is no group " + AnsiToUtf8(args[0]));
-        }
         current_ = id;
         return true;
     }
 
     bool AddItem(const std::vector<std::string>& args) {
-        if (current_.empty()) {
+        if (current_.empty())
             return Fail("there is no group to add the item to");
-        }
         if (args.empty() || args.size() > 10 || args[0].empty())
             return false;
         // The command line: the file it starts with, and the arguments after it.
