@@ -210,13 +210,14 @@ start_installer
 wait_until 30 shown 1 || fail "the third installer showed no window"
 focus_installer
 xdotool key ctrl+a
-xdotool type --delay 20 'C:\PCT 50%'
+xdotool type --delay 20 'C:\PCT 50%' || fail "xdotool cannot type"
 xdotool key alt+i
 answer "refusing the folder with %" Return
 running "$app" || fail "the installer ended on a refused folder"
 focus_installer
 xdotool key ctrl+a
-xdotool type --delay 20 'C:\Жук'
+# (Typed as UTF-8 whatever the locale: in the C locale xdotool cannot read the letters.)
+LC_ALL=C.UTF-8 xdotool type --delay 20 'C:\Жук' || fail "xdotool cannot type Cyrillic letters"
 sleep 0.3
 xdotool key alt+i
 answer "to use the existing drive folder" alt+n
