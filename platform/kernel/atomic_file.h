@@ -36,6 +36,8 @@ class FileReplacement {
     // False with the error number in `*code` when the temporary file cannot be made.
     bool Begin(const std::string& path, unsigned mode, int* code);
     int Descriptor() const { return fd_; }
+    // The temporary file's path ("" when none is open).
+    const std::string& TemporaryPath() const { return temporary_; }
     // False with the error number in `*code`; the temporary file is then removed. `sync` as for
     // WriteFileAtomically.
     bool Commit(int* code, FileSync sync = FileSync::ToDisk);

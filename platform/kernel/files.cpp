@@ -2,6 +2,7 @@
 #include "platform/kernel/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,46 @@ std::map<HFILE, std::unique_ptr<FileReplacement>>& Replacements() {
     return replacements;
 }
 
+// Their temporary files, for a signal that ends the program (Ctrl+C, the session's end) while one
+// is written: removed, then the signal's own ending. Kept in fixed buffers, since a signal
+// handler can do no more than unlink them.
+constexpr int kPendingSlots = 8;
+char pendingPaths[kPendingSlots][4096];
+volatile sig_atomic_t pendingUsed[kPendingSlots];
+
+void RemovePendingAndEnd(int signal) {
+    for (int i = 0; i < kPendingSlots; ++i)
+        if (pendingUsed[i])
+            unlink(pendingPaths[i]);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Notes `path` as pending (or, with `add` false, no longer); a signal handler is put only where
+// the program has none of its own.
+void NotePending(const std::string& path, bool add) {
+    static bool handlers = false;
+    if (add && !handlers) {
+        handlers = true;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+                ::signal(signal, RemovePendingAndEnd);
+        }
+    }
+    for (int i = 0; i < kPendingSlots; ++i) {
+        if (add && !pendingUsed[i] && path.size() < sizeof pendingPaths[i]) {
+            std::memcpy(pendingPaths[i], path.c_str(), path.size() + 1);
+            pendingUsed[i] = 1;
+            return;
+        }
+        if (!add && pendingUsed[i] && path == pendingPaths[i]) {
+            pendingUsed[i] = 0;
+            return;
+        }
+    }
+}
+
 int AccessFlags(int mode) {
     switch (mode & 0x3) {
     case OF_WRITE:
@@ -102,6 +143,7 @@ HFILE BeginReplacement(LPCSTR path, int attributes) {
         return HFILE_ERROR;
     }
     HFILE file = replacement->Descriptor();
+    NotePending(replacement->TemporaryPath(), true);
     Replacements()[file] = std::move(replacement);
     return file;
 }
@@ -113,6 +155,7 @@ BOOL CommitReplacement(HFILE file) {
         return FALSE;
     }
     int code = 0;
+    NotePending(it->second->TemporaryPath(), false);
     bool done = it->second->Commit(&code);
     Replacements().erase(it);
     errno = code;
@@ -120,7 +163,11 @@ BOOL CommitReplacement(HFILE file) {
 }
 
 void DropReplacement(HFILE file) {
-    Replacements().erase(file);
+    auto it = Replacements().find(file);
+    if (it == Replacements().end())
+        return;
+    NotePending(it->second->TemporaryPath(), false);
+    Replacements().erase(it);
 }
 
 HFILE _lclose(HFILE file) {

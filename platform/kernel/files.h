@@ -52,8 +52,9 @@ HFILE _lclose(HFILE file); // 0, or HFILE_ERROR for a bad handle
 // temporary file beside `path` with the permissions `_lcreat` would give it. CommitReplacement
 // closes it and puts it in the place of `path` once it is on the disk (a symbolic link of that
 // name is replaced, never written through); DropReplacement closes and removes it, leaving `path`
-// as it was. A handle that neither is given is dropped when the program ends normally. On
-// failure (HFILE_ERROR, FALSE) errno says why.
+// as it was. A handle that neither is given is dropped when the program ends normally, or on
+// SIGINT, SIGTERM or SIGHUP where the program handles none of them itself. On failure
+// (HFILE_ERROR, FALSE) errno says why.
 HFILE BeginReplacement(LPCSTR path, int attributes);
 BOOL CommitReplacement(HFILE file);
 void DropReplacement(HFILE file);

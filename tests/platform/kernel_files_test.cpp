@@ -2,7 +2,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,67 @@ TEST(Files, AFolderOrANamedPipeIsRefusedAtOnce) {
     EXPECT_EQ(_lread(file, buffer, sizeof buffer), 5u);
     EXPECT_EQ(fcntl(file, F_GETFL) & O_NONBLOCK, 0) << "a regular file reads as usual";
     _lclose(file);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Files, AReplacementTakesTheNamesPlaceWholeOrLeavesItAsItWas) {
+    TempHome home;
+    const std::string c = home.Root + "/c";
+    TempHome::Write(home.Root + "/victim", "someone else's");
+    std::filesystem::create_symlink(home.Root + "/victim", c + "/LINKED.TXT");
+    HFILE file = BeginReplacement("C:\\LINKED.TXT", ATTR_NORMAL);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "new", 3), 3u);
+    EXPECT_EQ(TempHome::Read(c + "/LINKED.TXT"), "someone else's") << "not yet in place";
+    EXPECT_TRUE(CommitReplacement(file));
+    EXPECT_EQ(TempHome::Read(c + "/LINKED.TXT"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(c + "/LINKED.TXT")) << "the link replaced";
+    EXPECT_EQ(TempHome::Read(home.Root + "/victim"), "someone else's");
+
+    TempHome::Write(c + "/KEPT.EXE", "old");
+    file = BeginReplacement("C:\\KEPT.EXE", ATTR_NORMAL);
+    ASSERT_NE(file, HFILE_ERROR);
+    _lwrite(file, "half", 4);
+    DropReplacement(file);
+    EXPECT_EQ(TempHome::Read(c + "/KEPT.EXE"), "old");
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"KEPT.EXE", "LINKED.TXT"}));
+    EXPECT_FALSE(CommitReplacement(file)) << "a dropped handle is gone";
+
+    file = BeginReplacement("C:\\NEW.EXE", ATTR_NORMAL);
+    ASSERT_TRUE(CommitReplacement(file));
+    struct stat st {};
+    ASSERT_EQ(stat((c + "/NEW.EXE").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "a program can be run";
+    EXPECT_EQ(BeginReplacement("C:\\NO\\FOLDER.TXT", ATTR_NORMAL), HFILE_ERROR);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(Files, AReplacementEndedByASignalLeavesNoTemporaryFile) {
+    TempHome home;
+    const std::string c = home.Root + "/c";
+    TempHome::Write(c + "/PROGRAM.EXE", "old");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        pid_t child = fork();
+        if (child == 0) {
+            HFILE file = BeginReplacement("C:\\PROGRAM.EXE", ATTR_NORMAL);
+            _lwrite(file, "half", 4);
+            raise(signal);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(Names(c), std::vector<std::string>{"PROGRAM.EXE"}) << signal;
+        EXPECT_EQ(TempHome::Read(c + "/PROGRAM.EXE"), "old");
+    }
 }
 
 TEST(Version, IsThreeTenUnlessATestSaysOtherwise) {
