@@ -1,7 +1,7 @@
 // The precise model of the sky, on ERFA (the IAU's standard routines): apparent places of date
 // — the true equator and equinox of date, with light time, annual and diurnal aberration and
-// the IAU 2006 precession and IAU 2000B nutation — of the Sun, the Moon and the planets, and of stars
-// and deep-sky objects from their J2000 places; topocentric with a place (WGS84), with the
+// the IAU 2006 precession and IAU 2000B nutation — of the Sun, the Moon and the planets, and of
+// stars and deep-sky objects from their J2000 places; topocentric with a place (WGS84), with the
 // altitude and azimuth and standard refraction.
 //
 // Universal time is the civil time scale (taken as UT1: the two differ by less than a second);
