@@ -77,6 +77,30 @@ point() {
     ((y < 56)) && x=$((x % 200))
     echo $x $y
 }
+# A window of the program other than the main one and the cursor window: a popup or dialog that
+# a pick opened; with `popup`, only a window without a title (a menu popup).
+open_window() {
+    local w name
+    for w in $(xdotool search --onlyvisible --classname '^noxtel$' 2>/dev/null); do
+        [ "$w" != "$window" ] || continue
+        name=$(xdotool getwindowname "$w" 2>/dev/null)
+        if [ "${1:-}" = popup ]; then [ -z "$name" ] || continue; else [ "$name" != Cursor ] || continue; fi
+        echo "$w"
+        return 0
+    done
+    return 1
+}
+# After a menu pick, a popup it left open is closed before the next input: under load a popup
+# may show after the Escape meant for it, and the next random keys would walk it (Left from
+# Options to File, then Return, is Exit). The main window then gets the keyboard again.
+settle() {
+    local deadline=$((SECONDS + 10)) w
+    while w=$(open_window popup); do
+        [ "$SECONDS" -lt "$deadline" ] || fail "after $done_events events a menu popup stays open"
+        xdotool windowfocus --sync "$w" key Escape sleep 0.05 >/dev/null 2>&1
+    done
+    xdotool windowfocus --sync "$window" >/dev/null 2>&1
+}
 while ((done_events < events)); do
     case $((RANDOM % 20)) in
     0 | 1 | 2 | 3 | 4 | 5 | 6 | 7) batch+=(key --delay 0 "${keys[RANDOM % ${#keys[@]}]}") ;;
@@ -105,6 +129,8 @@ while ((done_events < events)); do
         for ((i = RANDOM % 4; i > 0; --i)); do batch+=(key --delay 0 Down); done
         batch+=(key --delay 0 "$( ((RANDOM % 2)) && echo Return || echo Escape)" sleep 0.05
             key --delay 0 Escape)
+        flush
+        settle
         ;;
     *) batch+=(mousemove --window "$window" $(point)) ;;
     esac
@@ -123,14 +149,6 @@ first="Nox  A =13h  0m  D = 55$(printf '\xc2\xb0')  0'"
 # main window from taking the key. Each window of the program but the main one and the cursor
 # window is closed with Escape; with none left, the main window is brought back to a usable size,
 # given the keyboard and sent Alt+X, again only if a window opened in the meantime.
-open_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --classname '^noxtel$' 2>/dev/null); do
-        [ "$w" != "$window" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Cursor ] &&
-            { echo "$w"; return 0; }
-    done
-    return 1
-}
 sent=
 ended_on_alt_x() {
     ended "$app" && return 0
