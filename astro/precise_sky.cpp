@@ -18,7 +18,9 @@ namespace {
 
 constexpr double kMjdZero = ERFA_DJM0;    // Julian date of modified Julian date 0
 constexpr double kSunRadiusKm = 695700.0; // IAU 2015 nominal solar radius
-constexpr double kMoonRadiusKm = 1737.4;  // the Moon's mean radius (IAU WG on cartography)
+// The Moon's radius for its disc's limb: the almanacs' ratio k = 0.2725076 of the Earth's
+// equatorial radius (6378.137 km); the mean radius, 1737.4 km, sets it 0.4″ too low.
+constexpr double kMoonRadiusKm = 0.2725076 * 6378.137;
 constexpr double kRefractionAtHorizon = 34.0 / 60.0 * ERFA_DD2R;
 constexpr double kEarthRotation = 7.292115e-5 * ERFA_DAYSEC; // radians a day
 
