@@ -7,6 +7,7 @@
 // radians.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 enum class SolarBody { Sun, Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune };
@@ -49,4 +50,12 @@ class SkyModel {
                                    const ApparentPlace& place) const = 0;
     // The Moon's illuminated fraction, negative while it wanes.
     virtual double MoonPhase(double dayNumber) const = 0;
+    // A model to ask many times about the instants between `start` and `end` (modified Julian
+    // dates, universal time), whose places are this one's to well under a milliarcsecond and
+    // come faster; null where this model is as fast already.
+    virtual std::unique_ptr<SkyModel> ForSpan(double start, double end) const {
+        (void)start;
+        (void)end;
+        return nullptr;
+    }
 };

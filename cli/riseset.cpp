@@ -8,6 +8,7 @@
 // map has them, with its fixed horizons.
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -171,11 +172,14 @@ Result Compute(const Request& r, const SkyObject& object) {
                   : r.utc ? ObserverClock::Universal()
                           : ObserverClock::LocalMean(r.place->LongitudeDegrees),
                   {}};
-    const SkyModel& model = r.method ? MethodSkyModel() : PreciseSkyModel();
+    const SkyModel& chosen = r.method ? MethodSkyModel() : PreciseSkyModel();
     const GeoPlace place{r.place->LongitudeDegrees, r.place->LatitudeDegrees};
     const int count = r.days.value_or(1);
     result.days.reserve(std::size_t(count));
     double start = result.clock.InstantOf(*r.date, 0.0);
+    // The searches sample a little beyond each day.
+    const std::unique_ptr<SkyModel> span = chosen.ForSpan(start - 1, start + count + 2);
+    const SkyModel& model = span ? *span : chosen;
     for (int d = 0; d < count; ++d) {
         const CalendarDate date = AddDays(*r.date, d);
         const double end = result.clock.InstantOf(AddDays(date, 1), 0.0);
