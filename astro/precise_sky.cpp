@@ -260,6 +260,21 @@ class PreciseSkyModel : public SkyModel {
         return here.PlaceOf(direction, true);
     }
 
+    ApparentPlace Star(double, double, const StarPlace& star, double dayNumber,
+                       const GeoPlace* place) const override {
+        const Observer here = ObserverAt(dayNumber, place);
+        // The place moved along the proper motion from J2000 to the instant, and seen from the
+        // observer's place in the solar system (the parallax); no radial velocity is known.
+        const double cosDec = std::cos(star.Declination);
+        const double motionInRa = cosDec > 1e-12 ? star.MotionRa / cosDec : 0.0;
+        const double years = (here.tt - (ERFA_DJ00 - kMjdZero)) / ERFA_DJY;
+        Vector direction;
+        eraPmpx(star.RightAscension, star.Declination, motionInRa, star.MotionDec,
+                std::fmax(star.Parallax, 0.0) * ERFA_DR2AS, 0.0, years,
+                const_cast<double*>(here.position.v), direction.v);
+        return here.PlaceOf(direction, true);
+    }
+
     double HorizonAltitude(std::optional<SolarBody> body,
                            const ApparentPlace& place) const override {
         // The upper limb on the refracted horizon; the Moon's parallax is in its topocentric
