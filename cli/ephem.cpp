@@ -310,7 +310,11 @@ int Ephem(int argc, char** argv) {
     const std::optional<Request> request = Parse(argc, argv, status);
     if (!request)
         return status;
-    Print(*request, Compute(*request));
+    const std::vector<Instant> instants = Compute(*request);
+    if (request->precise)
+        WarnOutsideKnownDeltaT(kCommand, InstantOf(instants.front().universalDate, 12.0, 0, true),
+                               InstantOf(instants.back().universalDate, 12.0, 0, true));
+    Print(*request, instants);
     return 0;
 }
 

@@ -142,6 +142,8 @@ int Find(int argc, char** argv) {
     const double instant =
         o.zone ? o.zone->UniversalOf(*s.Date, clock) : InstantOf(*s.Date, clock, longitude, o.utc);
     const SkyModel& model = o.precise ? PreciseSkyModel() : MethodSkyModel();
+    if (o.precise)
+        WarnOutsideKnownDeltaT("find", instant, instant);
     const std::optional<GeoPlace> place =
         s.Place ? std::optional(GeoPlace{s.Place->LongitudeDegrees, s.Place->LatitudeDegrees})
                 : std::nullopt;

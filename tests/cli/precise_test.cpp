@@ -237,4 +237,28 @@ TEST(NoxskyPrecise, StarsMoveByTheirProperMotions) {
     }
 }
 
+// Far from the years where ΔT is known the precise model still answers, with a warning.
+TEST(NoxskyPrecise, WarnsOutsideTheYearsOfAKnownDeltaT) {
+    struct Case {
+        const char* words;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"riseset Sun --date 1500-06-01 --place 0,50", true},
+        {"riseset Sun --date 2199-12-30 --days 5 --place 0,50", true},
+        {"riseset Sun --date 1500-06-01 --place 0,50 --method", false},
+        {"riseset Sun --date 1600-01-02 --place 0,50", false},
+        {"ephem --date 2300-06-01 --time 12:00 --precise", true},
+        {"ephem --date 2300-06-01 --time 12:00", false},
+        {"find Vega --date 1200-06-01 --time 12:00 --precise", true},
+        {"find Vega --date 2100-06-01 --time 12:00 --precise", false},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Noxsky(c.words);
+        EXPECT_EQ(run.Status, 0) << c.words << ": " << run.Err;
+        EXPECT_NE(run.Out, "") << c.words;
+        EXPECT_EQ(run.Err.find("noxsky: warning: ") == 0, c.warns) << c.words << ": " << run.Err;
+    }
+}
+
 } // namespace
