@@ -245,7 +245,7 @@ TEST(NoxskyPrecise, WarnsOutsideTheYearsOfAKnownDeltaT) {
     };
     const Case cases[] = {
         {"riseset Sun --date 1500-06-01 --place 0,50", true},
-        {"riseset Sun --date 2199-12-30 --days 5 --place 0,50", true},
+        {"riseset Sun --date 2200-12-30 --days 5 --place 0,50", true},
         {"riseset Sun --date 1500-06-01 --place 0,50 --method", false},
         {"riseset Sun --date 1600-01-02 --place 0,50", false},
         {"ephem --date 2300-06-01 --time 12:00 --precise", true},
