@@ -25,8 +25,8 @@ namespace {
 constexpr const char* kUsage = "usage: noxsky find QUERY [--place LON_DEG,LAT_DEG] [--date "
                                "YYYY-MM-DD] [--time HH:MM]\n"
                                "                         [--utc | --tz ZONE] [--precise] [--view "
-                               "RA_DEG,DEC_DEG,FIELD_DEG] [--size WxH]\n"
-                               "                         [--screen-width N] [--tsv]\n";
+                               "RA_DEG,DEC_DEG,FIELD_DEG]\n"
+                               "                         [--size WxH] [--screen-width N] [--tsv]\n";
 
 constexpr const char* kHelp =
     "Finds an object by name: a star by its name with or without its Greek letter (\"Sirius\",\n"
@@ -56,13 +56,10 @@ struct Options {
     std::optional<TimeZone> zone;
     bool precise = false;
     bool tsv = false;
+    double instant = 0; // what the date and time name, once computed
 };
 
-int Fail(const std::string& message) {
-    PrintError("find", message);
-    std::fputs(kUsage, stderr);
-    return 2;
-}
+constexpr const char* kCommand = "find";
 
 const char* KindName(SkyObject::Kind kind) {
     switch (kind) {
@@ -91,7 +88,9 @@ void FillFromClock(std::optional<CalendarDate>& date, std::optional<ClockTime>& 
         time = ClockTime{local.tm_hour, local.tm_min};
 }
 
-int Find(int argc, char** argv) {
+// Reads the words into the options; nothing, with the exit status in `status`, when the
+// command is to end (its help printed, or a usage error reported).
+std::optional<Options> Parse(int argc, char** argv, int& status) {
     Options o;
     OptionTable table = SceneOptionTable(o.scene);
     // Layers have no meaning here; the view is remembered as given.
@@ -111,22 +110,38 @@ int Find(int argc, char** argv) {
     table.Options.push_back(FlagOption("--tsv", o.tsv));
     table.TakeOperand = TakeQuery(o.query);
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
+    status = 0;
     if (parsed.What == ParseResult::Status::Help) {
         std::fputs(kUsage, stdout);
         std::fputs(kHelp, stdout);
-        return 0;
+        return std::nullopt;
     }
+    std::string message;
     if (parsed.What == ParseResult::Status::Refused)
-        return Fail(parsed.Error.Message);
-    if (o.query.empty())
-        return Fail("say which object (QUERY)");
-    if (o.utc && o.zone)
-        return Fail("--utc and --tz exclude each other");
+        message = parsed.Error.Message;
+    else if (o.query.empty())
+        message = "say which object (QUERY)";
+    else if (o.utc && o.zone)
+        message = "--utc and --tz exclude each other";
+    if (!message.empty()) {
+        status = FailUsage(kCommand, kUsage, message);
+        return std::nullopt;
+    }
+    // The table's handlers hold `o` by reference; they end with the table, here.
+    return o;
+}
 
-    const std::optional<SkyObject> object = FindSkyObjectOrSuggest(o.query, "find");
-    if (!object)
-        return 1;
+// Where the object stands: its place at the instant, with a place its altitude and azimuth,
+// with a view its pixel.
+struct Result {
+    SkyObject object;
+    double ra = 0, dec = 0;
+    std::optional<double> altitude, azimuth;
+    std::optional<PixelPoint> pixel;
+    bool inView = false;
+};
 
+Result Compute(Options& o, const SkyObject& object) {
     SceneOptions& s = o.scene;
     if (o.zone) {
         // The zone's date and time now, for what the command line leaves out.
@@ -139,38 +154,44 @@ int Find(int argc, char** argv) {
     FillFromClock(s.Date, s.Time);
     const double clock = s.Time->Hour + s.Time->Minute / 60.0;
     const double longitude = s.Place ? s.Place->LongitudeDegrees : 30.5;
-    const double instant =
+    o.instant =
         o.zone ? o.zone->UniversalOf(*s.Date, clock) : InstantOf(*s.Date, clock, longitude, o.utc);
     const SkyModel& model = o.precise ? PreciseSkyModel() : MethodSkyModel();
     if (o.precise)
-        WarnOutsideKnownDeltaT("find", instant, instant);
+        WarnOutsideKnownDeltaT(kCommand, o.instant, o.instant);
     const std::optional<GeoPlace> place =
         s.Place ? std::optional(GeoPlace{s.Place->LongitudeDegrees, s.Place->LatitudeDegrees})
                 : std::nullopt;
-    const ApparentPlace where = PlaceOf(model, *object, instant, place ? &*place : nullptr);
-    const double ra = where.RightAscension, dec = where.Declination;
-
-    std::optional<double> altitude, azimuth;
+    const ApparentPlace where = PlaceOf(model, object, o.instant, place ? &*place : nullptr);
+    Result r{object, where.RightAscension, where.Declination, {}, {}, {}, false};
     if (s.Place) {
-        altitude = RadToDeg(where.SeenAltitude);
-        azimuth = RadToDeg(where.Azimuth);
+        r.altitude = RadToDeg(where.SeenAltitude);
+        r.azimuth = RadToDeg(where.Azimuth);
     }
-    std::optional<PixelPoint> pixel;
-    bool inView = false;
     if (o.viewGiven) {
         MapState view;
         view.SetView(float(DegToRad(s.RaDegrees)), float(DegToRad(s.DecDegrees)),
                      float(DegToRad(s.FieldDegrees)), s.ScreenWidth.value_or(s.Width));
         if (const std::optional<PixelPoint> p =
-                view.ProjectToScreen(SkyPosition{float(ra), float(dec)})) {
+                view.ProjectToScreen(SkyPosition{float(r.ra), float(r.dec)})) {
             // The map's origin is the client area's centre, with y upward.
             const int x = (s.Width >> 1) + p->X;
             const int y = (s.Height >> 1) - p->Y;
-            pixel = PixelPoint{std::int16_t(x), std::int16_t(y)};
-            inView = x >= 0 && x < s.Width && y >= 0 && y < s.Height;
+            r.pixel = PixelPoint{std::int16_t(x), std::int16_t(y)};
+            r.inView = x >= 0 && x < s.Width && y >= 0 && y < s.Height;
         }
     }
+    return r;
+}
 
+void Print(const Options& o, const Result& result) {
+    const SceneOptions& s = o.scene;
+    const SkyObject* object = &result.object;
+    const double ra = result.ra, dec = result.dec, instant = o.instant;
+    const std::optional<double>& altitude = result.altitude;
+    const std::optional<double>& azimuth = result.azimuth;
+    const std::optional<PixelPoint>& pixel = result.pixel;
+    const bool inView = result.inView;
     // One row for the TSV; the text says the same in sentences.
     std::vector<TableColumn> columns = {
         TableColumn("name").TsvOnly(), TableColumn("kind").TsvOnly(),
@@ -232,6 +253,18 @@ int Find(int argc, char** argv) {
                                                  pixel->Y, s.Width, s.Height)
                                         : "  not in the view");
     out.Write(o.tsv);
+}
+
+int Find(int argc, char** argv) {
+    int status = 0;
+    std::optional<Options> options = Parse(argc, argv, status);
+    if (!options)
+        return status;
+    const std::optional<SkyObject> object = FindSkyObjectOrSuggest(options->query, kCommand);
+    if (!object)
+        return kNothingFoundStatus;
+    const Result result = Compute(*options, *object);
+    Print(*options, result);
     return 0;
 }
 

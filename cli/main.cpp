@@ -48,7 +48,7 @@ int Run(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         PrintUsage(stderr);
-        return 2;
+        return kUsageErrorStatus;
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
         std::strcmp(argv[1], "help") == 0) {
@@ -64,14 +64,14 @@ int Run(int argc, char** argv) {
         PrintError("", "unknown command " + QuoteWord(argv[1]));
         std::fprintf(stderr, "\n");
         PrintUsage(stderr);
-        return 2;
+        return kUsageErrorStatus;
     }
-    int status = 1;
+    int status = kFailureStatus;
     try {
         status = found->second.Run(argc - 2, argv + 2);
     } catch (const std::bad_alloc&) {
         PrintError(argv[1], "out of memory");
-        return 1;
+        return kFailureStatus;
     }
     return FinishStandardOutput(argv[1], status);
 }

@@ -44,7 +44,7 @@ int RunScene(int argc, char** argv) {
         json = SceneJson(scene);
     } catch (const SceneJsonError& e) {
         PrintError("scene", e.what());
-        return 1;
+        return kFailureStatus;
     }
     std::fwrite(json.data(), 1, json.size(), stdout);
     return FinishStandardOutput("scene", 0);
