@@ -4,6 +4,7 @@
 #include <erfam.h>
 
 #include <libnova/jupiter.h>
+#include <libnova/lunar.h>
 #include <libnova/mars.h>
 #include <libnova/neptune.h>
 #include <libnova/saturn.h>
@@ -110,15 +111,27 @@ Vector Heliocentric(int planet, double tt) {
     return icrs;
 }
 
-// A body's barycentric position (au, ICRS axes) at an instant of TT near the Earth's state.
+// The Moon's geocentric position (au, ICRS axes) at an instant of TT, from libnova's full ELP
+// 2000-82B series (M. Chapront-Touzé and J. Chapront), on the J2000 ecliptic and equinox, turned
+// onto the ICRS's equator: within an arc second where ERFA's eraMoon98 (Meeus's abridged
+// series) is off by up to ten.
+Vector MoonGeocentric(double tt) {
+    ln_rect_posn moon{};
+    ln_get_lunar_geo_posn(kMjdZero + tt, &moon, 0.0);
+    double ecliptic[3] = {moon.X * 1000.0 / ERFA_DAU, moon.Y * 1000.0 / ERFA_DAU,
+                          moon.Z * 1000.0 / ERFA_DAU};
+    double rotation[3][3];
+    eraEcm06(ERFA_DJ00, 0.0, rotation);
+    Vector icrs;
+    eraTrxp(rotation, ecliptic, icrs.v);
+    return icrs;
+}
+
+// The barycentric position (au, ICRS axes) of the Sun or a planet at an instant of TT near the
+// Earth's state.
 Vector BarycentricPosition(SolarBody body, double tt, const EarthState& e) {
     if (body == SolarBody::Sun)
         return e.SunAt(tt);
-    if (body == SolarBody::Moon) {
-        double pv[2][3];
-        eraMoon98(kMjdZero, tt, pv); // geocentric, GCRS
-        return Sum(e.EarthAt(tt), Of(pv[0]));
-    }
     return Sum(e.SunAt(tt), Heliocentric(int(body) - int(SolarBody::Moon), tt));
 }
 
@@ -237,7 +250,9 @@ class PreciseSkyModel : public SkyModel {
         Vector seen;
         double distance = 0, lightTime = 0;
         for (int i = 0; i < 2; ++i) {
-            seen = Difference(BarycentricPosition(body, here.tt - lightTime, here.earth),
+            const double then = here.tt - lightTime;
+            seen = Difference(body == SolarBody::Moon ? Sum(here.earth.EarthAt(then), MoonAt(then))
+                                                      : BarycentricPosition(body, then, here.earth),
                               here.position);
             distance = eraPm(seen.v);
             lightTime = distance / ERFA_DC;
@@ -306,6 +321,9 @@ class PreciseSkyModel : public SkyModel {
     std::unique_ptr<SkyModel> ForSpan(double start, double end) const override;
 
   protected:
+    // The Moon's geocentric position at an instant of TT.
+    virtual Vector MoonAt(double tt) const { return MoonGeocentric(tt); }
+
     // The slow state of the instant asked for last is kept: the bodies of one instant (an
     // ephemeris of nine, the Moon's phase) share it. Not for several threads at once.
     virtual Observer ObserverAt(double dayNumber, const GeoPlace* place) const {
@@ -359,8 +377,35 @@ class PreciseSpanModel final : public PreciseSkyModel {
         return Observer(dayNumber, place, s);
     }
 
+    // The Moon from its positions a quarter of a day apart, by the cubic through the four
+    // nodes around the instant: within 0.2 km (0.1″).
+    Vector MoonAt(double tt) const override {
+        const double at = (tt - moonFirst_) / kMoonStep;
+        const long k = long(std::floor(at)) - 1;
+        if (!(at >= 1) || std::size_t(k) + 3 >= moonNodes_.size())
+            return MoonGeocentric(tt);
+        const double u = at - double(k + 1); // 0..1 between the second and the third node
+        // Lagrange's weights for the nodes at -1, 0, 1, 2.
+        const double w[4] = {-u * (u - 1) * (u - 2) / 6, (u + 1) * (u - 1) * (u - 2) / 2,
+                             -(u + 1) * u * (u - 2) / 2, (u + 1) * u * (u - 1) / 6};
+        Vector moon;
+        for (int n = 0; n < 4; ++n) {
+            const Vector& p = MoonNode(std::size_t(k + n));
+            for (int i = 0; i < 3; ++i)
+                moon.v[i] += w[n] * p.v[i];
+        }
+        return moon;
+    }
+
   private:
-    static constexpr double kNodeStep = 0.5; // days
+    static constexpr double kNodeStep = 0.5;  // days
+    static constexpr double kMoonStep = 0.25; // days
+
+    const Vector& MoonNode(std::size_t k) const {
+        if (!moonNodes_[k])
+            moonNodes_[k] = MoonGeocentric(moonFirst_ + double(k) * kMoonStep);
+        return *moonNodes_[k];
+    }
 
     const SlowState& Node(std::size_t k) const {
         if (!nodes_[k]) {
@@ -385,6 +430,10 @@ class PreciseSpanModel final : public PreciseSkyModel {
 
     double first_;
     mutable std::vector<std::optional<SlowState>> nodes_;
+    // The Moon's nodes, in TT, from a node before the span's start to one after its end.
+    double moonFirst_ = std::floor(first_ / kMoonStep) * kMoonStep - kMoonStep;
+    mutable std::vector<std::optional<Vector>> moonNodes_ =
+        std::vector<std::optional<Vector>>(nodes_.size() * std::size_t(kNodeStep / kMoonStep) + 6);
 };
 
 std::unique_ptr<SkyModel> PreciseSkyModel::ForSpan(double start, double end) const {

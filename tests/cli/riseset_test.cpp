@@ -179,6 +179,7 @@ TEST(NoxskyRiseSet, FindsShortDipsAndPeeksNearThePolarCircles) {
         {"Sun", "2025-12-03", "-166.502,-67", "10:53:19", "10:57:57"},
         {"Mars", "2025-03-26", "-48.352,65", "10:30:09", "10:36:57"},
         {"Jupiter", "2025-08-21", "2.677,67", "20:55:04", "20:58:47"},
+        {"Moon", "2025-07-31", "-23.888,75", "18:35:18", "18:30:23"},
     };
     for (const Case& c : cases) {
         const auto events = Events(Noxsky({"riseset", c.object, "--date", c.date,
