@@ -189,8 +189,17 @@ TEST(NoxskyRiseSet, FindsShortDipsAndPeeksNearThePolarCircles) {
         EXPECT_NEAR(Minutes(events.at("set")[1]), Minutes(c.set), 0.5) << c.object;
         EXPECT_NEAR(Minutes(events.at("rise")[1]), Minutes(c.rise), 0.5) << c.object;
     }
-    // Saturn seen from 85 degrees south, its lower culmination sinking through the horizon: a
-    // day above, then a set late on the 22nd and a rise after midnight; the places decide.
+    // Saturn seen from 85 degrees south, its lower culmination sinking through the horizon day
+    // by day. At 26 degrees west on 22 March it dips under for four minutes, less than an arc
+    // second deep; two degrees further east it stays above: the places decide.
+    const auto dip =
+        Events(Noxsky("riseset Saturn --date 2025-03-22 --place=-26,-85 --utc --tsv").Out);
+    EXPECT_NEAR(Minutes(dip.at("set")[1]), Minutes("01:21:29"), 0.5);
+    EXPECT_NEAR(Minutes(dip.at("rise")[1]), Minutes("01:25:30"), 0.5);
+    const auto above =
+        Events(Noxsky("riseset Saturn --date 2025-03-22 --place=-24,-85 --utc --tsv").Out);
+    EXPECT_EQ(above.at("rise")[4], "circumpolar");
+    // At 0 degrees: a day above, then a set late on the 22nd and a rise after midnight.
     const auto days = DayRows(Noxsky("riseset Saturn --date 2025-03-21 --place 0,-85 --utc "
                                      "--days 3 --tsv")
                                   .Out);
