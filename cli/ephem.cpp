@@ -65,8 +65,6 @@ constexpr const char* kHelp =
     "                             fraction (negative while it wanes), with a place also the\n"
     "                             altitude, the azimuth and the sidereal time in hours\n";
 
-constexpr int kMostDays = 36600;
-
 struct Request {
     std::optional<CalendarDate> date;
     std::optional<ClockTime> time;
@@ -99,6 +97,24 @@ struct Instant {
     double moonPhase = 0;
 };
 
+// What is wrong with words that were all taken; empty: nothing.
+std::string WordsProblem(const Request& r) {
+    if (!r.date)
+        return "--date is required";
+    if (!r.time)
+        return "--time is required";
+    if (r.utc && r.zone)
+        return "--utc and --tz exclude each other";
+    return {};
+}
+
+// A refused word as ephem has always said it: an unknown one by name.
+std::string RefusalText(const UsageError& e) {
+    const bool unknown =
+        e.What == UsageError::Kind::UnknownOption || e.What == UsageError::Kind::BadOperand;
+    return unknown ? "unknown argument " + QuoteWord(e.Word) : e.Message;
+}
+
 std::optional<Request> Parse(int argc, char** argv, int& status) {
     Request r;
     OptionTable table;
@@ -107,39 +123,16 @@ std::optional<Request> Parse(int argc, char** argv, int& status) {
                      PlaceOption(r.place),
                      FlagOption("--utc", r.utc),
                      TimeZoneOption(r.zone),
-                     Option("--days", "N", "",
-                            [&r](const std::string& value) -> OptionRefusal {
-                                const std::optional<int> n = ParseInteger(value, 6);
-                                if (!n || *n < 1 || *n > kMostDays)
-                                    return "--days wants a number of days, 1 to " +
-                                           std::to_string(kMostDays) + ", got " + QuoteWord(value);
-                                r.days = n;
-                                return std::nullopt;
-                            }),
+                     DaysOption(r.days),
                      FlagOption("--precise", r.precise),
                      FlagOption("--tsv", r.tsv)};
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
-    status = 0;
-    if (parsed.What == ParseResult::Status::Help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return std::nullopt;
-    }
-    std::string message;
-    if (parsed.What == ParseResult::Status::Refused) {
-        const UsageError& e = parsed.Error;
-        const bool unknown =
-            e.What == UsageError::Kind::UnknownOption || e.What == UsageError::Kind::BadOperand;
-        message = unknown ? "unknown argument " + QuoteWord(e.Word) : e.Message;
-    } else if (!r.date) {
-        message = "--date is required";
-    } else if (!r.time) {
-        message = "--time is required";
-    } else if (r.utc && r.zone) {
-        message = "--utc and --tz exclude each other";
-    }
-    if (!message.empty()) {
-        status = FailUsage(kCommand, kUsage, message);
+    const std::string problem = parsed.What == ParseResult::Status::Run ? WordsProblem(r)
+                                : parsed.What == ParseResult::Status::Refused
+                                    ? RefusalText(parsed.Error)
+                                    : std::string();
+    if (const std::optional<int> end = FinishParse(kCommand, kUsage, kHelp, parsed, problem)) {
+        status = *end;
         return std::nullopt;
     }
     return r;

@@ -88,6 +88,15 @@ void FillFromClock(std::optional<CalendarDate>& date, std::optional<ClockTime>& 
         time = ClockTime{local.tm_hour, local.tm_min};
 }
 
+// What is wrong with words that were all taken; empty: nothing.
+std::string WordsProblem(const Options& o) {
+    if (o.query.empty())
+        return "say which object (QUERY)";
+    if (o.utc && o.zone)
+        return "--utc and --tz exclude each other";
+    return {};
+}
+
 // Reads the words into the options; nothing, with the exit status in `status`, when the
 // command is to end (its help printed, or a usage error reported).
 std::optional<Options> Parse(int argc, char** argv, int& status) {
@@ -110,21 +119,10 @@ std::optional<Options> Parse(int argc, char** argv, int& status) {
     table.Options.push_back(FlagOption("--tsv", o.tsv));
     table.TakeOperand = TakeQuery(o.query);
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
-    status = 0;
-    if (parsed.What == ParseResult::Status::Help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return std::nullopt;
-    }
-    std::string message;
-    if (parsed.What == ParseResult::Status::Refused)
-        message = parsed.Error.Message;
-    else if (o.query.empty())
-        message = "say which object (QUERY)";
-    else if (o.utc && o.zone)
-        message = "--utc and --tz exclude each other";
-    if (!message.empty()) {
-        status = FailUsage(kCommand, kUsage, message);
+    const std::string problem =
+        parsed.What == ParseResult::Status::Run ? WordsProblem(o) : std::string();
+    if (const std::optional<int> end = FinishParse(kCommand, kUsage, kHelp, parsed, problem)) {
+        status = *end;
         return std::nullopt;
     }
     // The table's handlers hold `o` by reference; they end with the table, here.

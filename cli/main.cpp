@@ -20,6 +20,20 @@ int FailUsage(const std::string& command, const char* usage, const std::string& 
     return kUsageErrorStatus;
 }
 
+std::optional<int> FinishParse(const std::string& command, const char* usage, const char* help,
+                               const ParseResult& parsed, const std::string& problem) {
+    if (parsed.What == ParseResult::Status::Help) {
+        std::fputs(usage, stdout);
+        std::fputs(help, stdout);
+        return 0;
+    }
+    if (!problem.empty())
+        return FailUsage(command, usage, problem);
+    if (parsed.What == ParseResult::Status::Refused)
+        return FailUsage(command, usage, parsed.Error.Message);
+    return std::nullopt;
+}
+
 std::map<std::string, Command>& CommandRegistry() {
     static std::map<std::string, Command> registry;
     return registry;

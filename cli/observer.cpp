@@ -108,3 +108,14 @@ void UniversalClockOf(const TimeZone& zone, std::optional<CalendarDate>& date,
     date = minutes >= 1440 ? AddDays(universal.Date, 1) : universal.Date;
     time = ClockTime{int(minutes % 1440 / 60), int(minutes % 60)};
 }
+
+Option DaysOption(std::optional<int>& days, std::string help) {
+    return {"--days", "N", std::move(help), [&days](const std::string& value) -> OptionRefusal {
+                const std::optional<int> n = ParseInteger(value, 6);
+                if (!n || *n < 1 || *n > kMostDays)
+                    return "--days wants a number of days, 1 to " + std::to_string(kMostDays) +
+                           ", got " + QuoteWord(value);
+                days = n;
+                return std::nullopt;
+            }};
+}

@@ -59,3 +59,9 @@ long long DaysBetween(const CalendarDate& from, const CalendarDate& to);
 // the zone's date or time at this moment.
 void UniversalClockOf(const TimeZone& zone, std::optional<CalendarDate>& date,
                       std::optional<ClockTime>& time);
+
+// The longest range of days a command takes.
+inline constexpr int kMostDays = 36600;
+
+// --days N: a number of days, 1 to kMostDays, into `days`.
+Option DaysOption(std::optional<int>& days, std::string help = {});

@@ -26,10 +26,11 @@ namespace {
 
 constexpr const char* kCommand = "riseset";
 
-constexpr const char* kUsage = "usage: noxsky riseset QUERY --date YYYY-MM-DD --place "
-                               "LON_DEG,LAT_DEG [--days N | --to YYYY-MM-DD]\n"
-                               "                      [--precise | --method] [--utc | --tz "
-                               "ZONE] [--tsv]\n";
+constexpr const char* kUsage =
+    "usage: noxsky riseset QUERY --date YYYY-MM-DD --place LON_DEG,LAT_DEG\n"
+    "                      [--days N | --to YYYY-MM-DD] [--precise | --method] [--utc | --tz "
+    "ZONE]\n"
+    "                      [--tsv]\n";
 
 constexpr const char* kHelp =
     "Rising, transit and setting of a star, deep-sky object, planet, the Sun or the Moon on a\n"
@@ -62,9 +63,6 @@ constexpr const char* kHelp =
     "the years 1900 to 2100; further out its places and the time scale (Delta T) slowly lose\n"
     "their accuracy.\n";
 
-// The longest range of days.
-constexpr long long kMostDays = 36600;
-
 // What the command line asks for.
 struct Request {
     std::string query;
@@ -93,6 +91,23 @@ struct Result {
     std::vector<Day> days;
 };
 
+// What is wrong with words that were all taken; empty: nothing.
+std::string WordsProblem(const Request& r) {
+    if (r.query.empty())
+        return "say which object (QUERY)";
+    if (!r.date)
+        return "--date is required";
+    if (!r.place)
+        return "--place is required";
+    if (r.precise && r.method)
+        return "--precise and --method exclude each other";
+    if (r.utc && r.zone)
+        return "--utc and --tz exclude each other";
+    if (r.days && r.to)
+        return "--days and --to exclude each other";
+    return {};
+}
+
 // Reads the words into a request; nothing, with the exit status in `status`, when the command
 // is to end (its help printed, or a usage error reported).
 std::optional<Request> Parse(int argc, char** argv, int& status) {
@@ -100,15 +115,7 @@ std::optional<Request> Parse(int argc, char** argv, int& status) {
     OptionTable table;
     table.Options = {DateOption(r.date),
                      PlaceOption(r.place),
-                     Option("--days", "N", "",
-                            [&r](const std::string& value) -> OptionRefusal {
-                                const std::optional<int> n = ParseInteger(value, 6);
-                                if (!n || *n < 1 || *n > kMostDays)
-                                    return "--days wants a number of days, 1 to " +
-                                           std::to_string(kMostDays) + ", got " + QuoteWord(value);
-                                r.days = n;
-                                return std::nullopt;
-                            }),
+                     DaysOption(r.days),
                      Option("--to", "YYYY-MM-DD", "",
                             [&r](const std::string& value) -> OptionRefusal {
                                 const std::optional<CalendarDate> d = ParseDate(value);
@@ -125,32 +132,10 @@ std::optional<Request> Parse(int argc, char** argv, int& status) {
                      FlagOption("--tsv", r.tsv)};
     table.TakeOperand = TakeQuery(r.query);
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
-    status = 0;
-    if (parsed.What == ParseResult::Status::Help) {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return std::nullopt;
-    }
-    const char* problem = nullptr;
-    std::string message;
-    if (parsed.What == ParseResult::Status::Refused)
-        message = parsed.Error.Message;
-    else if (r.query.empty())
-        problem = "say which object (QUERY)";
-    else if (!r.date)
-        problem = "--date is required";
-    else if (!r.place)
-        problem = "--place is required";
-    else if (r.precise && r.method)
-        problem = "--precise and --method exclude each other";
-    else if (r.utc && r.zone)
-        problem = "--utc and --tz exclude each other";
-    else if (r.days && r.to)
-        problem = "--days and --to exclude each other";
-    if (problem)
-        message = problem;
-    if (!message.empty()) {
-        status = FailUsage(kCommand, kUsage, message);
+    const std::string problem =
+        parsed.What == ParseResult::Status::Run ? WordsProblem(r) : std::string();
+    if (const std::optional<int> end = FinishParse(kCommand, kUsage, kHelp, parsed, problem)) {
+        status = *end;
         return std::nullopt;
     }
     if (r.to) {

@@ -153,8 +153,9 @@ def bayer_of(name):
     return greek, con
 
 
-def read_hipparcos(path):
-    """Stars of a star-data file: (RA h, Dec deg, HD, mag, spectral type)."""
+def star_data_records(path):
+    """The records of a star-data file as tuples: RA, Dec, dRA, dDec, parallax, HD, mag, B-V,
+    spectral type, flags, unused (the file's own units)."""
     d = open(path, "rb").read()
     if d[124:126] != b"SK":
         sys.exit("%s: not a star-data file" % path)
@@ -162,35 +163,24 @@ def read_hipparcos(path):
     off = 129 + 16 * nfields
     ntrixels = struct.unpack_from("<I", d, off)[0]
     off += 4
-    stars = []
     for i in range(ntrixels):
         _, start, count = struct.unpack_from("<III", d, off + 12 * i)
         for k in range(count):
-            ra, dec, _, _, _, hd, mag, _, sptype, _, _ = struct.unpack_from(
-                "<iiiiiihh2sBB", d, start + 32 * k)
-            stars.append((ra / 1e6, dec / 1e5, hd, mag / 100.0, sptype.decode("latin-1")))
-    return stars
+            yield struct.unpack_from("<iiiiiihh2sBB", d, start + 32 * k)
+
+
+def read_hipparcos(path):
+    """Stars of a star-data file: (RA h, Dec deg, HD, mag, spectral type)."""
+    return [(ra / 1e6, dec / 1e5, hd, mag / 100.0, sptype.decode("latin-1"))
+            for ra, dec, _, _, _, hd, mag, _, sptype, _, _ in star_data_records(path)]
 
 
 def read_hipparcos_motions(path):
     """Stars of a star-data file with their motions: (RA h, Dec deg at J2000, HD, mag, proper
     motion in right ascension (times the cosine of the declination) and in declination in mas a
     year, parallax in mas, RA h and Dec deg at J1991.25)."""
-    d = open(path, "rb").read()
-    if d[124:126] != b"SK":
-        sys.exit("%s: not a star-data file" % path)
-    nfields = struct.unpack_from("<H", d, 127)[0]
-    off = 129 + 16 * nfields
-    ntrixels = struct.unpack_from("<I", d, off)[0]
-    off += 4
-    stars = []
-    for i in range(ntrixels):
-        _, start, count = struct.unpack_from("<III", d, off + 12 * i)
-        for k in range(count):
-            ra, dec, dra, ddec, parallax, hd, mag, _, _, _, _ = struct.unpack_from(
-                "<iiiiiihh2sBB", d, start + 32 * k)
-            stars.append((ra / 1e6, dec / 1e5, hd, mag / 100.0, dra / 10.0, ddec / 10.0,
-                          parallax / 10.0))
+    stars = [(ra / 1e6, dec / 1e5, hd, mag / 100.0, dra / 10.0, ddec / 10.0, parallax / 10.0)
+             for ra, dec, dra, ddec, parallax, hd, mag, _, _, _, _ in star_data_records(path)]
     # The places are the Hipparcos epoch's, J1991.25, on the J2000 equator and equinox: the
     # proper motions take them to J2000.
     moved = []
