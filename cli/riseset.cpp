@@ -174,17 +174,6 @@ Result Compute(const Request& r, const SkyObject& object) {
     return result;
 }
 
-// HH:MM:SS of the time of day; a time that rounds to the day's end is its last second.
-std::string ClockText(double hours) {
-    long seconds = std::lround(hours * 3600.0);
-    if (seconds >= 86400)
-        seconds = 86399;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-    return buf;
-}
-
 std::string DateText(const CalendarDate& d) {
     return Format("%04d-%02d-%02d", d.Year, d.Month, d.Day);
 }

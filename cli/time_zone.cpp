@@ -97,6 +97,18 @@ std::string OffsetText(int seconds) {
     return buf;
 }
 
+std::string ClockText(double hours) {
+    long seconds = std::lround(hours * 3600.0);
+    if (seconds >= 86400)
+        seconds = 86399;
+    if (seconds < 0)
+        seconds = 0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return buf;
+}
+
 long long DaysFromCivil(int year, int month, int day) {
     // Counted in eras of 400 years from 0000-03-01, so that the leap day ends its year.
     const long long y = year - (month <= 2 ? 1 : 0);

@@ -25,6 +25,10 @@ struct ZoneOffset {
 // "+01:00", "-05:00", "+05:45" (and "+00:19:32" for an offset of whole seconds).
 std::string OffsetText(int seconds);
 
+// HH:MM:SS of a time of day in hours, to the nearest second; a time that rounds to the day's
+// end (23:59:59.5 and after) is its last second, 23:59:59, never 00:00:00 of the same day.
+std::string ClockText(double hours);
+
 // A civil date and the hours of its day (0 <= Hours < 24).
 struct CivilTime {
     CalendarDate Date;

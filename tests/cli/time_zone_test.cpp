@@ -119,6 +119,16 @@ TEST(TimeZone, RefusesNamesOutsideTheDatabase) {
     }
 }
 
+TEST(TimeZone, ClockTextsStayInTheirDay) {
+    EXPECT_EQ(ClockText(0.0), "00:00:00");
+    EXPECT_EQ(ClockText(12.5), "12:30:00");
+    EXPECT_EQ(ClockText(23.0 + 59.0 / 60 + 59.4 / 3600), "23:59:59");
+    // An event half a second or less before midnight is the day's last second.
+    EXPECT_EQ(ClockText(23.0 + 59.0 / 60 + 59.5 / 3600), "23:59:59");
+    EXPECT_EQ(ClockText(24.0 - 1e-9), "23:59:59");
+    EXPECT_EQ(ClockText(1.0 / 7200), "00:00:01"); // half a second rounds up
+}
+
 TEST(TimeZone, OffsetTexts) {
     EXPECT_EQ(OffsetText(3600), "+01:00");
     EXPECT_EQ(OffsetText(-18000), "-05:00");
