@@ -127,14 +127,6 @@ Vector MoonGeocentric(double tt) {
     return icrs;
 }
 
-// The barycentric position (au, ICRS axes) of the Sun or a planet at an instant of TT near the
-// Earth's state.
-Vector BarycentricPosition(SolarBody body, double tt, const EarthState& e) {
-    if (body == SolarBody::Sun)
-        return e.SunAt(tt);
-    return Sum(e.SunAt(tt), Heliocentric(int(body) - int(SolarBody::Moon), tt));
-}
-
 // What changes slowly with time and every place at an instant needs: the Earth's and the Sun's
 // motion, the turn from the GCRS to the true equator and equinox of date, and the apparent
 // sidereal time less the Earth rotation angle (the equation of the origins, with its sign).
@@ -252,7 +244,9 @@ class PreciseSkyModel : public SkyModel {
         for (int i = 0; i < 2; ++i) {
             const double then = here.tt - lightTime;
             seen = Difference(body == SolarBody::Moon ? Sum(here.earth.EarthAt(then), MoonAt(then))
-                                                      : BarycentricPosition(body, then, here.earth),
+                              : body == SolarBody::Sun
+                                  ? here.earth.SunAt(then)
+                                  : Sum(here.earth.SunAt(then), PlanetAt(int(body) - 1, then)),
                               here.position);
             distance = eraPm(seen.v);
             lightTime = distance / ERFA_DC;
@@ -323,6 +317,8 @@ class PreciseSkyModel : public SkyModel {
   protected:
     // The Moon's geocentric position at an instant of TT.
     virtual Vector MoonAt(double tt) const { return MoonGeocentric(tt); }
+    // Planet 1..7's heliocentric position at an instant of TT.
+    virtual Vector PlanetAt(int planet, double tt) const { return Heliocentric(planet, tt); }
 
     // The slow state of the instant asked for last is kept: the bodies of one instant (an
     // ephemeris of nine, the Moon's phase) share it. Not for several threads at once.
@@ -377,34 +373,48 @@ class PreciseSpanModel final : public PreciseSkyModel {
         return Observer(dayNumber, place, s);
     }
 
-    // The Moon from its positions a quarter of a day apart, by the cubic through the four
-    // nodes around the instant: within 0.2 km (0.1″).
+    // The Moon from its positions a quarter of a day apart, and the planets from theirs half a
+    // day apart, by the cubic through the four nodes around the instant: the Moon within 0.2 km
+    // (0.1″), the planets within metres.
     Vector MoonAt(double tt) const override {
-        const double at = (tt - moonFirst_) / kMoonStep;
+        return Interpolated(moon_, tt, [](double at) { return MoonGeocentric(at); });
+    }
+    Vector PlanetAt(int planet, double tt) const override {
+        return Interpolated(planets_[std::size_t(planet - 1)], tt,
+                            [planet](double at) { return Heliocentric(planet, at); });
+    }
+
+  private:
+    static constexpr double kNodeStep = 0.5; // days
+
+    // Positions at nodes `step` days apart from `first` (TT), computed when first asked for.
+    struct Track {
+        double step = 0, first = 0;
+        mutable std::vector<std::optional<Vector>> nodes;
+        Track(double every, double start, double end)
+            : step(every), first(std::floor(start / every) * every - every),
+              nodes(std::size_t(std::ceil((end - first) / every)) + 3) {}
+    };
+
+    template <typename Compute>
+    static Vector Interpolated(const Track& track, double tt, Compute compute) {
+        const double at = (tt - track.first) / track.step;
         const long k = long(std::floor(at)) - 1;
-        if (!(at >= 1) || std::size_t(k) + 3 >= moonNodes_.size())
-            return MoonGeocentric(tt);
+        if (!(at >= 1) || std::size_t(k) + 3 >= track.nodes.size())
+            return compute(tt);
         const double u = at - double(k + 1); // 0..1 between the second and the third node
         // Lagrange's weights for the nodes at -1, 0, 1, 2.
         const double w[4] = {-u * (u - 1) * (u - 2) / 6, (u + 1) * (u - 1) * (u - 2) / 2,
                              -(u + 1) * u * (u - 2) / 2, (u + 1) * u * (u - 1) / 6};
-        Vector moon;
+        Vector p;
         for (int n = 0; n < 4; ++n) {
-            const Vector& p = MoonNode(std::size_t(k + n));
+            std::optional<Vector>& node = track.nodes[std::size_t(k + n)];
+            if (!node)
+                node = compute(track.first + double(k + n) * track.step);
             for (int i = 0; i < 3; ++i)
-                moon.v[i] += w[n] * p.v[i];
+                p.v[i] += w[n] * node->v[i];
         }
-        return moon;
-    }
-
-  private:
-    static constexpr double kNodeStep = 0.5;  // days
-    static constexpr double kMoonStep = 0.25; // days
-
-    const Vector& MoonNode(std::size_t k) const {
-        if (!moonNodes_[k])
-            moonNodes_[k] = MoonGeocentric(moonFirst_ + double(k) * kMoonStep);
-        return *moonNodes_[k];
+        return p;
     }
 
     const SlowState& Node(std::size_t k) const {
@@ -430,10 +440,10 @@ class PreciseSpanModel final : public PreciseSkyModel {
 
     double first_;
     mutable std::vector<std::optional<SlowState>> nodes_;
-    // The Moon's nodes, in TT, from a node before the span's start to one after its end.
-    double moonFirst_ = std::floor(first_ / kMoonStep) * kMoonStep - kMoonStep;
-    mutable std::vector<std::optional<Vector>> moonNodes_ =
-        std::vector<std::optional<Vector>>(nodes_.size() * std::size_t(kNodeStep / kMoonStep) + 6);
+    // In TT, which runs ahead of universal time by ΔT: a day's margin either side.
+    Track moon_{0.25, first_ - 1, first_ + double(nodes_.size()) * kNodeStep + 1};
+    std::vector<Track> planets_ = std::vector<Track>(
+        7, Track(0.5, first_ - 1, first_ + double(nodes_.size()) * kNodeStep + 1));
 };
 
 std::unique_ptr<SkyModel> PreciseSkyModel::ForSpan(double start, double end) const {
