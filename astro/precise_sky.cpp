@@ -315,8 +315,19 @@ class PreciseSkyModel : public SkyModel {
     std::unique_ptr<SkyModel> ForSpan(double start, double end) const override;
 
   protected:
-    // The Moon's geocentric position at an instant of TT.
-    virtual Vector MoonAt(double tt) const { return MoonGeocentric(tt); }
+    // The Moon's geocentric position at an instant of TT. The series' answer is kept, and an
+    // instant seconds from it (the light time's) moves it along the Moon's velocity from
+    // eraMoon98 (good to a thousandth: a metre over the light time) instead of summing the
+    // series again.
+    virtual Vector MoonAt(double tt) const {
+        constexpr double kNear = 10.0 / ERFA_DAYSEC;
+        if (!moon_ || std::fabs(tt - moon_->tt) > kNear) {
+            double pv[2][3];
+            eraMoon98(kMjdZero, tt, pv);
+            moon_ = MoonState{tt, MoonGeocentric(tt), Of(pv[1])};
+        }
+        return EarthState::Moved(moon_->position, moon_->velocity, tt - moon_->tt);
+    }
     // Planet 1..7's heliocentric position at an instant of TT.
     virtual Vector PlanetAt(int planet, double tt) const { return Heliocentric(planet, tt); }
 
@@ -331,6 +342,11 @@ class PreciseSkyModel : public SkyModel {
 
   private:
     mutable std::optional<std::pair<double, SlowState>> last_;
+    struct MoonState {
+        double tt;
+        Vector position, velocity; // au, au/d
+    };
+    mutable std::optional<MoonState> moon_;
 };
 
 // The precise model for many instants of a span: the slow state computed at nodes half a day
