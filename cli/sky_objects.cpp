@@ -218,6 +218,7 @@ void AddUsualNames(std::vector<Entry>& all, std::size_t firstStar,
         Entry& star = all[firstStar + best];
         star.Keys.push_back(Folded(usual.Name));
         star.Object.Detail += ", IAU name " + usual.Name;
+        star.Object.IauName = usual.Name;
     }
 }
 
@@ -232,13 +233,14 @@ std::vector<Entry> AllObjects() {
         }
         all.push_back(std::move(e));
     };
-    add({SkyObject::Kind::Sun, 0, "Sun", 0, 0, ""}, {"Sun"});
-    add({SkyObject::Kind::Moon, 0, "Moon", 0, 0, ""}, {"Moon"});
+    add({SkyObject::Kind::Sun, 0, "Sun", 0, 0, "", 0, false, ""}, {"Sun"});
+    add({SkyObject::Kind::Moon, 0, "Moon", 0, 0, "", 0, false, ""}, {"Moon"});
     // The planets by their English names, and by the names the map's popup gives them.
     static constexpr const char* kEnglish[kPlanetCount + 1] = {
         "", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
     for (int p = 1; p <= kPlanetCount; ++p)
-        add({SkyObject::Kind::Planet, p, kEnglish[p], 0, 0, ""}, {kEnglish[p], PlanetNames[p]});
+        add({SkyObject::Kind::Planet, p, kEnglish[p], 0, 0, "", 0, false, ""},
+            {kEnglish[p], PlanetNames[p]});
 
     if (HGLOBAL stars = LoadStarsResource(nullptr)) {
         const std::size_t firstStar = all.size();
@@ -257,7 +259,8 @@ std::vector<Entry> AllObjects() {
                 names.push_back("#" + std::to_string(n));
                 add({SkyObject::Kind::Star, n, shown, r.Position.RA, r.Position.Dec,
                      "class " + std::to_string(r.Class) + ", spectral letter " +
-                         std::string(1, r.Spectral)},
+                         std::string(1, r.Spectral),
+                     r.Class, length > 0, ""},
                     names);
             }
         }
@@ -274,7 +277,7 @@ std::vector<Entry> AllObjects() {
                 name = first == std::string::npos ? "deep-sky object " + std::to_string(n)
                                                   : name.substr(first);
                 add({SkyObject::Kind::DeepSky, n, name, r.Position.RA, r.Position.Dec,
-                     std::string("kind ") + r.Kind},
+                     std::string("kind ") + r.Kind, 0, false, ""},
                     DeepSkyParts(name));
             }
         }
@@ -305,6 +308,18 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 }
 
 } // namespace
+
+std::vector<SkyObject> NamedStars(int faintest) {
+    std::vector<SkyObject> stars;
+    for (const Entry& e : Objects())
+        if (e.Object.What == SkyObject::Kind::Star && e.Object.Named && e.Object.Class <= faintest)
+            stars.push_back(e.Object);
+    return stars;
+}
+
+std::string ShortName(const SkyObject& object) {
+    return object.IauName.empty() ? object.Name : object.IauName;
+}
 
 std::optional<SkyObject> FindSkyObject(const std::string& query) {
     const std::string key = FoldedQuery(query);
