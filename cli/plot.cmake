@@ -1,0 +1,3 @@
+# noxsky plot: altitudes over a night drawn through the drawing layer, written as render writes
+# its charts (PNG, or SVG and PDF from a recording).
+target_sources(noxsky_render PRIVATE ${CMAKE_CURRENT_LIST_DIR}/plot.cpp)
