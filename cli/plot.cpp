@@ -594,7 +594,10 @@ int RunPlot(int argc, char** argv) {
 
     if (!o.output.empty()) {
         const PlotPicture picture(o, place, curves, times, layout, title);
-        Framebuffer pixels(o.width, o.height, colors.panel);
+        // A framebuffer's pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+        const COLORREF panel = colors.panel;
+        Framebuffer pixels(o.width, o.height,
+                           (panel & 0xFF) << 16 | (panel & 0xFF00) | (panel >> 16 & 0xFF));
         std::string bytes, error;
         if (format == "png") {
             picture.Draw(pixels, nullptr);

@@ -2,7 +2,7 @@
 // (tests/cli/data/events_peer.tsv): the Moon's phases, perigees and apogees, the equinoxes and
 // solstices, the planets' oppositions and conjunctions with the Sun, the greatest elongations
 // of Mercury and Venus, and the lunar and solar eclipses (on Earth, and as seen from a few
-// places), over several years. A developer's check only: the package is never a dependency of
+// places), over several years; and the Moon's and the planets' conjunctions of 2027. A developer's check only: the package is never a dependency of
 // the programs.
 //
 //   mkdir /tmp/peer && cd /tmp/peer && npm install astronomy-engine@2
@@ -86,6 +86,35 @@ for (const [lon, lat] of places) {
     // Only where the Sun is up at the greatest eclipse, as the peer reports the rest too.
     if (e.peak.altitude > 0)
       row("solar_eclipse_here", `${lon},${lat}`, e.kind, e.peak.time, e.obscuration.toFixed(3));
+  }
+}
+
+// Conjunctions of the Moon and the planets with each other in 2027: the same geocentric
+// ecliptic longitude of date, closer than noxsky's limit of 4 degrees (the object names the two,
+// "Moon+Venus"; the value is the separation).
+const movers = ["Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"];
+const ecliptic = (body, t) => A.Ecliptic(A.GeoVector(body, t, true));
+const wrapped = (a) => ((a % 360) + 540) % 360 - 180;
+for (let i = 0; i < movers.length; ++i) {
+  for (let j = i + 1; j < movers.length; ++j) {
+    const f = (t) => wrapped(ecliptic(movers[i], t).elon - ecliptic(movers[j], t).elon);
+    const step = movers[i] === "Moon" ? 0.25 : 1;
+    let t = A.MakeTime(new Date(Date.UTC(2027, 0, 1)));
+    const stop = A.MakeTime(new Date(Date.UTC(2028, 0, 1)));
+    for (; t.ut < stop.ut; t = t.AddDays(step)) {
+      const u = t.AddDays(step);
+      const a = f(t), b = f(u);
+      if (a < 0 && b >= 0 || a >= 0 && b < 0) {
+        if (Math.abs(a) > 90 || Math.abs(b) > 90) continue;
+        // The peer's search wants the function ascending.
+        const g = a < b ? f : (x) => -f(x);
+        const found = A.Search(g, t, u, { dt_tolerance_seconds: 0.1 });
+        const separation = A.AngleBetween(A.GeoVector(movers[i], found, true),
+                                          A.GeoVector(movers[j], found, true));
+        if (separation < 4)
+          row("conjunction", `${movers[i]}+${movers[j]}`, "-", found, separation.toFixed(2));
+      }
+    }
   }
 }
 
