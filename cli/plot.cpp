@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "astro/precise_sky.h"
 #include "cli/command.h"
 #include "cli/observer.h"
 #include "cli/options.h"
@@ -51,7 +52,8 @@ constexpr const char* kHelp =
     "                             instant (every 5 minutes): the time, the object, its\n"
     "                             altitude and azimuth (degrees, from north through east),\n"
     "                             and the pixel (x, y) the curve passes through there (\"-\"\n"
-    "                             outside the plotted altitudes); --output is then optional\n"
+    "                             outside the plotted altitudes) and the curve's colour\n"
+    "                             (#RRGGBB); --output is then optional\n"
     "The altitude is the apparent one, with the standard refraction, and of the upper limb\n"
     "for the Sun and the Moon (topocentric, from the precise model): a curve meets the\n"
     "horizon when noxsky riseset says the object rises or sets. The plot shows altitudes from\n"
@@ -555,7 +557,10 @@ int RunPlot(int argc, char** argv) {
             c.object.What == SkyObject::Kind::Sun || c.object.What == SkyObject::Kind::Moon;
         for (double t : times) {
             const ApparentPlace p = PlaceOf(model, c.object, t, &place);
-            c.altitude.push_back((p.SeenAltitude + (disc ? p.SemiDiameter : 0)) * 180 / M_PI);
+            // The refraction of the upper limb itself, so that the curve meets the horizon
+            // where the rising and setting are timed.
+            const double limb = p.Altitude + (disc ? p.SemiDiameter : 0);
+            c.altitude.push_back((limb + StandardRefraction(limb)) * 180 / M_PI);
             c.azimuth.push_back(p.Azimuth * 180 / M_PI);
         }
     }
@@ -621,7 +626,7 @@ int RunPlot(int argc, char** argv) {
     if (o.tsv) {
         Table out({TableColumn(o.utc ? "time_ut" : "time_lmt"), TableColumn("object"),
                    TableColumn("altitude_deg"), TableColumn("azimuth_deg"), TableColumn("x"),
-                   TableColumn("y")});
+                   TableColumn("y"), TableColumn("colour")});
         const double offset = o.utc ? 0.0 : place.LongitudeDegrees / 15.0;
         for (std::size_t i = 0; i < times.size(); ++i)
             for (const Curve& c : curves) {
@@ -629,7 +634,9 @@ int RunPlot(int argc, char** argv) {
                 out.AddRow({ClockText(times[i], offset), Label(c.object),
                             Format("%.3f", c.altitude[i]), Format("%.3f", c.azimuth[i]),
                             std::to_string(Layout::Pixel(layout.X(times[i]))),
-                            shown ? std::to_string(Layout::Pixel(layout.Y(c.altitude[i]))) : "-"});
+                            shown ? std::to_string(Layout::Pixel(layout.Y(c.altitude[i]))) : "-",
+                            Format("#%02X%02X%02X", unsigned(c.color & 0xFF),
+                                   unsigned(c.color >> 8 & 0xFF), unsigned(c.color >> 16 & 0xFF))});
             }
         out.Write(true);
     }
