@@ -17,6 +17,7 @@
 #include "cli/command.h"
 #include "cli/observer.h"
 #include "cli/options.h"
+#include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
 #include "scene/map_state.h"
@@ -106,8 +107,6 @@ int Ephem(int argc, char** argv) {
         return Fail("--time is required");
     }
 
-    static constexpr const char* kPlanetNames[kPlanetCount + 1] = {
-        "", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
     std::vector<Body> bodies;
     double lst = 0;
     double moonPhase = 0;
@@ -119,7 +118,7 @@ int Ephem(int argc, char** argv) {
         for (int b = int(SolarBody::Sun); b <= int(SolarBody::Neptune); ++b) {
             const ApparentPlace a =
                 model.Body(SolarBody(b), instant, o.place.has_value() ? &place : nullptr);
-            const char* name = b == 0 ? "Sun" : b == 1 ? "Moon" : kPlanetNames[b - 1];
+            const char* name = b == 0 ? "Sun" : b == 1 ? "Moon" : PlanetEnglishName(b - 1);
             bodies.push_back({name, a.RightAscension, a.Declination, a.SeenAltitude,
                               NormalizeRadians(a.Azimuth + DegToRad(180.0))});
             lst = a.SiderealHours;
@@ -146,7 +145,7 @@ int Ephem(int argc, char** argv) {
         bodies.push_back({"Moon", markers.MoonMarker.RA, markers.MoonMarker.Dec});
         for (int p = 1; p <= kPlanetCount; ++p) {
             bodies.push_back(
-                {kPlanetNames[p], markers.PlanetMarkers[p].RA, markers.PlanetMarkers[p].Dec});
+                {PlanetEnglishName(p), markers.PlanetMarkers[p].RA, markers.PlanetMarkers[p].Dec});
         }
         if (o.place.has_value()) {
             // The place as the map holds it (single precision), and the sidereal time as the

@@ -166,6 +166,9 @@ int Find(int argc, char** argv) {
         row.push_back(Format("%.3f", *altitude));
         row.push_back(Format("%.3f", *azimuth));
     }
+    std::string designations;
+    for (const std::string& d : object->Designations)
+        designations += (designations.empty() ? "" : ", ") + d;
     if (o.viewGiven) {
         for (const char* name : {"in_view", "x_px", "y_px"})
             columns.push_back(TableColumn(name).TsvOnly());
@@ -182,6 +185,8 @@ int Find(int argc, char** argv) {
                                                  ? Format(" (%s %d, %s)", KindName(object->What),
                                                           object->Number, object->Detail.c_str())
                                                  : ""));
+    if (!designations.empty())
+        out.TextBefore.push_back("  designations " + designations);
     out.TextBefore.push_back(
         Format("  right ascension %s, declination %s (%s)", HoursText(ra).c_str(),
                DegreesText(RadToDeg(dec)).c_str(),

@@ -264,7 +264,9 @@ class PlotPicture {
     // Each column of the plot in the shade of the Sun's altitude at its instant.
     void Shading(HDC dc) const {
         const Layout& l = layout_;
-        const SkyObject sun{SkyObject::Kind::Sun, 0, "Sun", 0, 0, "", 0, false, ""};
+        SkyObject sun;
+        sun.What = SkyObject::Kind::Sun;
+        sun.Name = "Sun";
         const SkyModel& model = PreciseSkyModel();
         int runStart = l.left, runShade = -1;
         for (int x = l.left; x <= l.right; ++x) {

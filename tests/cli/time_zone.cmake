@@ -1,0 +1,3 @@
+add_executable(cli_time_zone_test ${CMAKE_CURRENT_LIST_DIR}/time_zone_test.cpp)
+target_link_libraries(cli_time_zone_test PRIVATE GTest::gtest_main nox_cli_time_zone)
+gtest_discover_tests(cli_time_zone_test)
