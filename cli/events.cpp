@@ -1,5 +1,5 @@
-// noxsky events --from DATE [--to DATE] [--place LON,LAT] [--utc] [--tsv]: what happens in the
-// sky from one day to another, one line per event in time order, from the precise model
+// noxsky events --from DATE [--to DATE] [--place LON,LAT] [--tz ZONE | --utc] [--tsv]: what happens
+// in the sky from one day to another, one line per event in time order, from the precise model
 // (astro/sky_events.h).
 #include <algorithm>
 #include <cmath>
@@ -12,16 +12,18 @@
 #include "astro/calendar.h"
 #include "astro/sky_events.h"
 #include "cli/command.h"
-#include "cli/observer.h"
 #include "cli/options.h"
+#include "cli/shown_clock.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
+#include "cli/time_zone.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: noxsky events --from YYYY-MM-DD [--to YYYY-MM-DD]\n"
-                               "                     [--place LON_DEG,LAT_DEG] [--utc] [--tsv]\n";
+constexpr const char* kUsage =
+    "usage: noxsky events --from YYYY-MM-DD [--to YYYY-MM-DD]\n"
+    "                     [--place LON_DEG,LAT_DEG] [--tz ZONE | --utc] [--tsv]\n";
 
 // The brightness classes of the name table's stars that conjunctions are looked for with.
 constexpr int kFaintestEventStar = 2;
@@ -48,10 +50,13 @@ const std::string kHelp = Format(
     "  --place LON_DEG,LAT_DEG    observer, degrees east (-180..180) and north (-90..90):\n"
     "                             the days and times in its local mean time, and solar\n"
     "                             eclipses as seen there\n"
+    "  --tz ZONE                  the days and times in a time zone's civil time: a name\n"
+    "                             of the system's zone database (\"Europe/Oslo\") or \"local\"\n"
     "  --utc                      the days and times in universal time (the default without\n"
-    "                             --place)\n"
+    "                             --place and --tz)\n"
     "  --tsv                      tab-separated rows under a header line: the time to the\n"
-    "                             second (YYYY-MM-DDTHH:MM:SS), the event's word, the object,\n"
+    "                             second (YYYY-MM-DDTHH:MM:SS, with --tz and the zone's\n"
+    "                             offset), the event's word, the object,\n"
     "                             the other object, the value (km, au, degrees or magnitude),\n"
     "                             the kind and the details\n",
     kConjunctionLimitDegrees);
@@ -59,6 +64,7 @@ const std::string kHelp = Format(
 struct Options {
     std::optional<CalendarDate> from, to;
     std::optional<ObserverPlace> place;
+    std::optional<TimeZone> zone;
     bool utc = false;
     bool tsv = false;
 };
@@ -80,12 +86,6 @@ Option DayOption(const char* name, std::optional<CalendarDate>& date, const char
                 return OptionRefusal();
             }};
 }
-
-// The observer's clock: hours added to universal time.
-struct Clock {
-    double offsetHours = 0;
-    bool universal = true;
-};
 
 const char* const kPhaseWords[] = {"new_moon", "first_quarter", "full_moon", "last_quarter"};
 const char* const kPhaseText[] = {"new Moon", "first quarter Moon", "full Moon",
@@ -124,33 +124,15 @@ std::string Degrees(double value, char positive, char negative) {
 // Writes the events found as a table.
 class EventTable {
   public:
-    EventTable(const Clock& clock, const std::vector<EventStar>& stars)
+    EventTable(const ShownClock& clock, const std::vector<EventStar>& stars)
         : clock_(clock), stars_(stars),
-          table_({TableColumn(clock.universal ? "time_ut" : "time_lmt", "", 16),
-                  TableColumn("event", "", 0), TableColumn("object").TsvOnly(),
-                  TableColumn("other").TsvOnly(), TableColumn("value").TsvOnly(),
-                  TableColumn("kind").TsvOnly(), TableColumn("detail").TsvOnly()}) {}
+          table_({TableColumn(clock.Column(), "", 16), TableColumn("event", "", 0),
+                  TableColumn("object").TsvOnly(), TableColumn("other").TsvOnly(),
+                  TableColumn("value").TsvOnly(), TableColumn("kind").TsvOnly(),
+                  TableColumn("detail").TsvOnly()}) {}
 
-    // The date and time on the clock, to the second or (`minutes`) to the minute.
-    std::string When(double t, bool minutes, bool withDate = true) const {
-        const double shown = t + clock_.offsetHours / 24.0;
-        const double unit = minutes ? 1440.0 : 86400.0;
-        const double rounded = std::round(shown * unit) / unit;
-        const double day = std::floor(rounded);
-        std::uint16_t year = 0;
-        std::uint8_t month = 0;
-        double dayOfMonth = 0;
-        DateOfDayNumber(day, year, month, dayOfMonth);
-        const long seconds = std::lround((rounded - day) * 86400.0);
-        const std::string clock =
-            minutes ? Format("%02ld:%02ld", seconds / 3600, seconds / 60 % 60)
-                    : Format("%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-        if (!withDate)
-            return clock;
-        return Format("%04d-%02d-%02d%s", int(year), int(month), int(std::floor(dayOfMonth)),
-                      minutes ? " " : "T") +
-               clock;
-    }
+    std::string When(double t, bool minutes) const { return clock_.Text(t, minutes); }
+    std::string Clock(double t) const { return clock_.ClockText(t); }
 
     void Add(const SkyEvent& e) {
         switch (e.What) {
@@ -231,14 +213,11 @@ class EventTable {
     }
 
     void LunarEclipse(const SkyEvent& e) {
-        std::string contacts = "penumbra " + When(e.PenumbralBegin, true, false) + "-" +
-                               When(e.PenumbralEnd, true, false);
+        std::string contacts = "penumbra " + Clock(e.PenumbralBegin) + "-" + Clock(e.PenumbralEnd);
         if (e.PartialBegin)
-            contacts += ", umbra " + When(*e.PartialBegin, true, false) + "-" +
-                        When(*e.PartialEnd, true, false);
+            contacts += ", umbra " + Clock(*e.PartialBegin) + "-" + Clock(*e.PartialEnd);
         if (e.TotalBegin)
-            contacts += ", total " + When(*e.TotalBegin, true, false) + "-" +
-                        When(*e.TotalEnd, true, false);
+            contacts += ", total " + Clock(*e.TotalBegin) + "-" + Clock(*e.TotalEnd);
         const std::string kind = KindWord(e.Eclipse);
         const std::string magnitude = e.Eclipse == EclipseKind::Penumbral
                                           ? Format("penumbral magnitude %.3f", e.PenumbralMagnitude)
@@ -262,10 +241,9 @@ class EventTable {
             return;
         const LocalEclipse& l = *e.Local;
         const std::string here = KindWord(l.Kind);
-        std::string times = When(l.Begin, true, false) + "-" + When(l.End, true, false);
+        std::string times = Clock(l.Begin) + "-" + Clock(l.End);
         if (l.CentralBegin)
-            times += ", " + here + " " + When(*l.CentralBegin, true, false) + "-" +
-                     When(*l.CentralEnd, true, false);
+            times += ", " + here + " " + Clock(*l.CentralBegin) + "-" + Clock(*l.CentralEnd);
         std::string seen;
         if (!l.Seen)
             seen = "not seen: the Sun is below the horizon";
@@ -283,7 +261,7 @@ class EventTable {
                 " (" + detail + ")");
     }
 
-    Clock clock_;
+    ShownClock clock_;
     const std::vector<EventStar>& stars_;
     Table table_;
     std::vector<std::pair<double, std::vector<TableCell>>> rows_;
@@ -299,8 +277,9 @@ std::vector<EventStar> EventStars() {
 int RunEvents(int argc, char** argv) {
     Options o;
     OptionTable table;
-    table.Options = {DayOption("--from", o.from, ""), DayOption("--to", o.to, ""),
-                     PlaceOption(o.place), FlagOption("--utc", o.utc), FlagOption("--tsv", o.tsv)};
+    table.Options = {
+        DayOption("--from", o.from, ""), DayOption("--to", o.to, ""), PlaceOption(o.place),
+        TimeZoneOption(o.zone),          FlagOption("--utc", o.utc),  FlagOption("--tsv", o.tsv)};
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
     if (parsed.What == ParseResult::Status::Help) {
         std::fputs(kUsage, stdout);
@@ -311,13 +290,15 @@ int RunEvents(int argc, char** argv) {
         return Fail(parsed.Error.Message);
     if (!o.from)
         return Fail("--from is required");
+    if (o.zone && o.utc)
+        return Fail("--tz and --utc exclude each other");
     const CalendarDate last = o.to.value_or(*o.from);
-    Clock clock;
-    clock.universal = o.utc || !o.place;
-    clock.offsetHours = clock.universal ? 0.0 : o.place->LongitudeDegrees / 15.0;
-    const double longitude = o.place ? o.place->LongitudeDegrees : 0.0;
-    const double start = InstantOf(*o.from, 0.0, longitude, clock.universal);
-    const double end = InstantOf(last, 24.0, longitude, clock.universal);
+    const ShownClock clock = o.zone              ? ShownClock::Zone(*o.zone)
+                             : o.utc || !o.place ? ShownClock::Universal()
+                                                 : ShownClock::LocalMean(o.place->LongitudeDegrees);
+    const double start = clock.InstantOf(*o.from, 0.0);
+    const double end =
+        clock.InstantOf(CivilFromDays(DaysFromCivil(last.Year, last.Month, last.Day) + 1), 0.0);
     if (end <= start)
         return Fail("--to is before --from");
     if (end - start > kLongestSpan + 1)
@@ -336,12 +317,9 @@ int RunEvents(int argc, char** argv) {
     EventTable out(clock, search.Stars);
     for (const SkyEvent& e : events)
         out.Add(e);
-    const std::string zone =
-        clock.universal ? "universal time"
-                        : "local mean time at " + Degrees(o.place->LongitudeDegrees, 'E', 'W');
-    out.Write(o.tsv,
-              Format("Events from %04d-%02d-%02d to %04d-%02d-%02d (%s)", o.from->Year,
-                     o.from->Month, o.from->Day, last.Year, last.Month, last.Day, zone.c_str()));
+    out.Write(o.tsv, Format("Events from %04d-%02d-%02d to %04d-%02d-%02d (%s)", o.from->Year,
+                            o.from->Month, o.from->Day, last.Year, last.Month, last.Day,
+                            clock.Name().c_str()));
     return 0;
 }
 

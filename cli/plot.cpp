@@ -14,11 +14,12 @@
 #include "astro/calendar.h"
 #include "astro/precise_sky.h"
 #include "cli/command.h"
-#include "cli/observer.h"
 #include "cli/options.h"
+#include "cli/shown_clock.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
+#include "cli/time_zone.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
@@ -28,8 +29,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: noxsky plot --output FILE.png|FILE.svg|FILE.pdf OBJECT... --date YYYY-MM-DD\n"
-    "                   --place LON_DEG,LAT_DEG [--utc] [--start HH:MM] [--hours N]\n"
-    "                   [--size WxH] [--style screen|print] [--format png|svg|pdf] [--tsv]\n";
+    "                   --place LON_DEG,LAT_DEG [--tz ZONE | --utc] [--start HH:MM]\n"
+    "                   [--hours N] [--size WxH] [--style screen|print] [--format png|svg|pdf]\n"
+    "                   [--tsv]\n";
 
 constexpr const char* kHelp =
     "The altitude of each OBJECT (the Sun, the Moon, a planet, a star or a deep-sky object,\n"
@@ -41,6 +43,8 @@ constexpr const char* kHelp =
     "  --output FILE              the picture: PNG, SVG or PDF by its extension (or --format)\n"
     "  --date YYYY-MM-DD          the day the span starts on\n"
     "  --place LON_DEG,LAT_DEG    observer, degrees east (-180..180) and north (-90..90)\n"
+    "  --tz ZONE                  the clock is a time zone's civil time: a name of the\n"
+    "                             system's zone database (\"Europe/Oslo\") or \"local\"\n"
     "  --utc                      the clock is universal time (default: local mean time at\n"
     "                             the place)\n"
     "  --start HH:MM              where the span starts on the date (default 12:00)\n"
@@ -68,6 +72,7 @@ struct PlotOptions {
     std::optional<ObserverPlace> place;
     std::optional<ClockTime> start;
     double hours = 24;
+    std::optional<TimeZone> zone;
     bool utc = false;
     bool tsv = false;
     bool print = false;
@@ -233,10 +238,11 @@ bool Overlaps(const RECT& a, const RECT& b) {
 
 class PlotPicture {
   public:
-    PlotPicture(const PlotOptions& o, const GeoPlace& place, const std::vector<Curve>& curves,
-                const std::vector<double>& times, const Layout& layout, const std::string& title)
-        : o_(o), place_(place), curves_(curves), times_(times), layout_(layout), title_(title),
-          colors_(o.print ? kPrint : kScreen) {}
+    PlotPicture(const PlotOptions& o, const ShownClock& clock, const GeoPlace& place,
+                const std::vector<Curve>& curves, const std::vector<double>& times,
+                const Layout& layout, const std::string& title)
+        : o_(o), clock_(clock), place_(place), curves_(curves), times_(times), layout_(layout),
+          title_(title), colors_(o.print ? kPrint : kScreen) {}
 
     // Draws the plot into `pixels`, recording what it draws into `recording` when not null.
     void Draw(Framebuffer& pixels, Recording* recording) const {
@@ -315,16 +321,19 @@ class PlotPicture {
     // A tick at each whole hour of the clock, and its label where there is room.
     void Hours(HDC dc) const {
         const Layout& l = layout_;
-        const double offset = o_.utc ? 0.0 : place_.LongitudeDegrees / 15.0; // hours
         const double perHour = (l.right - 1 - l.left) / ((l.end - l.start) * 24);
         const SIZE wide = TextSize(dc, "00:00");
         int every = 1;
         while (every < 24 && every * perHour < wide.cx + 8)
             every = every < 3 ? every + 1 : every < 6 ? 6 : 12;
-        const double firstHour = std::ceil((l.start * 24 + offset) - 1e-9);
-        for (double h = firstHour; (h - offset) / 24 <= l.end + 1e-9; ++h) {
-            const int x = Layout::Pixel(l.X((h - offset) / 24));
-            const int hour = int(std::fmod(std::fmod(h, 24) + 24, 24));
+        // The whole hours of the clock, an hour apart (a change of the zone's offset by whole
+        // hours keeps them whole).
+        const double civil = (l.start + clock_.OffsetHours(l.start) / 24) * 24;
+        for (double t = l.start + (std::ceil(civil - 1e-9) - civil) / 24; t <= l.end + 1e-9;
+             t += 1.0 / 24) {
+            const int x = Layout::Pixel(l.X(t));
+            const int hour =
+                int(std::lround(std::fmod((t + clock_.OffsetHours(t) / 24) * 24, 24.0))) % 24;
             Line(dc, x, l.bottom, x, l.bottom + 4, colors_.frame);
             if (hour % every != 0)
                 continue;
@@ -412,6 +421,7 @@ class PlotPicture {
     }
 
     const PlotOptions& o_;
+    const ShownClock& clock_;
     GeoPlace place_;
     const std::vector<Curve>& curves_;
     const std::vector<double>& times_;
@@ -430,18 +440,6 @@ bool EndsWith(const std::string& text, std::string_view ending) {
     return true;
 }
 
-std::string ClockText(double t, double offsetHours) {
-    const double shown = std::round((t + offsetHours / 24) * 1440) / 1440;
-    const double day = std::floor(shown);
-    std::uint16_t year = 0;
-    std::uint8_t month = 0;
-    double dayOfMonth = 0;
-    DateOfDayNumber(day, year, month, dayOfMonth);
-    const long minutes = std::lround((shown - day) * 1440);
-    return Format("%04d-%02d-%02dT%02ld:%02ld", int(year), int(month), int(dayOfMonth),
-                  minutes / 60, minutes % 60);
-}
-
 int RunPlot(int argc, char** argv) {
     PlotOptions o;
     OptionTable table;
@@ -458,6 +456,7 @@ int RunPlot(int argc, char** argv) {
         DateOption(o.date),
         PlaceOption(o.place),
         FlagOption("--utc", o.utc),
+        TimeZoneOption(o.zone),
         FlagOption("--tsv", o.tsv),
         {"--start", "HH:MM", "",
          [&o](const std::string& v) -> OptionRefusal {
@@ -516,6 +515,8 @@ int RunPlot(int argc, char** argv) {
         return Fail("at most 12 objects fit in one plot");
     if (!o.date)
         return Fail("--date is required");
+    if (o.zone && o.utc)
+        return Fail("--tz and --utc exclude each other");
     if (!o.place)
         return Fail("--place is required");
     if (o.output.empty() && !o.tsv)
@@ -546,7 +547,10 @@ int RunPlot(int argc, char** argv) {
     Layout layout;
     layout.width = o.width;
     layout.height = o.height;
-    layout.start = InstantOf(*o.date, startHours, place.LongitudeDegrees, o.utc);
+    const ShownClock clock = o.zone  ? ShownClock::Zone(*o.zone)
+                             : o.utc ? ShownClock::Universal()
+                                     : ShownClock::LocalMean(place.LongitudeDegrees);
+    layout.start = clock.InstantOf(*o.date, startHours);
     layout.end = layout.start + o.hours / 24;
     std::vector<double> times;
     const int samples = int(std::lround(o.hours * 60 / kSampleMinutes));
@@ -591,16 +595,15 @@ int RunPlot(int argc, char** argv) {
     layout.top = 34;
     layout.bottom = o.height - 30 - 18 * legendRows;
 
-    const std::string zone = o.utc ? "universal time" : "local mean time";
     const std::string title = Latin1(
         Format("Altitudes on %04d-%02d-%02d from %02d:%02d at %.2f\u00B0 %c, %.2f\u00B0 %c (%s)",
                o.date->Year, o.date->Month, o.date->Day, int(startHours),
                int(std::lround(startHours * 60)) % 60, std::fabs(place.LatitudeDegrees),
                place.LatitudeDegrees < 0 ? 'S' : 'N', std::fabs(place.LongitudeDegrees),
-               place.LongitudeDegrees < 0 ? 'W' : 'E', zone.c_str()));
+               place.LongitudeDegrees < 0 ? 'W' : 'E', clock.Name().c_str()));
 
     if (!o.output.empty()) {
-        const PlotPicture picture(o, place, curves, times, layout, title);
+        const PlotPicture picture(o, clock, place, curves, times, layout, title);
         // A framebuffer's pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
         const COLORREF panel = colors.panel;
         Framebuffer pixels(o.width, o.height,
@@ -626,14 +629,13 @@ int RunPlot(int argc, char** argv) {
     }
 
     if (o.tsv) {
-        Table out({TableColumn(o.utc ? "time_ut" : "time_lmt"), TableColumn("object"),
-                   TableColumn("altitude_deg"), TableColumn("azimuth_deg"), TableColumn("x"),
-                   TableColumn("y"), TableColumn("colour")});
-        const double offset = o.utc ? 0.0 : place.LongitudeDegrees / 15.0;
+        Table out({TableColumn(clock.Column()), TableColumn("object"), TableColumn("altitude_deg"),
+                   TableColumn("azimuth_deg"), TableColumn("x"), TableColumn("y"),
+                   TableColumn("colour")});
         for (std::size_t i = 0; i < times.size(); ++i)
             for (const Curve& c : curves) {
                 const bool shown = c.altitude[i] >= kLowest && c.altitude[i] <= kHighest;
-                out.AddRow({ClockText(times[i], offset), Label(c.object),
+                out.AddRow({clock.Text(times[i], false), Label(c.object),
                             Format("%.3f", c.altitude[i]), Format("%.3f", c.azimuth[i]),
                             std::to_string(Layout::Pixel(layout.X(times[i]))),
                             shown ? std::to_string(Layout::Pixel(layout.Y(c.altitude[i]))) : "-",

@@ -159,7 +159,7 @@ TEST(NoxskyEvents, TextAndClock) {
     // from Luxor as total.
     const ProgramRun luxor = Noxsky("events --from 2027-08-02 --place 32.65,25.7");
     ASSERT_EQ(luxor.Status, 0) << luxor.Err;
-    EXPECT_NE(luxor.Out.find("(local mean time at 32.6\u00B0 E)"), std::string::npos) << luxor.Out;
+    EXPECT_NE(luxor.Out.find("(local mean time at 32.65\u00B0 E)"), std::string::npos) << luxor.Out;
     EXPECT_NE(luxor.Out.find("total solar eclipse, greatest at 25.5\u00B0 N, 33.2\u00B0 E"),
               std::string::npos)
         << luxor.Out;
@@ -169,6 +169,12 @@ TEST(NoxskyEvents, TextAndClock) {
     ASSERT_EQ(night.Status, 0) << night.Err;
     EXPECT_NE(night.Out.find("not seen: the Sun is below the horizon"), std::string::npos)
         << night.Out;
+    // A zone's civil time, with its offset in the TSV.
+    const ProgramRun oslo = Noxsky("events --from 2027-03-30 --tz Europe/Oslo --tsv");
+    ASSERT_EQ(oslo.Status, 0) << oslo.Err;
+    EXPECT_EQ(oslo.Out.rfind("time_local\tevent\t", 0), 0u) << oslo.Out;
+    EXPECT_NE(oslo.Out.find("\n2027-03-30T02:54:4"), std::string::npos) << oslo.Out;
+    EXPECT_NE(oslo.Out.find("+02:00\tlast_quarter\tMoon"), std::string::npos) << oslo.Out;
     const ProgramRun quiet = Noxsky("events --from 2027-01-02 --to 2027-01-02");
     EXPECT_EQ(quiet.Status, 0);
     EXPECT_NE(quiet.Out.find("Events from 2027-01-02 to 2027-01-02 (universal time)"),
@@ -188,6 +194,8 @@ TEST(NoxskyEvents, RefusesWordsItCannotUse) {
              Case{"events --from 1900-01-01 --to 2100-01-01", "longer than a century"},
              Case{"events --from 2027-01-01 --place 200,10", "--place"},
              Case{"events --from 2027-01-01 Moon", "unexpected argument 'Moon'"},
+             Case{"events --from 2027-01-01 --tz UTC --utc", "--tz and --utc exclude each other"},
+             Case{"events --from 2027-01-01 --tz Mars/Base", "unknown time zone"},
          }) {
         const ProgramRun run = Noxsky(c.args);
         EXPECT_EQ(run.Status, 2) << c.args;

@@ -195,6 +195,19 @@ TEST_F(NoxskyPlot, CurvesStandWhereTheSamplesSayAndMeetTheHorizonAtTheRisings) {
     EXPECT_GE(crossings, 6);
 }
 
+// On a zone's clock the samples carry its offset, which changes with daylight saving; the
+// samples stay five minutes apart.
+TEST_F(NoxskyPlot, SamplesOnAZonesClock) {
+    const ProgramRun run = Noxsky("plot Sun --date 2027-03-28 --place 10.75,59.91 --tz Europe/Oslo "
+                                  "--start 00:00 --hours 6 --tsv");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("time_local\tobject\t", 0), 0u) << run.Out;
+    const std::size_t before = run.Out.find("\n2027-03-28T01:55:00+01:00\tSun\t");
+    ASSERT_NE(before, std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("\n2027-03-28T03:00:00+02:00\tSun\t"), run.Out.find('\n', before + 1))
+        << run.Out;
+}
+
 TEST_F(NoxskyPlot, RefusesWordsItCannotUse) {
     struct Case {
         std::vector<std::string> args;
