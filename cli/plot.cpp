@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,7 +93,7 @@ struct Palette {
     COLORREF panel, text, grid, horizon, frame;
     COLORREF shade[5]; // night, astronomical, nautical, civil twilight, day
     COLORREF sun, moon;
-    COLORREF curves[7];
+    COLORREF curves[10];
 };
 
 constexpr Palette kScreen = {
@@ -105,7 +106,8 @@ constexpr Palette kScreen = {
     RGB(255, 214, 0),
     RGB(215, 215, 215),
     {RGB(255, 110, 110), RGB(110, 205, 255), RGB(130, 250, 0), RGB(255, 160, 30),
-     RGB(200, 125, 255), RGB(0, 230, 190), RGB(255, 100, 195)},
+     RGB(200, 125, 255), RGB(0, 230, 190), RGB(255, 100, 195), RGB(190, 160, 110),
+     RGB(160, 255, 180), RGB(120, 140, 255)},
 };
 
 constexpr Palette kPrint = {
@@ -119,7 +121,7 @@ constexpr Palette kPrint = {
     RGB(190, 120, 0),
     RGB(80, 80, 80),
     {RGB(210, 0, 0), RGB(0, 80, 200), RGB(0, 130, 0), RGB(200, 90, 0), RGB(115, 45, 160),
-     RGB(0, 125, 125), RGB(190, 0, 120)},
+     RGB(0, 125, 125), RGB(190, 0, 120), RGB(120, 80, 30), RGB(90, 150, 0), RGB(0, 0, 120)},
 };
 
 // A text in the drawing layer's Latin-1 encoding: the degree sign as itself, a Greek letter
@@ -259,7 +261,13 @@ class PlotPicture {
         Curves(dc);
         Legend(dc);
         SelectObject(dc, title.Handle());
-        Text(dc, layout_.left, 8, title_, colors_.text);
+        // A title too wide for the picture in the labels' font, and cut short if need be.
+        if (TextSize(dc, title_).cx > layout_.width - layout_.left)
+            SelectObject(dc, label.Handle());
+        std::string shown = title_;
+        while (shown.size() > 4 && TextSize(dc, shown).cx > layout_.width - layout_.left - 4)
+            shown = shown.substr(0, shown.size() - 4) + "...";
+        Text(dc, layout_.left, 8, shown, colors_.text);
         SelectObject(dc, GetStockObject(SYSTEM_FONT));
         if (recording)
             SetDCRecording(dc, nullptr);
@@ -302,7 +310,9 @@ class PlotPicture {
     // The altitude lines every 15 degrees with their labels, the horizon and the frame.
     void Grid(HDC dc) const {
         const Layout& l = layout_;
-        for (int a = int(kLowest); a <= int(kHighest); a += 15) {
+        // Every 15 degrees, or 30 where the labels would crowd.
+        const int step = (l.Y(0) - l.Y(15)) < TextSize(dc, "0").cy + 4 ? 30 : 15;
+        for (int a = int(kLowest); a <= int(kHighest); a += step) {
             const int y = Layout::Pixel(l.Y(a));
             if (a != 0 && a != int(kHighest) && a != int(kLowest))
                 Line(dc, l.left, y, l.right, y, colors_.grid, 1, PS_DOT);
@@ -536,9 +546,10 @@ int RunPlot(int argc, char** argv) {
         Curve c;
         c.object = *object;
         c.label = Latin1(Label(*object));
-        c.color = object->What == SkyObject::Kind::Sun    ? colors.sun
-                  : object->What == SkyObject::Kind::Moon ? colors.moon
-                                                          : colors.curves[nextColor++ % 7];
+        c.color = object->What == SkyObject::Kind::Sun ? colors.sun
+                  : object->What == SkyObject::Kind::Moon
+                      ? colors.moon
+                      : colors.curves[nextColor++ % std::size(colors.curves)];
         curves.push_back(std::move(c));
     }
 
