@@ -356,25 +356,70 @@ class PlotPicture {
         }
     }
 
+    // The curves, each cut to the plot area by its own segments: the vector formats keep a
+    // line whole beyond a clip rectangle.
     void Curves(HDC dc) const {
         const Layout& l = layout_;
-        SaveDC(dc);
-        IntersectClipRect(dc, l.left, l.top, l.right, l.bottom);
         for (const Curve& c : curves_) {
-            std::vector<POINT> points;
-            for (std::size_t i = 0; i < times_.size(); ++i)
-                points.push_back(
-                    {Layout::Pixel(l.X(times_[i])), Layout::Pixel(l.Y(c.altitude[i]))});
             const HPEN pen = CreatePen(PS_SOLID, 2, c.color);
             const HGDIOBJ old = SelectObject(dc, pen);
-            Polyline(dc, points.data(), int(points.size()));
+            bool drawing = false;
+            for (std::size_t i = 0; i + 1 < times_.size(); ++i) {
+                double x0 = l.X(times_[i]), y0 = l.Y(c.altitude[i]);
+                double x1 = l.X(times_[i + 1]), y1 = l.Y(c.altitude[i + 1]);
+                const bool whole = Clip(x0, y0, x1, y1);
+                if (x0 > x1) { // no part inside
+                    drawing = false;
+                    continue;
+                }
+                if (!drawing || !whole)
+                    MoveTo(dc, Layout::Pixel(x0), Layout::Pixel(y0));
+                LineTo(dc, Layout::Pixel(x1), Layout::Pixel(y1));
+                drawing = whole;
+            }
             // A line leaves its end point out.
-            MoveTo(dc, points.back().x, points.back().y);
-            LineTo(dc, points.back().x + 1, points.back().y);
+            if (drawing)
+                LineTo(dc, Layout::Pixel(l.X(times_.back())) + 1,
+                       Layout::Pixel(l.Y(c.altitude.back())));
             SelectObject(dc, old);
             DeleteObject(pen);
         }
-        RestoreDC(dc, -1);
+    }
+
+    // Cuts the segment to the plot area (Liang and Barsky): true when its end stays where it
+    // was; a segment wholly outside comes back with x0 > x1.
+    bool Clip(double& x0, double& y0, double& x1, double& y1) const {
+        const Layout& l = layout_;
+        const double dx = x1 - x0, dy = y1 - y0;
+        double enter = 0, leave = 1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {x0 - l.left, l.right - 1 - x0, y0 - l.top, l.bottom - 1 - y0};
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0) {
+                    x0 = 1;
+                    x1 = 0;
+                    return false;
+                }
+                continue;
+            }
+            const double r = q[k] / p[k];
+            if (p[k] < 0)
+                enter = std::max(enter, r);
+            else
+                leave = std::min(leave, r);
+        }
+        if (enter > leave) {
+            x0 = 1;
+            x1 = 0;
+            return false;
+        }
+        const double sx = x0, sy = y0;
+        x0 = sx + enter * dx;
+        y0 = sy + enter * dy;
+        x1 = sx + leave * dx;
+        y1 = sy + leave * dy;
+        return leave == 1;
     }
 
     // Each curve's name near its highest point above the horizon (or its highest at all), in
