@@ -464,6 +464,10 @@ class Searcher {
             e.PartialBegin = b;
             e.PartialEnd = f;
         }
+        if (search_.Place) {
+            const ApparentPlace moon = model_.Body(SolarBody::Moon, greatest, search_.Place);
+            e.MoonUp = moon.Altitude > model_.HorizonAltitude(SolarBody::Moon, moon);
+        }
         if (e.Eclipse == EclipseKind::Total) {
             double b = 0, f = 0;
             contacts(

@@ -79,6 +79,9 @@ struct SkyEvent {
     // eclipse only), degrees east and north.
     std::optional<GeoPlace> Centre;
     std::optional<LocalEclipse> Local;
+    // With a place, whether the Moon stands above its horizon there at a lunar eclipse's
+    // greatest.
+    std::optional<bool> MoonUp;
 };
 
 struct EventSearch {

@@ -35,14 +35,16 @@ const std::string kHelp = Format(
     "event in time order, to the minute:\n"
     "  the Moon's phases (new, first quarter, full, last quarter), its perigee and apogee\n"
     "  with its distance; the equinoxes and solstices; the planets' oppositions and\n"
-    "  conjunctions with the Sun (inferior or superior for Mercury and Venus), and the\n"
-    "  greatest elongations of Mercury and Venus (the angle, east or west of the Sun);\n"
+    "  conjunctions with the Sun (the planet and the Earth in line with the Sun; inferior\n"
+    "  or superior for Mercury and Venus), and the greatest elongations of Mercury and\n"
+    "  Venus (the angle, east or west of the Sun);\n"
     "  conjunctions (the same ecliptic longitude) of the Moon and the planets with each\n"
     "  other and with the bright stars of the name table closer than %.0f deg, with the\n"
     "  separation; lunar eclipses (penumbral, partial, total: the time of greatest eclipse,\n"
     "  its magnitude and the contacts) and solar eclipses (partial, annular, total: the time\n"
     "  of greatest eclipse on Earth and where a central one is greatest; with --place also\n"
-    "  whether and how it is seen there, and its times).\n"
+    "  whether and how it is seen there, and its times, and whether the Moon is up there at a\n"
+    "  lunar eclipse's greatest).\n"
     "Everything is geocentric (but the local view of a solar eclipse), from the precise\n"
     "model's apparent places of date (noxsky riseset --precise).\n"
     "  --from YYYY-MM-DD          the first day\n"
@@ -222,6 +224,9 @@ class EventTable {
         const std::string magnitude = e.Eclipse == EclipseKind::Penumbral
                                           ? Format("penumbral magnitude %.3f", e.PenumbralMagnitude)
                                           : Format("magnitude %.3f", e.Value);
+        if (e.MoonUp)
+            contacts +=
+                *e.MoonUp ? "; the Moon is up here" : "; the Moon is below the horizon here";
         Row(e.Time, "lunar_eclipse", "Moon", "",
             Format("%.3f", e.Eclipse == EclipseKind::Penumbral ? e.PenumbralMagnitude : e.Value),
             kind, contacts, kind + " lunar eclipse, " + magnitude + " (" + contacts + ")");
