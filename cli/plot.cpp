@@ -427,6 +427,17 @@ class PlotPicture {
     void Labels(HDC dc) const {
         const Layout& l = layout_;
         std::vector<RECT> taken;
+        // How many samples of the curves (a few pixels apart) lie in the box.
+        const auto crossings = [&](const RECT& box) {
+            int count = 0;
+            for (const Curve& other : curves_)
+                for (std::size_t i = 0; i < times_.size(); ++i) {
+                    const double x = l.X(times_[i]), y = l.Y(other.altitude[i]);
+                    count +=
+                        x >= box.left - 1 && x <= box.right && y >= box.top - 1 && y <= box.bottom;
+                }
+            return count;
+        };
         for (const Curve& c : curves_) {
             const SIZE s = TextSize(dc, c.label);
             std::vector<std::size_t> order(times_.size());
@@ -435,10 +446,13 @@ class PlotPicture {
             std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
                 return c.altitude[a] > c.altitude[b];
             });
+            // Above or below a sample, over no other label: the highest that no curve passes
+            // through, else the one that the fewest curves' samples fall in.
+            std::optional<RECT> best;
+            int bestCount = 0;
             for (std::size_t i : order) {
                 const int x = Layout::Pixel(l.X(times_[i])) - s.cx / 2;
                 const int y = Layout::Pixel(l.Y(c.altitude[i]));
-                bool placed = false;
                 for (const int top : {y - s.cy - 4, y + 5}) {
                     const RECT box{x - 2, top, x + s.cx + 2, top + s.cy};
                     if (box.left < l.left || box.right > l.right || box.top < l.top ||
@@ -447,14 +461,21 @@ class PlotPicture {
                     if (std::any_of(taken.begin(), taken.end(),
                                     [&](const RECT& r) { return Overlaps(r, box); }))
                         continue;
-                    taken.push_back(box);
-                    Text(dc, x, top, c.label, c.color);
-                    placed = true;
-                    break;
+                    const int count = crossings(box);
+                    if (!best || count < bestCount) {
+                        best = box;
+                        bestCount = count;
+                    }
+                    if (count == 0)
+                        break;
                 }
-                if (placed)
+                if (best && bestCount == 0)
                     break;
             }
+            if (!best)
+                continue;
+            taken.push_back(*best);
+            Text(dc, best->left + 2, best->top, c.label, c.color);
         }
     }
 
