@@ -10,7 +10,10 @@
 #include <libnova/uranus.h>
 #include <libnova/vsop87.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "astro/delta_t.h"
 
@@ -18,7 +21,9 @@ namespace {
 
 constexpr double kMjdZero = ERFA_DJM0;    // Julian date of modified Julian date 0
 constexpr double kSunRadiusKm = 695700.0; // IAU 2015 nominal solar radius
-constexpr double kMoonRadiusKm = 1737.4;  // the Moon's mean radius (IAU WG on cartography)
+// The Moon's radius for its disc's limb: the almanacs' ratio k = 0.2725076 of the Earth's
+// equatorial radius (6378.137 km); the mean radius, 1737.4 km, sets it 0.4″ too low.
+constexpr double kMoonRadiusKm = 0.2725076 * 6378.137;
 constexpr double kRefractionAtHorizon = 34.0 / 60.0 * ERFA_DD2R;
 constexpr double kEarthRotation = 7.292115e-5 * ERFA_DAYSEC; // radians a day
 
@@ -51,6 +56,7 @@ struct EarthState {
     Vector sun, sunVelocity;
     Vector earth, earthVelocity;
 
+    EarthState() = default;
     explicit EarthState(double at) : tt(at) {
         double pvh[2][3], pvb[2][3];
         eraEpv00(kMjdZero, tt, pvh, pvb);
@@ -115,6 +121,31 @@ Vector BarycentricPosition(SolarBody body, double tt, const EarthState& e) {
     return Sum(e.SunAt(tt), Heliocentric(int(body) - int(SolarBody::Moon), tt));
 }
 
+// What changes slowly with time and every place at an instant needs: the Earth's and the Sun's
+// motion, the turn from the GCRS to the true equator and equinox of date, and the apparent
+// sidereal time less the Earth rotation angle (the equation of the origins, with its sign).
+struct SlowState {
+    double tt = 0;
+    EarthState earth;
+    double npb[3][3] = {};
+    double gastLessEra = 0; // radians, -π..π
+};
+
+SlowState SlowStateAt(double ut, double tt) {
+    SlowState s;
+    s.tt = tt;
+    s.earth = EarthState(tt);
+    // The IAU 2006 precession with the IAU 2000B nutation (within a milliarcsecond of the full
+    // 2000A series and twenty times faster), as Fukushima-Williams angles.
+    double gamma = 0, phi = 0, psi = 0, epsilon = 0, dpsi = 0, deps = 0;
+    eraPfw06(kMjdZero, tt, &gamma, &phi, &psi, &epsilon);
+    eraNut00b(kMjdZero, tt, &dpsi, &deps);
+    eraFw2m(gamma, phi, psi + dpsi, epsilon + deps, s.npb);
+    const double gast = eraGst06(kMjdZero, ut, kMjdZero, tt, s.npb);
+    s.gastLessEra = eraAnpm(gast - eraEra00(kMjdZero, ut));
+    return s;
+}
+
 // Everything about the observer at one instant that every object's place needs.
 struct Observer {
     double ut = 0, tt = 0;
@@ -128,17 +159,16 @@ struct Observer {
     bool onTheGround = false;
 
     Observer(double dayNumber, const GeoPlace* place)
-        : ut(dayNumber), tt(dayNumber + DeltaTSeconds(dayNumber) / ERFA_DAYSEC), earth(tt) {
-        // The IAU 2006 precession with the IAU 2000B nutation (within a milliarcsecond of the
-        // full 2000A series and twenty times faster), as Fukushima-Williams angles.
-        double gamma = 0, phi = 0, psi = 0, epsilon = 0, dpsi = 0, deps = 0;
-        eraPfw06(kMjdZero, tt, &gamma, &phi, &psi, &epsilon);
-        eraNut00b(kMjdZero, tt, &dpsi, &deps);
-        eraFw2m(gamma, phi, psi + dpsi, epsilon + deps, npb);
+        : Observer(dayNumber, place,
+                   SlowStateAt(dayNumber, dayNumber + DeltaTSeconds(dayNumber) / ERFA_DAYSEC)) {}
+
+    Observer(double dayNumber, const GeoPlace* place, const SlowState& slow)
+        : ut(dayNumber), tt(slow.tt), earth(slow.earth) {
+        std::copy(&slow.npb[0][0], &slow.npb[0][0] + 9, &npb[0][0]);
         position = earth.earth;
         velocity = earth.earthVelocity;
         sun = earth.sun;
-        const double gast = eraGst06(kMjdZero, ut, kMjdZero, tt, npb);
+        const double gast = eraAnp(eraEra00(kMjdZero, ut) + slow.gastLessEra);
         siderealHours = gast * ERFA_DR2D / 15.0;
         if (!place)
             return;
@@ -196,10 +226,10 @@ struct Observer {
     }
 };
 
-class PreciseSkyModel final : public SkyModel {
+class PreciseSkyModel : public SkyModel {
   public:
     ApparentPlace Body(SolarBody body, double dayNumber, const GeoPlace* place) const override {
-        const Observer here(dayNumber, place);
+        const Observer here = ObserverAt(dayNumber, place);
         // Light time: where the body was when the light now arriving left it, from its
         // distance now and then again from its distance then (a third round would move the
         // light time by milliseconds).
@@ -224,9 +254,24 @@ class PreciseSkyModel final : public SkyModel {
 
     ApparentPlace Fixed(double rightAscension, double declination, double dayNumber,
                         const GeoPlace* place) const override {
-        const Observer here(dayNumber, place);
+        const Observer here = ObserverAt(dayNumber, place);
         Vector direction;
         eraS2c(rightAscension, declination, direction.v);
+        return here.PlaceOf(direction, true);
+    }
+
+    ApparentPlace Star(double, double, const StarPlace& star, double dayNumber,
+                       const GeoPlace* place) const override {
+        const Observer here = ObserverAt(dayNumber, place);
+        // The place moved along the proper motion from J2000 to the instant, and seen from the
+        // observer's place in the solar system (the parallax); no radial velocity is known.
+        const double cosDec = std::cos(star.Declination);
+        const double motionInRa = cosDec > 1e-12 ? star.MotionRa / cosDec : 0.0;
+        const double years = (here.tt - (ERFA_DJ00 - kMjdZero)) / ERFA_DJY;
+        Vector direction;
+        eraPmpx(star.RightAscension, star.Declination, motionInRa, star.MotionDec,
+                std::fmax(star.Parallax, 0.0) * ERFA_DR2AS, 0.0, years,
+                const_cast<double*>(here.position.v), direction.v);
         return here.PlaceOf(direction, true);
     }
 
@@ -256,7 +301,88 @@ class PreciseSkyModel final : public SkyModel {
         eraPxp(s, m, turn);
         return eraPdp(turn, pole) >= 0 ? fraction : -fraction;
     }
+
+    std::unique_ptr<SkyModel> ForSpan(double start, double end) const override;
+
+  protected:
+    virtual Observer ObserverAt(double dayNumber, const GeoPlace* place) const {
+        return Observer(dayNumber, place);
+    }
 };
+
+// The precise model for many instants of a span: the slow state computed at nodes half a day
+// apart and interpolated between them (the Earth's and the Sun's positions by their positions
+// and velocities, cubic Hermite: within 0.1 km; their velocities, the turn of precession and
+// nutation and the equation of the origins linearly: within 0.002″). Instants outside the span
+// are computed as the precise model computes them.
+class PreciseSpanModel final : public PreciseSkyModel {
+  public:
+    PreciseSpanModel(double start, double end)
+        : first_(std::floor(start / kNodeStep) * kNodeStep),
+          nodes_(std::size_t(std::ceil((end - first_) / kNodeStep)) + 2) {}
+
+  protected:
+    Observer ObserverAt(double dayNumber, const GeoPlace* place) const override {
+        const double at = (dayNumber - first_) / kNodeStep;
+        const long k = long(std::floor(at));
+        if (!(at >= 0) || std::size_t(k) + 1 >= nodes_.size())
+            return Observer(dayNumber, place);
+        const SlowState& a = Node(std::size_t(k));
+        const SlowState& b = Node(std::size_t(k) + 1);
+        const double tt = dayNumber + DeltaTSeconds(dayNumber) / ERFA_DAYSEC;
+        const double h = b.tt - a.tt, u = (tt - a.tt) / h;
+        SlowState s;
+        s.tt = tt;
+        s.earth.tt = tt;
+        Hermite(a.earth.earth, a.earth.earthVelocity, b.earth.earth, b.earth.earthVelocity, h, u,
+                s.earth.earth);
+        Hermite(a.earth.sun, a.earth.sunVelocity, b.earth.sun, b.earth.sunVelocity, h, u,
+                s.earth.sun);
+        for (int i = 0; i < 3; ++i) {
+            s.earth.earthVelocity.v[i] =
+                Linear(a.earth.earthVelocity.v[i], b.earth.earthVelocity.v[i], u);
+            s.earth.sunVelocity.v[i] =
+                Linear(a.earth.sunVelocity.v[i], b.earth.sunVelocity.v[i], u);
+            for (int j = 0; j < 3; ++j)
+                s.npb[i][j] = Linear(a.npb[i][j], b.npb[i][j], u);
+        }
+        s.gastLessEra = a.gastLessEra + u * eraAnpm(b.gastLessEra - a.gastLessEra);
+        return Observer(dayNumber, place, s);
+    }
+
+  private:
+    static constexpr double kNodeStep = 0.5; // days
+
+    const SlowState& Node(std::size_t k) const {
+        if (!nodes_[k]) {
+            const double ut = first_ + double(k) * kNodeStep;
+            nodes_[k] = SlowStateAt(ut, ut + DeltaTSeconds(ut) / ERFA_DAYSEC);
+        }
+        return *nodes_[k];
+    }
+
+    static double Linear(double a, double b, double u) { return a + (b - a) * u; }
+
+    // The cubic through two positions with their velocities (per day), `h` days apart, at the
+    // fraction `u` of the way.
+    static void Hermite(const Vector& p0, const Vector& v0, const Vector& p1, const Vector& v1,
+                        double h, double u, Vector& out) {
+        const double u2 = u * u, u3 = u2 * u;
+        const double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u;
+        const double h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
+        for (int i = 0; i < 3; ++i)
+            out.v[i] = h00 * p0.v[i] + h10 * h * v0.v[i] + h01 * p1.v[i] + h11 * h * v1.v[i];
+    }
+
+    double first_;
+    mutable std::vector<std::optional<SlowState>> nodes_;
+};
+
+std::unique_ptr<SkyModel> PreciseSkyModel::ForSpan(double start, double end) const {
+    if (!(end > start) || !std::isfinite(start) || !std::isfinite(end) || end - start > 1e5)
+        return nullptr;
+    return std::make_unique<PreciseSpanModel>(start, end);
+}
 
 } // namespace
 

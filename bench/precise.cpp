@@ -1,7 +1,9 @@
-// The precise model: one topocentric apparent place (the Moon's, the dearest theory), and one
-// whole `noxsky riseset --precise` run as a user starts it (the Sun with its three twilights,
-// and the Moon), process start included; a year of events searched, in the process and as one
-// `noxsky events` run, and one `noxsky plot`.
+// The precise model: one topocentric apparent place (the Moon's, the dearest theory), the same
+// from the model of a span, and whole `noxsky riseset --precise` runs as a user starts them (the
+// Sun with its three twilights, and the Moon, on one day; a year of the Sun's days in one
+// process, to set beside PyEphem's 0.24 s for the same work), process start included;
+// a year of events searched, in the process and as `noxsky events` runs, and one
+// `noxsky plot`.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -31,6 +33,20 @@ void PreciseMoonOnTheGround(benchmark::State& state) {
     }
 }
 BENCHMARK(PreciseMoonOnTheGround);
+
+void PreciseSunOnTheGroundOverASpan(benchmark::State& state) {
+    const auto model = MakePreciseSkyModel();
+    const auto span = model->ForSpan(60482.0, 60482.0 + 365);
+    const GeoPlace oslo{10.75, 59.9};
+    double day = 60482.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(span->Body(SolarBody::Sun, day, &oslo));
+        day += 1.0 / 144;
+        if (day > 60482.0 + 365)
+            day = 60482.0;
+    }
+}
+BENCHMARK(PreciseSunOnTheGroundOverASpan);
 
 void RunNoxsky(benchmark::State& state, std::vector<std::string> args) {
     args.insert(args.begin(), NOXSKY_PATH);
@@ -68,6 +84,12 @@ void RiseSetPreciseMoon(benchmark::State& state) {
                       "--tsv"});
 }
 BENCHMARK(RiseSetPreciseMoon)->Unit(benchmark::kMillisecond);
+
+void RiseSetPreciseSunForAYear(benchmark::State& state) {
+    RunNoxsky(state, {"riseset", "Sun", "--date", "2025-01-01", "--days", "365", "--place",
+                      "13.4,52.5", "--utc", "--tsv"});
+}
+BENCHMARK(RiseSetPreciseSunForAYear)->Unit(benchmark::kMillisecond);
 
 // A year of events with a handful of bright stars near the ecliptic (the command takes those
 // of the name table).

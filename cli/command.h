@@ -28,3 +28,9 @@ struct CommandRegistration {
 void PrintError(const std::string& command, const std::string& message);
 inline constexpr int kUsageErrorStatus = 2;
 inline constexpr int kFailureStatus = 1;
+// A query that names nothing: a failure too.
+inline constexpr int kNothingFoundStatus = kFailureStatus;
+
+// A usage error of a command: the error, then the command's usage lines on standard error;
+// answers kUsageErrorStatus.
+int FailUsage(const std::string& command, const char* usage, const std::string& message);

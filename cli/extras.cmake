@@ -3,6 +3,7 @@
 target_sources(noxsky_commands PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/find.cpp
   ${CMAKE_CURRENT_LIST_DIR}/riseset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/day_events.cpp
   ${CMAKE_CURRENT_LIST_DIR}/observer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sky_objects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/star_index.cpp

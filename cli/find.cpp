@@ -29,8 +29,9 @@ constexpr const char* kUsage = "usage: noxsky find QUERY [--place LON_DEG,LAT_DE
 
 constexpr const char* kHelp =
     "Finds an object by name: a star by its name with or without its Greek letter (\"Sirius\",\n"
-    "\"alpha CMa\", \"α C Ma\", \"a C Ma\"), its IAU name (\"Betelgeuse\", \"Arcturus\") or its\n"
-    "record number (\"#1635\"), a deep-sky object (\"M 31\", \"m31\", \"NGC 224\", "
+    "\"alpha CMa\", \"α C Ma\", \"a C Ma\"), its IAU name (\"Betelgeuse\", \"Thuban\"), its\n"
+    "designation (\"HR 5340\", \"alpha Dra\", \"alf Dra\", \"61 Cyg\") or its record number\n"
+    "(\"#1635\"), a deep-sky object (\"M 31\", \"m31\", \"NGC 224\", "
     "\"Andromeda\"),\n"
     "a planet, the Sun or the Moon. It prints the catalogue position (J2000, not precessed, as\n"
     "the map draws it); with --place the altitude and the azimuth (degrees from north through\n"
@@ -38,9 +39,9 @@ constexpr const char* kHelp =
     "place unless --utc); with --view whether and at which pixel of a --size picture it stands\n"
     "in that view (the picture noxsky render draws).\n"
     "With --precise the place is the apparent one of date (true equator and equinox, with\n"
-    "light time, aberration and nutation; a star's or deep-sky object's from its J2000 place,\n"
-    "the catalogue having no proper motions), topocentric with --place, and the altitude is\n"
-    "the one seen through the standard refraction.\n"
+    "light time, aberration and nutation; a star's from its Hipparcos place with its proper\n"
+    "motion and parallax, a deep-sky object's from its J2000 place), topocentric with --place,\n"
+    "and the altitude is the one seen through the standard refraction.\n"
     "A query that names nothing prints the three nearest names (none for a query of more than\n"
     "200 characters) and exits with status 1.\n";
 

@@ -14,6 +14,12 @@ void PrintError(const std::string& command, const std::string& message) {
                  message.c_str());
 }
 
+int FailUsage(const std::string& command, const char* usage, const std::string& message) {
+    PrintError(command, message);
+    std::fputs(usage, stderr);
+    return kUsageErrorStatus;
+}
+
 std::map<std::string, Command>& CommandRegistry() {
     static std::map<std::string, Command> registry;
     return registry;

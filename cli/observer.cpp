@@ -1,5 +1,6 @@
 #include "cli/observer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -35,4 +36,60 @@ double LocalSiderealHours(double dayNumber, double longitudeDegrees) {
 double ClockHoursOf(double dayNumber, double longitudeDegrees, bool utc) {
     const double universal = (dayNumber - std::floor(dayNumber)) * 24.0;
     return Reduced(utc ? universal : universal + longitudeDegrees / 15.0);
+}
+
+ObserverClock ObserverClock::LocalMean(double longitudeDegrees) {
+    ObserverClock clock;
+    clock.longitude_ = longitudeDegrees;
+    return clock;
+}
+
+ObserverClock ObserverClock::Universal() {
+    ObserverClock clock;
+    clock.utc_ = true;
+    return clock;
+}
+
+ObserverClock ObserverClock::InZone(TimeZone zone) {
+    ObserverClock clock;
+    clock.zone_ = std::move(zone);
+    return clock;
+}
+
+double ObserverClock::InstantOf(const CalendarDate& date, double hours) const {
+    if (zone_)
+        return zone_->UniversalOf(date, hours);
+    return ::InstantOf(date, hours, longitude_, utc_);
+}
+
+CivilTime ObserverClock::CivilOf(double instant) const {
+    if (zone_)
+        return zone_->CivilOf(instant);
+    const double shifted = utc_ ? instant : instant + longitude_ / 360.0;
+    // To a tenth of a millisecond, so that a midnight is not 23:59:59.99999 of the day before.
+    const double rounded = std::round(shifted * 864e6) / 864e6;
+    const double day = std::floor(rounded);
+    const long long days = (long long)day - 40587; // from 1970-01-01
+    return CivilTime{CivilFromDays(days), std::min((rounded - day) * 24.0, 24.0 - 1e-9)};
+}
+
+std::string ObserverClock::Name() const {
+    if (zone_)
+        return zone_->Name();
+    return utc_ ? "universal time" : "local mean time";
+}
+
+std::optional<ZoneOffset> ObserverClock::OffsetAt(double instant) const {
+    if (!zone_)
+        return std::nullopt;
+    return zone_->OffsetAt(instant);
+}
+
+CalendarDate AddDays(const CalendarDate& date, long long days) {
+    return CivilFromDays(DaysFromCivil(date.Year, date.Month, date.Day) + days);
+}
+
+long long DaysBetween(const CalendarDate& from, const CalendarDate& to) {
+    return DaysFromCivil(to.Year, to.Month, to.Day) -
+           DaysFromCivil(from.Year, from.Month, from.Day);
 }

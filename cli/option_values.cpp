@@ -19,7 +19,9 @@ int DaysInMonth(int year, int month) {
 } // namespace
 
 std::optional<double> ParseNumber(std::string_view text) {
-    if (text.empty())
+    // Decimal digits, signs, a point and an exponent only: strtod would also read hexadecimal
+    // ("0x10"), blanks before the number, and "inf" or "nan".
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
         return std::nullopt;
     // strtod needs the terminating null that a view may lack.
     const std::string word(text);

@@ -19,7 +19,8 @@ constexpr std::size_t kQuotedInputLimit = 60;
 // never makes a huge message.
 std::string QuoteWord(std::string_view text);
 
-// A finite decimal number (as strtod reads it) that fills the whole word.
+// A finite decimal number (as strtod reads it) that fills the whole word: digits, a sign, a
+// point and an exponent, nothing else (no hexadecimal, no blanks).
 std::optional<double> ParseNumber(std::string_view text);
 
 // A whole number of 1 to `maxDigits` decimal digits, nothing else (no sign, no space), that an

@@ -248,8 +248,7 @@ Entry StarEntry(int n, const StarRecord& r, const std::vector<std::vector<std::s
     if (const StarDesignation* d = StarDesignationOf(n)) {
         e.DesignationKeys = DesignationKeys(*d);
         e.Object.Designations = DesignationTexts(*d);
-        if (d->HasMotion)
-            e.Object.Motion = StarMotion{d->ProperMotionRa, d->ProperMotionDec, d->Parallax};
+        e.Object.Motion = d->Place;
     }
     return e;
 }

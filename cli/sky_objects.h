@@ -10,13 +10,7 @@
 #include <string>
 #include <vector>
 
-// A star's motion: proper motion in right ascension (times the cosine of the declination) and
-// in declination, milliarcseconds a year, and parallax in milliarcseconds.
-struct StarMotion {
-    double RightAscension = 0;
-    double Declination = 0;
-    double Parallax = 0;
-};
+#include "astro/sky_model.h"
 
 // The English name of planet 1..7 ("Mercury" .. "Neptune"); the map's popup has its own
 // (PlanetNames, "Uran", "Neptun"), which names the planet too.
@@ -35,8 +29,8 @@ struct SkyObject {
     std::string Detail;
     // A star's designations as a user reads them ("HR 5340", "α Boo", "16 Boo").
     std::vector<std::string> Designations = {};
-    // A star's motion, where the catalogue has it.
-    std::optional<StarMotion> Motion = {};
+    // A star's place from the Hipparcos list and its motion, where the star index has them.
+    std::optional<StarPlace> Motion = {};
     // A star's brightness class, whether the name table names it, and its IAU name if any.
     int Class = 0;
     bool Named = false;

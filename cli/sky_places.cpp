@@ -100,5 +100,8 @@ ApparentPlace PlaceOf(const SkyModel& model, const SkyObject& object, double day
                       const GeoPlace* place) {
     if (const std::optional<SolarBody> body = BodyOf(object))
         return model.Body(*body, dayNumber, place);
+    if (object.Motion)
+        return model.Star(object.RightAscension, object.Declination, *object.Motion, dayNumber,
+                          place);
     return model.Fixed(object.RightAscension, object.Declination, dayNumber, place);
 }

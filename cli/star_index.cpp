@@ -1,6 +1,7 @@
 #include "cli/star_index.h"
 
 #include <cstdlib>
+#include <numbers>
 #include <string_view>
 #include <unordered_map>
 
@@ -82,7 +83,7 @@ const Index& TheIndex() {
         Index built;
         built.Stars.resize(StarCount);
         ForEachRow(ResourceText("STARINDEX"), [&built](const std::vector<std::string_view>& f) {
-            if (f.size() != 8)
+            if (f.size() != 10)
                 return;
             const int record = WholeNumber(f[0]);
             if (record < 1 || record > StarCount)
@@ -103,11 +104,15 @@ const Index& TheIndex() {
             }
             if (f[4] != "-")
                 s.Constellation = std::string(f[4]);
-            if (f[5] != "-" && f[6] != "-" && f[7] != "-") {
-                s.HasMotion = true;
-                s.ProperMotionRa = std::strtod(std::string(f[5]).c_str(), nullptr);
-                s.ProperMotionDec = std::strtod(std::string(f[6]).c_str(), nullptr);
-                s.Parallax = std::strtod(std::string(f[7]).c_str(), nullptr);
+            if (f[5] != "-" && f[8] != "-" && f[9] != "-") {
+                // Milliarcseconds to radians.
+                constexpr double kMas = std::numbers::pi / (180.0 * 3600.0 * 1000.0);
+                auto number = [](std::string_view text) {
+                    return std::strtod(std::string(text).c_str(), nullptr);
+                };
+                s.Place = StarPlace{number(f[8]) * std::numbers::pi / 12.0,
+                                    number(f[9]) * std::numbers::pi / 180.0, number(f[5]) * kMas,
+                                    number(f[6]) * kMas, number(f[7]) * kMas};
             }
             if (s.Hr != 0)
                 built.RecordByHr.emplace(s.Hr, record);

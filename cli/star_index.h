@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/sky_model.h"
+
 struct StarDesignation {
     int Record = 0;
     int Hr = 0;        // 0: none
@@ -17,13 +19,9 @@ struct StarDesignation {
     char Bayer = 0;
     int Component = 0;
     std::string Constellation; // "Dra", "CMa"; empty for none
-    // Proper motion in right ascension (times the cosine of the declination) and declination,
-    // milliarcseconds a year, and parallax in milliarcseconds; HasMotion false where the
-    // Hipparcos list has no star for the record.
-    bool HasMotion = false;
-    double ProperMotionRa = 0;
-    double ProperMotionDec = 0;
-    double Parallax = 0;
+    // The Hipparcos place at J2000 and the motion (radians, radians a year), where the
+    // Hipparcos list has the record's star at its place.
+    std::optional<StarPlace> Place;
 };
 
 // The record's entry (1..5880), or null for a record the index does not hold.

@@ -59,7 +59,14 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
 const std::map<std::string, double> kBodyBudgets = {
     {"Sun", 5},       {"Moon", 30},    {"Mercury", 30}, {"Venus", 30},  {"Mars", 30},
     {"Jupiter", 120}, {"Saturn", 120}, {"Uranus", 120}, {"Neptune", 60}};
+// The peer's stars stand still at the catalogue's J2000 places, while noxsky's move from their
+// Hipparcos places by their proper motions (StarsMoveByTheirProperMotions checks those against
+// another peer): a star's budget grows by its motion (arc seconds a year) over the years from
+// J2000, and by 2″ for the two places it starts from.
 constexpr double kStarBudget = 5;
+const std::map<std::string, double> kStarMotions = {{"Vega", 0.351},    {"Sirius", 1.339},
+                                                    {"Antares", 0.027}, {"Capella", 0.434},
+                                                    {"Polaris", 0.048}, {"alpha Cru", 0.038}};
 
 TEST(NoxskyPrecise, ApparentPlacesAgreeWithThePeers) {
     const auto table = Table(PRECISE_PLACES_TABLE);
@@ -74,7 +81,9 @@ TEST(NoxskyPrecise, ApparentPlacesAgreeWithThePeers) {
         const bool topocentric = f[2] != "-";
         const std::string& object = f[1];
         const auto body = kBodyBudgets.find(object);
-        const double budget = body != kBodyBudgets.end() ? body->second : kStarBudget;
+        double budget = body != kBodyBudgets.end() ? body->second : kStarBudget;
+        if (const auto motion = kStarMotions.find(object); motion != kStarMotions.end())
+            budget += 2 + motion->second * std::fabs(std::stod(f[0].substr(0, 4)) - 2000);
         // noxsky's answer for the row's instant and place, precise, in TSV.
         auto run = [&](std::vector<std::string> args) {
             for (const char* word :
@@ -183,7 +192,7 @@ TEST(NoxskyPrecise, MethodAndPreciseExcludeEachOther) {
 
 TEST(NoxskyPrecise, WithoutPreciseFindStaysTheMethod) {
     // The method's J2000 catalogue place of Vega, and the precise place of date, which
-    // precession moves by about 5′ in 25 years.
+    // precession moves by about 5′ in 25 years (and its proper motion by 9″).
     auto second = [](const ProgramRun& run) {
         EXPECT_EQ(run.Status, 0) << run.Err;
         return TsvFields(run.Out.substr(run.Out.find('\n') + 1));
@@ -193,10 +202,39 @@ TEST(NoxskyPrecise, WithoutPreciseFindStaysTheMethod) {
     const double off = Separation(std::stod(m[3]) * 15 * kPi / 180, std::stod(m[4]) * kPi / 180,
                                   std::stod(p[3]) * 15 * kPi / 180, std::stod(p[4]) * kPi / 180);
     EXPECT_GT(off, 200);
-    EXPECT_LT(off, 600);
+    EXPECT_LT(off, 620);
     // The text says which place it is.
     EXPECT_NE(Noxsky("find Vega --precise").Out.find("apparent, of date"), std::string::npos);
     EXPECT_NE(Noxsky("find Vega").Out.find("J2000"), std::string::npos);
+}
+
+// Stars move: the precise places hold the proper motion and the parallax, so that they agree with
+// PyEphem's (4.1.4, recorded once: the apparent geocentric place of date of its star list) a
+// century away from J2000, where without them Arcturus is off by 228″ and α Centauri by 367″.
+TEST(NoxskyPrecise, StarsMoveByTheirProperMotions) {
+    struct Case {
+        const char* star;
+        const char* date;
+        double raHours, decDegrees; // PyEphem's
+    };
+    const Case cases[] = {
+        {"Arcturus", "1950-01-01", 14.2228262, 19.438895},
+        {"Arcturus", "2100-01-01", 14.3370539, 18.664285},
+        {"Rigil Kentaurus", "1950-01-01", 14.6026645, -60.622998},
+        {"Rigil Kentaurus", "2100-01-01", 14.7747396, -61.240666},
+        {"Sirius", "2100-01-01", 6.8263265, -16.862280},
+        {"Polaris", "2100-01-01", 5.9422153, 89.542909},
+        {"Procyon", "2100-01-01", 7.7425475, 4.958321},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Noxsky(
+            {"find", c.star, "--precise", "--date", c.date, "--time", "00:00", "--utc", "--tsv"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const auto f = TsvFields(run.Out.substr(run.Out.find('\n') + 1));
+        const double off = Separation(std::stod(f[3]) * 15 * kPi / 180, std::stod(f[4]) * kPi / 180,
+                                      c.raHours * 15 * kPi / 180, c.decDegrees * kPi / 180);
+        EXPECT_LT(off, 3.0) << c.star << " " << c.date;
+    }
 }
 
 } // namespace
