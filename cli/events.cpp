@@ -11,9 +11,9 @@
 
 #include "astro/calendar.h"
 #include "astro/sky_events.h"
+#include "cli/clock_text.h"
 #include "cli/command.h"
 #include "cli/options.h"
-#include "cli/shown_clock.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
@@ -119,22 +119,22 @@ std::string KindWord(EclipseKind kind) {
     return "none";
 }
 
-std::string Degrees(double value, char positive, char negative) {
-    return Format("%.1f\u00B0 %c", std::fabs(value), value < 0 ? negative : positive);
+std::string Degrees(double value, char positive, char negative, int decimals = 1) {
+    return Format("%.*f\u00B0 %c", decimals, std::fabs(value), value < 0 ? negative : positive);
 }
 
 // Writes the events found as a table.
 class EventTable {
   public:
-    EventTable(const ShownClock& clock, const std::vector<EventStar>& stars)
+    EventTable(const ObserverClock& clock, const std::vector<EventStar>& stars)
         : clock_(clock), stars_(stars),
-          table_({TableColumn(clock.Column(), "", 16), TableColumn("event", "", 0),
+          table_({TableColumn(ClockColumn(clock), "", 16), TableColumn("event", "", 0),
                   TableColumn("object").TsvOnly(), TableColumn("other").TsvOnly(),
                   TableColumn("value").TsvOnly(), TableColumn("kind").TsvOnly(),
                   TableColumn("detail").TsvOnly()}) {}
 
-    std::string When(double t, bool minutes) const { return clock_.Text(t, minutes); }
-    std::string Clock(double t) const { return clock_.ClockText(t); }
+    std::string When(double t, bool minutes) const { return InstantText(clock_, t, minutes); }
+    std::string Clock(double t) const { return ClockText(clock_, t); }
 
     void Add(const SkyEvent& e) {
         switch (e.What) {
@@ -266,7 +266,7 @@ class EventTable {
                 " (" + detail + ")");
     }
 
-    ShownClock clock_;
+    ObserverClock clock_;
     const std::vector<EventStar>& stars_;
     Table table_;
     std::vector<std::pair<double, std::vector<TableCell>>> rows_;
@@ -277,6 +277,13 @@ std::vector<EventStar> EventStars() {
     for (const SkyObject& star : NamedStars(kFaintestEventStar))
         stars.push_back({ShortName(star), star.RightAscension, star.Declination});
     return stars;
+}
+
+// The clock for the heading; local mean time with its longitude.
+std::string ClockName(const ObserverClock& clock, const std::optional<ObserverPlace>& place) {
+    if (clock.Zone() || clock.Name() == "universal time" || !place)
+        return clock.Name();
+    return clock.Name() + " at " + Degrees(place->LongitudeDegrees, 'E', 'W', 2);
 }
 
 int RunEvents(int argc, char** argv) {
@@ -298,12 +305,12 @@ int RunEvents(int argc, char** argv) {
     if (o.zone && o.utc)
         return Fail("--tz and --utc exclude each other");
     const CalendarDate last = o.to.value_or(*o.from);
-    const ShownClock clock = o.zone              ? ShownClock::Zone(*o.zone)
-                             : o.utc || !o.place ? ShownClock::Universal()
-                                                 : ShownClock::LocalMean(o.place->LongitudeDegrees);
+    const ObserverClock clock = o.zone ? ObserverClock::InZone(*o.zone)
+                                : o.utc || !o.place
+                                    ? ObserverClock::Universal()
+                                    : ObserverClock::LocalMean(o.place->LongitudeDegrees);
     const double start = clock.InstantOf(*o.from, 0.0);
-    const double end =
-        clock.InstantOf(CivilFromDays(DaysFromCivil(last.Year, last.Month, last.Day) + 1), 0.0);
+    const double end = clock.InstantOf(AddDays(last, 1), 0.0);
     if (end <= start)
         return Fail("--to is before --from");
     if (end - start > kLongestSpan + 1)
@@ -324,7 +331,7 @@ int RunEvents(int argc, char** argv) {
         out.Add(e);
     out.Write(o.tsv, Format("Events from %04d-%02d-%02d to %04d-%02d-%02d (%s)", o.from->Year,
                             o.from->Month, o.from->Day, last.Year, last.Month, last.Day,
-                            clock.Name().c_str()));
+                            ClockName(clock, o.place).c_str()));
     return 0;
 }
 

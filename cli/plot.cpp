@@ -14,9 +14,9 @@
 
 #include "astro/calendar.h"
 #include "astro/precise_sky.h"
+#include "cli/clock_text.h"
 #include "cli/command.h"
 #include "cli/options.h"
-#include "cli/shown_clock.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
@@ -240,7 +240,7 @@ bool Overlaps(const RECT& a, const RECT& b) {
 
 class PlotPicture {
   public:
-    PlotPicture(const PlotOptions& o, const ShownClock& clock, const GeoPlace& place,
+    PlotPicture(const PlotOptions& o, const ObserverClock& clock, const GeoPlace& place,
                 const std::vector<Curve>& curves, const std::vector<double>& times,
                 const Layout& layout, const std::string& title)
         : o_(o), clock_(clock), place_(place), curves_(curves), times_(times), layout_(layout),
@@ -338,12 +338,12 @@ class PlotPicture {
             every = every < 3 ? every + 1 : every < 6 ? 6 : 12;
         // The whole hours of the clock, an hour apart (a change of the zone's offset by whole
         // hours keeps them whole).
-        const double civil = (l.start + clock_.OffsetHours(l.start) / 24) * 24;
-        for (double t = l.start + (std::ceil(civil - 1e-9) - civil) / 24; t <= l.end + 1e-9;
+        const double civil = clock_.CivilOf(l.start).Hours;
+        int lastRight = -1000;
+        for (double t = l.start + (std::ceil(civil - 1e-6) - civil) / 24; t <= l.end + 1e-9;
              t += 1.0 / 24) {
             const int x = Layout::Pixel(l.X(t));
-            const int hour =
-                int(std::lround(std::fmod((t + clock_.OffsetHours(t) / 24) * 24, 24.0))) % 24;
+            const int hour = int(std::lround(clock_.CivilOf(t).Hours)) % 24;
             Line(dc, x, l.bottom, x, l.bottom + 4, colors_.frame);
             if (hour % every != 0)
                 continue;
@@ -352,7 +352,11 @@ class PlotPicture {
             char text[8];
             std::snprintf(text, sizeof text, "%02d:00", hour);
             const SIZE s = TextSize(dc, text);
+            // Where the clocks change, two labels can come closer than the others.
+            if (x - s.cx / 2 < lastRight + 4)
+                continue;
             Text(dc, x - s.cx / 2, l.bottom + 6, text, colors_.text);
+            lastRight = x - s.cx / 2 + s.cx;
         }
     }
 
@@ -497,7 +501,7 @@ class PlotPicture {
     }
 
     const PlotOptions& o_;
-    const ShownClock& clock_;
+    const ObserverClock& clock_;
     GeoPlace place_;
     const std::vector<Curve>& curves_;
     const std::vector<double>& times_;
@@ -624,9 +628,9 @@ int RunPlot(int argc, char** argv) {
     Layout layout;
     layout.width = o.width;
     layout.height = o.height;
-    const ShownClock clock = o.zone  ? ShownClock::Zone(*o.zone)
-                             : o.utc ? ShownClock::Universal()
-                                     : ShownClock::LocalMean(place.LongitudeDegrees);
+    const ObserverClock clock = o.zone  ? ObserverClock::InZone(*o.zone)
+                                : o.utc ? ObserverClock::Universal()
+                                        : ObserverClock::LocalMean(place.LongitudeDegrees);
     layout.start = clock.InstantOf(*o.date, startHours);
     layout.end = layout.start + o.hours / 24;
     std::vector<double> times;
@@ -706,13 +710,13 @@ int RunPlot(int argc, char** argv) {
     }
 
     if (o.tsv) {
-        Table out({TableColumn(clock.Column()), TableColumn("object"), TableColumn("altitude_deg"),
-                   TableColumn("azimuth_deg"), TableColumn("x"), TableColumn("y"),
-                   TableColumn("colour")});
+        Table out({TableColumn(ClockColumn(clock)), TableColumn("object"),
+                   TableColumn("altitude_deg"), TableColumn("azimuth_deg"), TableColumn("x"),
+                   TableColumn("y"), TableColumn("colour")});
         for (std::size_t i = 0; i < times.size(); ++i)
             for (const Curve& c : curves) {
                 const bool shown = c.altitude[i] >= kLowest && c.altitude[i] <= kHighest;
-                out.AddRow({clock.Text(times[i], false), Label(c.object),
+                out.AddRow({InstantText(clock, times[i], false), Label(c.object),
                             Format("%.3f", c.altitude[i]), Format("%.3f", c.azimuth[i]),
                             std::to_string(Layout::Pixel(layout.X(times[i]))),
                             shown ? std::to_string(Layout::Pixel(layout.Y(c.altitude[i]))) : "-",
