@@ -78,6 +78,29 @@ double Minutes(const std::string& time) {
     return std::stoi(time.substr(11, 2)) * 60 + std::stoi(time.substr(14, 2));
 }
 
+// Checks that each sample's pixel, or one beside it, has the curve's colour, where no other
+// curve passes within three pixels; answers how many samples were checked.
+int CurvePixelsFound(const Image& image, const std::vector<Sample>& samples) {
+    int checked = 0;
+    for (const Sample& s : samples) {
+        if (s.y < 0)
+            continue;
+        bool crowded = false;
+        for (const Sample& o : samples)
+            crowded |= o.object != s.object && o.y >= 0 && std::abs(o.x - s.x) <= 3 &&
+                       std::abs(o.y - s.y) <= 3;
+        if (crowded)
+            continue;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                found = image.At(s.x + dx, s.y + dy) == s.colour;
+        EXPECT_TRUE(found) << s.object << " at " << s.time << " (" << s.x << ", " << s.y << ")";
+        ++checked;
+    }
+    return checked;
+}
+
 class NoxskyPlot : public testing::Test {
   protected:
     void SetUp() override {
@@ -125,26 +148,7 @@ TEST_F(NoxskyPlot, CurvesStandWhereTheSamplesSayAndMeetTheHorizonAtTheRisings) {
     const std::vector<Sample> samples = Samples(run.Out);
     ASSERT_EQ(samples.size(), 4u * 289);
 
-    // Each sample's pixel, or one beside it, in the curve's colour, where no other curve passes
-    // within two pixels.
-    int checked = 0;
-    for (const Sample& s : samples) {
-        if (s.y < 0)
-            continue;
-        bool crowded = false;
-        for (const Sample& o : samples)
-            crowded |= o.object != s.object && o.y >= 0 && std::abs(o.x - s.x) <= 3 &&
-                       std::abs(o.y - s.y) <= 3;
-        if (crowded)
-            continue;
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx)
-                found = image.At(s.x + dx, s.y + dy) == s.colour;
-        EXPECT_TRUE(found) << s.object << " at " << s.time << " (" << s.x << ", " << s.y << ")";
-        ++checked;
-    }
-    EXPECT_GT(checked, 600);
+    EXPECT_GT(CurvePixelsFound(image, samples), 600);
 
     // The horizon: the row that the most white pixels cross.
     int horizon = 0, most = 0;
@@ -193,6 +197,26 @@ TEST_F(NoxskyPlot, CurvesStandWhereTheSamplesSayAndMeetTheHorizonAtTheRisings) {
         ++crossings;
     }
     EXPECT_GE(crossings, 6);
+}
+
+// The same on other sizes, in print, and with objects that set below the plotted altitudes.
+TEST_F(NoxskyPlot, CurvesStandWhereTheSamplesSayAtAnySizeAndStyle) {
+    struct Case {
+        const char* size;
+        const char* style;
+        const char* place;
+    };
+    for (const Case& c :
+         {Case{"640x400", "print", "-3.7,40.4"}, Case{"1600x900", "screen", "151.2,-33.9"},
+          Case{"700x700", "print", "-70.4,-24.6"}}) {
+        const std::string path = folder_ + "/plot.png";
+        const ProgramRun run = Noxsky({"plot", "--output", path, "Sun", "Moon", "Jupiter",
+                                       "Arcturus", "M 13", "--date", "2027-05-10", "--place",
+                                       c.place, "--size", c.size, "--style", c.style, "--tsv"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const Image image = Decode(ReadFile(path));
+        EXPECT_GT(CurvePixelsFound(image, Samples(run.Out)), 300) << c.size << " " << c.style;
+    }
 }
 
 // On a zone's clock the samples carry its offset, which changes with daylight saving; the
