@@ -243,7 +243,7 @@ class PlotPicture {
     PlotPicture(const PlotOptions& o, const ObserverClock& clock, const GeoPlace& place,
                 const std::vector<Curve>& curves, const std::vector<double>& times,
                 const Layout& layout, const std::string& title)
-        : o_(o), clock_(clock), place_(place), curves_(curves), times_(times), layout_(layout),
+        : clock_(clock), place_(place), curves_(curves), times_(times), layout_(layout),
           title_(title), colors_(o.print ? kPrint : kScreen) {}
 
     // Draws the plot into `pixels`, recording what it draws into `recording` when not null.
@@ -500,7 +500,6 @@ class PlotPicture {
         }
     }
 
-    const PlotOptions& o_;
     const ObserverClock& clock_;
     GeoPlace place_;
     const std::vector<Curve>& curves_;
@@ -523,8 +522,6 @@ bool EndsWith(const std::string& text, std::string_view ending) {
 int RunPlot(int argc, char** argv) {
     PlotOptions o;
     OptionTable table;
-    std::optional<PixelSize> size;
-    std::string style;
     table.Options = {
         {"--output", "FILE", "",
          [&o](const std::string& v) -> OptionRefusal {
