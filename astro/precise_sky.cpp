@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "astro/delta_t.h"
@@ -305,9 +306,17 @@ class PreciseSkyModel : public SkyModel {
     std::unique_ptr<SkyModel> ForSpan(double start, double end) const override;
 
   protected:
+    // The slow state of the instant asked for last is kept: the bodies of one instant (an
+    // ephemeris of nine, the Moon's phase) share it. Not for several threads at once.
     virtual Observer ObserverAt(double dayNumber, const GeoPlace* place) const {
-        return Observer(dayNumber, place);
+        if (!last_ || last_->first != dayNumber)
+            last_.emplace(dayNumber, SlowStateAt(dayNumber, dayNumber + DeltaTSeconds(dayNumber) /
+                                                                            ERFA_DAYSEC));
+        return Observer(dayNumber, place, last_->second);
     }
+
+  private:
+    mutable std::optional<std::pair<double, SlowState>> last_;
 };
 
 // The precise model for many instants of a span: the slow state computed at nodes half a day

@@ -17,13 +17,14 @@
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
+#include "cli/time_zone.h"
 #include "scene/map_state.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: noxsky find QUERY [--place LON_DEG,LAT_DEG] [--date "
-                               "YYYY-MM-DD] [--time HH:MM] [--utc]\n"
-                               "                         [--precise] [--view "
+                               "YYYY-MM-DD] [--time HH:MM]\n"
+                               "                         [--utc | --tz ZONE] [--precise] [--view "
                                "RA_DEG,DEC_DEG,FIELD_DEG] [--size WxH]\n"
                                "                         [--screen-width N] [--tsv]\n";
 
@@ -36,8 +37,10 @@ constexpr const char* kHelp =
     "a planet, the Sun or the Moon. It prints the catalogue position (J2000, not precessed, as\n"
     "the map draws it); with --place the altitude and the azimuth (degrees from north through\n"
     "east) at --date and --time (default: the system clock, read as local mean time at the\n"
-    "place unless --utc); with --view whether and at which pixel of a --size picture it stands\n"
-    "in that view (the picture noxsky render draws).\n"
+    "place unless --utc, or with --tz ZONE the civil time of a zone of the system's time-zone\n"
+    "database, Europe/Berlin, or of the system's own, local); with --view whether and at\n"
+    "which pixel of a --size picture it stands in that view (the picture noxsky render\n"
+    "draws).\n"
     "With --precise the place is the apparent one of date (true equator and equinox, with\n"
     "light time, aberration and nutation; a star's from its Hipparcos place with its proper\n"
     "motion and parallax, a deep-sky object's from its J2000 place), topocentric with --place,\n"
@@ -50,6 +53,7 @@ struct Options {
     SceneOptions scene;
     bool viewGiven = false;
     bool utc = false;
+    std::optional<TimeZone> zone;
     bool precise = false;
     bool tsv = false;
 };
@@ -102,6 +106,7 @@ int Find(int argc, char** argv) {
         }
     }
     table.Options.push_back(FlagOption("--utc", o.utc));
+    table.Options.push_back(TimeZoneOption(o.zone));
     table.Options.push_back(FlagOption("--precise", o.precise));
     table.Options.push_back(FlagOption("--tsv", o.tsv));
     table.TakeOperand = TakeQuery(o.query);
@@ -115,17 +120,30 @@ int Find(int argc, char** argv) {
         return Fail(parsed.Error.Message);
     if (o.query.empty())
         return Fail("say which object (QUERY)");
+    if (o.utc && o.zone)
+        return Fail("--utc and --tz exclude each other");
 
     const std::optional<SkyObject> object = FindSkyObjectOrSuggest(o.query, "find");
     if (!object)
         return 1;
 
     SceneOptions& s = o.scene;
+    if (o.zone) {
+        // The zone's date and time now, for what the command line leaves out.
+        const CivilTime now = o.zone->CivilOf(40587.0 + double(std::time(nullptr)) / 86400.0);
+        if (!s.Date)
+            s.Date = now.Date;
+        if (!s.Time)
+            s.Time = ClockTime{int(now.Hours), int(now.Hours * 60) % 60};
+    }
     FillFromClock(s.Date, s.Time);
     const double clock = s.Time->Hour + s.Time->Minute / 60.0;
     const double longitude = s.Place ? s.Place->LongitudeDegrees : 30.5;
-    const double instant = InstantOf(*s.Date, clock, longitude, o.utc);
+    const double instant =
+        o.zone ? o.zone->UniversalOf(*s.Date, clock) : InstantOf(*s.Date, clock, longitude, o.utc);
     const SkyModel& model = o.precise ? PreciseSkyModel() : MethodSkyModel();
+    if (o.precise)
+        WarnOutsideKnownDeltaT("find", instant, instant);
     const std::optional<GeoPlace> place =
         s.Place ? std::optional(GeoPlace{s.Place->LongitudeDegrees, s.Place->LatitudeDegrees})
                 : std::nullopt;
@@ -198,11 +216,16 @@ int Find(int argc, char** argv) {
         out.TextBefore.push_back(Format(
             "  altitude %s%s, azimuth %s from north through east", DegreesText(*altitude).c_str(),
             o.precise ? " (refracted)" : "", UnsignedDegreesText(*azimuth, 1).c_str()));
-        out.TextBefore.push_back(Format(
-            "  at %04d-%02d-%02d %02d:%02d %s, %s, %s", s.Date->Year, s.Date->Month, s.Date->Day,
-            s.Time->Hour, s.Time->Minute, o.utc ? "universal time" : "local mean time",
-            UnsignedDegreesText(s.Place->LongitudeDegrees, 1, "EW").c_str(),
-            UnsignedDegreesText(s.Place->LatitudeDegrees, 1, "NS").c_str()));
+        out.TextBefore.push_back(
+            Format("  at %04d-%02d-%02d %02d:%02d %s, %s, %s", s.Date->Year, s.Date->Month,
+                   s.Date->Day, s.Time->Hour, s.Time->Minute,
+                   o.zone ? (o.zone->Name() + " (" + o.zone->OffsetAt(instant).Abbreviation + " " +
+                             OffsetText(o.zone->OffsetAt(instant).Seconds) + ")")
+                                .c_str()
+                   : o.utc ? "universal time"
+                           : "local mean time",
+                   UnsignedDegreesText(s.Place->LongitudeDegrees, 1, "EW").c_str(),
+                   UnsignedDegreesText(s.Place->LatitudeDegrees, 1, "NS").c_str()));
     }
     if (o.viewGiven)
         out.TextBefore.push_back(inView ? Format("  in the view at pixel %d, %d of %dx%d", pixel->X,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 
 #include "astro/calendar.h"
 
@@ -92,4 +93,18 @@ CalendarDate AddDays(const CalendarDate& date, long long days) {
 long long DaysBetween(const CalendarDate& from, const CalendarDate& to) {
     return DaysFromCivil(to.Year, to.Month, to.Day) -
            DaysFromCivil(from.Year, from.Month, from.Day);
+}
+
+void UniversalClockOf(const TimeZone& zone, std::optional<CalendarDate>& date,
+                      std::optional<ClockTime>& time) {
+    const CivilTime now = zone.CivilOf(40587.0 + double(std::time(nullptr)) / 86400.0);
+    if (!date)
+        date = now.Date;
+    if (!time)
+        time = ClockTime{int(now.Hours), int(now.Hours * 60) % 60};
+    const double instant = zone.UniversalOf(*date, time->Hour + time->Minute / 60.0);
+    const CivilTime universal = ObserverClock::Universal().CivilOf(instant);
+    const long minutes = std::lround(universal.Hours * 60.0);
+    date = minutes >= 1440 ? AddDays(universal.Date, 1) : universal.Date;
+    time = ClockTime{int(minutes % 1440 / 60), int(minutes % 60)};
 }

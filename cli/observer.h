@@ -53,3 +53,9 @@ class ObserverClock {
 CalendarDate AddDays(const CalendarDate& date, long long days);
 // The days from `from` to `to`.
 long long DaysBetween(const CalendarDate& from, const CalendarDate& to);
+
+// A date and a clock time on a zone's clock turned into universal time, to the minute, for the
+// scene's clock (which the window reads as universal time for the bodies); what is not given is
+// the zone's date or time at this moment.
+void UniversalClockOf(const TimeZone& zone, std::optional<CalendarDate>& date,
+                      std::optional<ClockTime>& time);

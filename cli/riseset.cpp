@@ -337,6 +337,9 @@ int RiseSet(int argc, char** argv) {
     if (!object)
         return kNothingFoundStatus;
     const Result result = Compute(*request, *object);
+    if (!request->method)
+        WarnOutsideKnownDeltaT(kCommand, result.clock.InstantOf(*request->date, 0.0),
+                               result.clock.InstantOf(result.days.back().date, 24.0));
     if (request->Range())
         PrintDays(*request, result);
     else

@@ -306,4 +306,19 @@ TEST(NoxskyProgram, ErrorsQuoteAtMostSixtyBytesOfAWord) {
     }
 }
 
+// With --tz the date and time are a zone's civil time: the altitude and azimuth of that instant.
+TEST(NoxskyFind, AZonesClockIsOneInstant) {
+    const ProgramRun zoned = Noxsky("find Vega --place=-74,40.7 --date 2025-07-01 --time 17:00 "
+                                    "--tz America/New_York --tsv");
+    const ProgramRun utc =
+        Noxsky("find Vega --place=-74,40.7 --date 2025-07-01 --time 21:00 --utc --tsv");
+    ASSERT_EQ(zoned.Status, 0) << zoned.Err;
+    EXPECT_EQ(zoned.Out, utc.Out);
+    const ProgramRun text = Noxsky("find Vega --place=-74,40.7 --date 2025-01-01 --time 17:00 "
+                                   "--tz America/New_York");
+    EXPECT_NE(text.Out.find(" 17:00 America/New_York (EST -05:00), "), std::string::npos)
+        << text.Out;
+    EXPECT_EQ(Noxsky("find Vega --tz Europe/Berlin --utc").Status, 2);
+}
+
 } // namespace
