@@ -325,6 +325,7 @@ int RunEvents(int argc, char** argv) {
         search.Place = &place;
     search.Stars = EventStars();
 
+    WarnOutsideKnownDeltaT("events", start, end);
     const std::vector<SkyEvent> events = FindSkyEvents(PreciseSkyModel(), search);
     EventTable out(clock, search.Stars);
     for (const SkyEvent& e : events)

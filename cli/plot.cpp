@@ -635,6 +635,7 @@ int RunPlot(int argc, char** argv) {
     for (int i = 0; i <= samples; ++i)
         times.push_back(layout.start + (layout.end - layout.start) * i / samples);
 
+    WarnOutsideKnownDeltaT("plot", layout.start, layout.end);
     const SkyModel& model = PreciseSkyModel();
     for (Curve& c : curves) {
         const bool disc =

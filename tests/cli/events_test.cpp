@@ -175,6 +175,11 @@ TEST(NoxskyEvents, TextAndClock) {
     EXPECT_EQ(oslo.Out.rfind("time_local\tevent\t", 0), 0u) << oslo.Out;
     EXPECT_NE(oslo.Out.find("\n2027-03-30T02:54:4"), std::string::npos) << oslo.Out;
     EXPECT_NE(oslo.Out.find("+02:00\tlast_quarter\tMoon"), std::string::npos) << oslo.Out;
+    // Far from the years whose Delta T is known, a warning, and the events all the same.
+    const ProgramRun old = Noxsky("events --from 1500-01-01 --to 1500-01-31");
+    EXPECT_EQ(old.Status, 0) << old.Err;
+    EXPECT_NE(old.Err.find("noxsky: warning: events: Delta T"), std::string::npos) << old.Err;
+    EXPECT_NE(old.Out.find("full Moon"), std::string::npos) << old.Out;
     const ProgramRun quiet = Noxsky("events --from 2027-01-02 --to 2027-01-02");
     EXPECT_EQ(quiet.Status, 0);
     EXPECT_NE(quiet.Out.find("Events from 2027-01-02 to 2027-01-02 (universal time)"),
