@@ -484,6 +484,22 @@ double StandardRefraction(double altitude) {
     return minutes / 60.0 * ERFA_DD2R;
 }
 
+HeliocentricPlace PreciseHeliocentric(SolarBody body, double dayNumber) {
+    const double tt = dayNumber + DeltaTSeconds(dayNumber) / ERFA_DAYSEC;
+    double icrs[3];
+    if (body == SolarBody::Sun || body == SolarBody::Moon) {
+        double pvh[2][3], pvb[2][3];
+        eraEpv00(kMjdZero, tt, pvh, pvb);
+        eraCp(pvh[0], icrs);
+    } else {
+        eraCp(Heliocentric(int(body) - int(SolarBody::Moon), tt).v, icrs);
+    }
+    double rotation[3][3], ecliptic[3];
+    eraEcm06(ERFA_DJ00, 0.0, rotation);
+    eraRxp(rotation, icrs, ecliptic);
+    return {ecliptic[0], ecliptic[1], ecliptic[2]};
+}
+
 std::unique_ptr<SkyModel> MakePreciseSkyModel() {
     return std::make_unique<PreciseSkyModel>();
 }

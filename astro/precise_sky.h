@@ -16,6 +16,14 @@
 
 std::unique_ptr<SkyModel> MakePreciseSkyModel();
 
+// Where a planet, or the Earth (asked for as SolarBody::Sun), is at an instant of universal
+// time, as seen from the Sun: geometric (no light time, no aberration), in au on the ecliptic
+// and equinox of J2000. The Moon answers the Earth's place.
+struct HeliocentricPlace {
+    double X = 0, Y = 0, Z = 0;
+};
+HeliocentricPlace PreciseHeliocentric(SolarBody body, double dayNumber);
+
 // The refraction in radians at a geometric altitude (radians), for 10 °C and 1010 hPa, from
 // Sæmundsson's formula; below an altitude of -1° it tapers to nothing at the nadir.
 double StandardRefraction(double altitude);

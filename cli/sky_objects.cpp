@@ -232,6 +232,10 @@ Entry StarEntry(int n, const StarRecord& r, const std::vector<std::vector<std::s
         {},
         {},
         r.Class};
+    e.Object.Class = r.Class;
+    e.Object.Named = length > 0;
+    if (!iau[n].empty())
+        e.Object.IauName = iau[n].front();
     for (const std::string& name : iau[n]) {
         names.push_back(name);
         e.Object.Detail += ", IAU name " + name;
@@ -375,6 +379,18 @@ const char* PlanetEnglishName(int planet) {
     static constexpr const char* kEnglish[kPlanetCount + 1] = {
         "", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
     return planet >= 1 && planet <= kPlanetCount ? kEnglish[planet] : "";
+}
+
+std::vector<SkyObject> NamedStars(int faintest) {
+    std::vector<SkyObject> stars;
+    for (const Entry& e : Objects())
+        if (e.Object.What == SkyObject::Kind::Star && e.Object.Named && e.Object.Class <= faintest)
+            stars.push_back(e.Object);
+    return stars;
+}
+
+std::string ShortName(const SkyObject& object) {
+    return object.IauName.empty() ? object.Name : object.IauName;
 }
 
 std::optional<SkyObject> FindSkyObject(const std::string& query) {

@@ -31,7 +31,17 @@ struct SkyObject {
     std::vector<std::string> Designations = {};
     // A star's place from the Hipparcos list and its motion, where the star index has them.
     std::optional<StarPlace> Motion = {};
+    // A star's brightness class, whether the name table names it, and its IAU name if any.
+    int Class = 0;
+    bool Named = false;
+    std::string IauName = {};
 };
+
+// The stars that the name table names, of brightness class `faintest` or brighter, in catalogue
+// order.
+std::vector<SkyObject> NamedStars(int faintest);
+// The short name of an object in a listing: a star's IAU name where it has one.
+std::string ShortName(const SkyObject& object);
 
 // The object the query names, or nothing. Exact matches of a whole name or of one of its parts
 // ("Sirius", "alpha CMa" and "a C Ma" all name record 1635) win over nothing else; the first

@@ -1,0 +1,5 @@
+add_executable(plot_cli_test ${CMAKE_CURRENT_LIST_DIR}/plot_test.cpp)
+target_link_libraries(plot_cli_test PRIVATE GTest::gtest_main noxtel_test_support PkgConfig::PNG)
+target_compile_definitions(plot_cli_test PRIVATE NOXSKY_PATH="$<TARGET_FILE:noxsky>")
+add_dependencies(plot_cli_test noxsky)
+gtest_discover_tests(plot_cli_test)
