@@ -115,9 +115,14 @@ Vector Heliocentric(int planet, double tt) {
 // 2000-82B series (M. Chapront-Touzé and J. Chapront), on the J2000 ecliptic and equinox, turned
 // onto the ICRS's equator: within an arc second where ERFA's eraMoon98 (Meeus's abridged
 // series) is off by up to ten.
+// The series' terms smaller than this (radians; kilometres for the distance) are left out: the
+// sum then moves by at most 0.11″ (0.2 km) over 1900-2100 from the whole series and comes
+// fourteen times faster (0.1 ms a place, against 1.4 ms), which a year's search of events needs.
+constexpr double kMoonSeriesTruncation = 1e-8;
+
 Vector MoonGeocentric(double tt) {
     ln_rect_posn moon{};
-    ln_get_lunar_geo_posn(kMjdZero + tt, &moon, 0.0);
+    ln_get_lunar_geo_posn(kMjdZero + tt, &moon, kMoonSeriesTruncation);
     double ecliptic[3] = {moon.X * 1000.0 / ERFA_DAU, moon.Y * 1000.0 / ERFA_DAU,
                           moon.Z * 1000.0 / ERFA_DAU};
     double rotation[3][3];
