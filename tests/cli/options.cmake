@@ -1,3 +1,3 @@
-add_executable(cli_options_test ${CMAKE_CURRENT_LIST_DIR}/options_test.cpp)
-target_link_libraries(cli_options_test PRIVATE GTest::gtest_main nox_cli_options)
-gtest_discover_tests(cli_options_test)
+add_executable(test_cli_options ${CMAKE_CURRENT_LIST_DIR}/options_test.cpp)
+target_link_libraries(test_cli_options PRIVATE GTest::gtest_main nox_cli_options)
+gtest_discover_tests(test_cli_options)
