@@ -1,11 +1,17 @@
 // Device contexts: creation, selected objects, saved states, mapping and clipping.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/gdi/gdi_internal.h"
 
 namespace gdi_detail {
+
+void ReportProblem(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+}
 namespace {
 
 int ScreenWidth = 640;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/framebuffer.h"
@@ -119,6 +120,10 @@ void Unregister(Object* object);  // deletes it
 HDC RegisterDC(DeviceContext* dc);
 void UnregisterDC(DeviceContext* dc);
 bool IsSelectedAnywhere(const Object* object);
+
+// Tells the person running the program what could not be drawn (a font, a picture): one line on
+// standard error under the running program's name.
+void ReportProblem(const std::string& message);
 
 Pen* StockPen(int which);
 Brush* StockBrush(int which);

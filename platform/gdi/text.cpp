@@ -84,7 +84,7 @@ void ReportOnce(const std::string& message) {
     static std::map<std::string, bool> told;
     if (!told[message]) {
         told[message] = true;
-        std::fprintf(stderr, "noxtel: %s\n", message.c_str());
+        gdi_detail::ReportProblem(message);
     }
 }
 
