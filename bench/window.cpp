@@ -33,7 +33,7 @@ struct Planetarium {
     Planetarium(int width, int height) {
         ResetWindowManagerForTesting();
         SetDisplaySize(width, height);
-        App = std::make_unique<StarMapApp>("DADERO");
+        App = std::make_unique<StarMapApp>(kStarMapAppName);
         App->InitApplication();
         App->InitInstance();
         Window = static_cast<StarMapWindow*>(App->MainWindow);
@@ -71,7 +71,7 @@ class AllLayersWindow : public StarMapWindow {
 
 class RenderApp : public StarMapApp {
   public:
-    RenderApp(int width, int height) : StarMapApp("DADERO"), width_(width), height_(height) {
+    RenderApp(int width, int height) : StarMapApp(kStarMapAppName), width_(width), height_(height) {
         CmdShow = SW_HIDE;
     }
     void InitMainWindow() override {

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     try {
         // The button bar's pens and brushes live from here to the program's end.
         StartToolBarModule();
-        StarMapApp app("DADERO");
+        StarMapApp app(kStarMapAppName);
         app.SetStartState(start);
         return app.Run();
     } catch (const std::bad_alloc&) {

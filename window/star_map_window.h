@@ -23,6 +23,10 @@
 
 class ToolBar;
 
+// The button bar's layout: the name of its "ToolBarData" resource (resources/toolbar.manifest;
+// the words are resources/toolbar/zivira.words). An internal code word that the resource keeps.
+inline constexpr const char* kMainToolBarLayout = "ZIVIRA";
+
 // The command identifiers shared by the menu, the accelerators and the toolbar.
 enum : WORD {
     CM_HELPINDEX = 103,

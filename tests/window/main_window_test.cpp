@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, StartsAtTheDefaultViewPlaceAndSteps) {
 TEST_F(MainWindowTest, SetUpSoundsTheExclamationBeepAndDestructionTheAsterisk) {
     ResetWindowManagerForTesting();
     TakeBeepsForTesting();
-    auto app = std::make_unique<StarMapApp>("DADERO");
+    auto app = std::make_unique<StarMapApp>(kStarMapAppName);
     app->InitApplication();
     app->InitInstance();
     ASSERT_NE(app->MainWindow, nullptr);
@@ -74,7 +74,7 @@ TEST(MainWindowLife, DeletesEveryDrawingObjectItMade) {
     StartToolBarModule();
     const std::size_t before = CountGdiObjectsForTesting();
     {
-        auto app = std::make_unique<StarMapApp>("DADERO");
+        auto app = std::make_unique<StarMapApp>(kStarMapAppName);
         app->InitApplication();
         app->InitInstance();
         ASSERT_NE(app->MainWindow, nullptr);
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, FactoryMakesTheMainWindowWithTheProgramTitle) {
         DWORD FirstStyle = 0;
     };
     ResetWindowManagerForTesting();
-    Probe app("DADERO");
+    Probe app(kStarMapAppName);
     app.InitApplication();
     app.InitInstance();
     ASSERT_NE(app.MainWindow, nullptr);
