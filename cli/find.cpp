@@ -12,11 +12,11 @@
 #include "cli/angle_text.h"
 #include "cli/command.h"
 #include "cli/observer.h"
-#include "cli/options.h"
-#include "cli/scene_options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
+#include "options/options.h"
+#include "options/scene_options.h"
 #include "scene/map_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // which differs by the longitude's hours; noxsky ephem keeps that convention).
 #pragma once
 
-#include "cli/options.h"
+#include "options/options.h"
 
 // Universal time of a clock time on a date at a longitude (degrees east), as a modified Julian
 // date.

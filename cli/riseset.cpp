@@ -19,10 +19,10 @@
 #include "astro/events.h"
 #include "cli/command.h"
 #include "cli/observer.h"
-#include "cli/options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
+#include "options/options.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "cli/output.h"
 #include "cli/scene_command.h"
 #include "cli/scene_json.h"
-#include "cli/scene_options.h"
-#include "cli/start_options.h"
+#include "options/scene_options.h"
+#include "options/start_options.h"
 #include "platform/kernel/kernel.h"
 #include "scene/scene.h"
 

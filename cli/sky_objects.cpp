@@ -11,7 +11,7 @@
 #include "astro/planets.h"
 #include "astro/sun_moon.h"
 #include "cli/command.h"
-#include "cli/option_values.h"
+#include "options/option_values.h"
 #include "scene/catalogue.h"
 #include "scene/markers.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bwcc/bwcc.h"
-#include "cli/scene_options.h"
-#include "cli/start_options.h"
+#include "options/scene_options.h"
+#include "options/start_options.h"
 #include "platform/help/help.h"
 #include "platform/host/host.h"
 #include "platform/kernel/kernel.h"

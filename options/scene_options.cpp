@@ -1,4 +1,4 @@
-#include "cli/scene_options.h"
+#include "options/scene_options.h"
 
 #include <cmath>
 

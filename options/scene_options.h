@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/options.h"
+#include "options/options.h"
 #include "scene/layer_table.h"
 
 // The smallest field --view takes, degrees: the scale of the widest display (half of 32767
