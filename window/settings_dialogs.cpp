@@ -11,6 +11,7 @@
 #include "astro/calendar.h"
 #include "astro/coordinates.h"
 #include "platform/classlib/application.h"
+#include "resources/ids/dialogs.h"
 #include "window/number_fields.h"
 #include "window/star_map_window.h"
 
@@ -62,11 +63,29 @@ class AboutDialog : public Dialog {
     explicit AboutDialog(Window* parent) : Dialog(parent, "ABOUT") {}
     void SetupWindow() override {
         Dialog::SetupWindow();
-        SetDlgItemText(HWindow, 103, "Version " NOXTEL_VERSION);
+        SetDlgItemText(HWindow, IDC_ABOUT_VERSION, "Version " NOXTEL_VERSION);
     }
 };
 
 } // namespace
+
+int ShowCheckBox(Layer layer) {
+    switch (layer) {
+    case Layer::Signs:
+        return IDC_SHOW_SIGNS;
+    case Layer::Grid:
+        return IDC_SHOW_GRID;
+    case Layer::Horizon:
+        return IDC_SHOW_HORIZON;
+    case Layer::Planets:
+        return IDC_SHOW_PLANETS;
+    case Layer::SunMoon:
+        return IDC_SHOW_SUNMOON;
+    case Layer::Messier:
+        return IDC_SHOW_MESSIER;
+    }
+    return 0;
+}
 
 int RunModal(Window* owner, Dialog* dialog) {
     Application* app = owner ? owner->GetApplication() : nullptr;
@@ -77,7 +96,7 @@ int RunModal(Window* owner, Dialog* dialog) {
     return result;
 }
 
-// ---- Location (112) ----
+// ---- Location (CM_LOCATION) ----
 
 void StarMapWindow::CmLocation(Message&) {
     AngleFields lon = SplitForFields(RadToDeg(State().Longitude) / 15.0);
@@ -88,10 +107,10 @@ void StarMapWindow::CmLocation(Message&) {
     Put(t.Degrees, WholeFieldText(lat, 3, 4));
     Put(t.LatMinutes, FieldText(lat.Minutes, 2, 4));
     auto* dialog = new Dialog(this, "LOCATION");
-    new EditControl(dialog, 101, sizeof t.Hours, 2);
-    new EditControl(dialog, 102, sizeof t.Minutes, 2);
-    new EditControl(dialog, 103, sizeof t.Degrees, 3);
-    new EditControl(dialog, 104, sizeof t.LatMinutes, 2);
+    new EditControl(dialog, IDC_LONGITUDE_HOURS, sizeof t.Hours, 2);
+    new EditControl(dialog, IDC_LONGITUDE_MINUTES, sizeof t.Minutes, 2);
+    new EditControl(dialog, IDC_LATITUDE_DEGREES, sizeof t.Degrees, 3);
+    new EditControl(dialog, IDC_LATITUDE_MINUTES, sizeof t.LatMinutes, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) == IDOK) {
         ReadAngleFields(Text(t.Hours), Text(t.Minutes), lon);
@@ -105,20 +124,20 @@ void StarMapWindow::CmLocation(Message&) {
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 
-// ---- Show (105) ----
+// ---- Show (CM_SHOW) ----
 
 void StarMapWindow::CmShow(Message&) {
     LayerToggles t = scene_.Layers();
     // A check box for each layer, made in the order of the toggles (and so of the block).
     auto* dialog = new Dialog(this, "SHOW");
     for (const LayerDescription& layer : kLayers)
-        new CheckBox(dialog, layer.ShowControl);
+        new CheckBox(dialog, ShowCheckBox(layer.Which));
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) == IDOK)
         ApplyLayerToggles(t);
 }
 
-// ---- Date (106) and Time (107) ----
+// ---- Date (CM_DATE) and Time (CM_TIME) ----
 
 void StarMapWindow::RebuildForTime() {
     if (scene_.AnyMovingLayer())
@@ -131,9 +150,9 @@ void StarMapWindow::CmDate(Message&) {
     Put(t.Month, FieldText(State().Month, 2, 4));
     Put(t.Year, FieldText(State().Year, 4, 4));
     auto* dialog = new Dialog(this, "DATE");
-    new EditControl(dialog, 101, sizeof t.Day, 2);
-    new EditControl(dialog, 102, sizeof t.Month, 2);
-    new EditControl(dialog, 103, sizeof t.Year, 4);
+    new EditControl(dialog, IDC_DATE_DAY, sizeof t.Day, 2);
+    new EditControl(dialog, IDC_DATE_MONTH, sizeof t.Month, 2);
+    new EditControl(dialog, IDC_DATE_YEAR, sizeof t.Year, 4);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
@@ -149,8 +168,8 @@ void StarMapWindow::CmTime(Message&) {
     Put(t.Hour, FieldText(State().Hour, 2, 2));
     Put(t.Minute, FieldText(State().Minute, 2, 2));
     auto* dialog = new Dialog(this, "TIME");
-    new EditControl(dialog, 101, sizeof t.Hour, 2);
-    new EditControl(dialog, 102, sizeof t.Minute, 2);
+    new EditControl(dialog, IDC_TIME_HOUR, sizeof t.Hour, 2);
+    new EditControl(dialog, IDC_TIME_MINUTE, sizeof t.Minute, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
@@ -159,7 +178,7 @@ void StarMapWindow::CmTime(Message&) {
     RebuildForTime();
 }
 
-// ---- Direction (108) ----
+// ---- Direction (CM_DIRECTION) ----
 
 void StarMapWindow::CmDirection(Message&) {
     AngleFields ra = SplitForFields(RadToDeg(State().CentreRA) / 15.0);
@@ -173,12 +192,12 @@ void StarMapWindow::CmDirection(Message&) {
     Put(t.FieldDegrees, WholeFieldText(field, 2, 4));
     Put(t.FieldMinutes, FieldText(field.Minutes, 2, 4));
     auto* dialog = new Dialog(this, "DIRECTION");
-    new EditControl(dialog, 101, sizeof t.Hours, 2);
-    new EditControl(dialog, 102, sizeof t.Minutes, 2);
-    new EditControl(dialog, 103, sizeof t.Degrees, 3);
-    new EditControl(dialog, 104, sizeof t.DecMinutes, 2);
-    new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
-    new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
+    new EditControl(dialog, IDC_FIRST_ANGLE, sizeof t.Hours, 2);
+    new EditControl(dialog, IDC_FIRST_MINUTES, sizeof t.Minutes, 2);
+    new EditControl(dialog, IDC_SECOND_ANGLE, sizeof t.Degrees, 3);
+    new EditControl(dialog, IDC_SECOND_MINUTES, sizeof t.DecMinutes, 2);
+    new EditControl(dialog, IDC_FIELD_DEGREES, sizeof t.FieldDegrees, 2);
+    new EditControl(dialog, IDC_FIELD_MINUTES, sizeof t.FieldMinutes, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
@@ -193,7 +212,7 @@ void StarMapWindow::CmDirection(Message&) {
     RebuildScene(true);
 }
 
-// ---- Horizontal (113) ----
+// ---- Horizontal (CM_HORIZONTAL) ----
 
 void StarMapWindow::CmHorizontal(Message&) {
     const double clock = State().Hour + State().Minute / 60.0;
@@ -213,12 +232,12 @@ void StarMapWindow::CmHorizontal(Message&) {
     Put(t.FieldDegrees, WholeFieldText(field, 2, 5));
     Put(t.FieldMinutes, FieldText(field.Minutes, 2, 5));
     auto* dialog = new Dialog(this, "HORIZONTAL");
-    new EditControl(dialog, 101, sizeof t.Azimuth, 4);
-    new EditControl(dialog, 102, sizeof t.AzMinutes, 2);
-    new EditControl(dialog, 103, sizeof t.Altitude, 3);
-    new EditControl(dialog, 104, sizeof t.AltMinutes, 2);
-    new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
-    new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
+    new EditControl(dialog, IDC_FIRST_ANGLE, sizeof t.Azimuth, 4);
+    new EditControl(dialog, IDC_FIRST_MINUTES, sizeof t.AzMinutes, 2);
+    new EditControl(dialog, IDC_SECOND_ANGLE, sizeof t.Altitude, 3);
+    new EditControl(dialog, IDC_SECOND_MINUTES, sizeof t.AltMinutes, 2);
+    new EditControl(dialog, IDC_FIELD_DEGREES, sizeof t.FieldDegrees, 2);
+    new EditControl(dialog, IDC_FIELD_MINUTES, sizeof t.FieldMinutes, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
@@ -233,20 +252,20 @@ void StarMapWindow::CmHorizontal(Message&) {
     RebuildScene(true);
 }
 
-// ---- About (104) ----
+// ---- About (CM_ABOUT) ----
 
 void StarMapWindow::CmAbout(Message&) {
     RunModal(this, new AboutDialog(this));
 }
 
-// ---- Interval (110): the template's exchange ----
+// ---- Interval (CM_INTERVAL): the template's exchange ----
 
 Dialog* MakeIntervalDialog(Window* parent, IntervalTransfer& transfer) {
     auto* dialog = new Dialog(parent, "INTERVAL");
-    new EditControl(dialog, 101, sizeof transfer.StepDays, 2);
-    new EditControl(dialog, 102, sizeof transfer.StepMonths, 2);
-    new EditControl(dialog, 103, sizeof transfer.StepYears, 4);
-    new ScrollBarControl(dialog, 200);
+    new EditControl(dialog, IDC_STEP_DAYS, sizeof transfer.StepDays, 2);
+    new EditControl(dialog, IDC_STEP_MONTHS, sizeof transfer.StepMonths, 2);
+    new EditControl(dialog, IDC_STEP_YEARS, sizeof transfer.StepYears, 4);
+    new ScrollBarControl(dialog, IDC_PERIOD);
     dialog->SetTransferBuffer(&transfer);
     return dialog;
 }

@@ -64,7 +64,7 @@ TEST_F(HostInputTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
     QTest::keyClick(Client(), Qt::Key_Tab);
     RunLoop();
     SetWindowProc(hwnd_, gOriginal);
-    EXPECT_EQ(gCommands, (std::vector<WPARAM>{113, 110}));
+    EXPECT_EQ(gCommands, (std::vector<WPARAM>{CM_HORIZONTAL, CM_INTERVAL}));
 }
 
 TEST_F(HostInputTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {

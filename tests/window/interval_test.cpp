@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/user/window_host.h"
+#include "resources/ids/dialogs.h"
 #include "tests/support/dialog_controls.h"
 #include "tests/window/main_window_fixture.h"
 
@@ -34,15 +35,15 @@ class IntervalTest : public MainWindowTest {
                      std::string* shownDays = nullptr, int* shownPeriod = nullptr) {
         SetDialogAnswerForTesting([&](HWND dialog) {
             EXPECT_EQ(DialogTemplateNameForTesting(dialog), "INTERVAL");
-            HWND bar = GetDlgItem(dialog, 200);
+            HWND bar = GetDlgItem(dialog, IDC_PERIOD);
             char text[16] = {};
-            GetDlgItemText(dialog, 101, text, sizeof text);
+            GetDlgItemText(dialog, IDC_STEP_DAYS, text, sizeof text);
             if (shownDays)
                 *shownDays = text;
             if (shownPeriod)
                 *shownPeriod = GetScrollPos(bar, SB_CTL);
             if (!days.empty())
-                TypeIntoDialogItemForTesting(dialog, 101, days);
+                TypeIntoDialogItemForTesting(dialog, IDC_STEP_DAYS, days);
             for (int i = 0; i < periodLines; ++i)
                 HostScroll(bar, SB_CTL, SB_LINEDOWN, 0);
             SendDlgItemMessage(dialog, button, BM_CLICK, 0, 0);

@@ -147,17 +147,20 @@ struct MenuPopup {
 
 TEST_F(MainWindowTest, MenuFollowsTheCommandTable) {
     const std::vector<MenuPopup> expected = {
-        {"&File", {{24340, "E&xit\tAlt-X"}}},
-        {"&Options", {{105, "&Show ...\tCtrl+S"}, {0, ""}, {115, "&Cursor position\tCtrl+C"}}},
+        {"&File", {{CM_EXIT, "E&xit\tAlt-X"}}},
+        {"&Options",
+         {{CM_SHOW, "&Show ...\tCtrl+S"}, {0, ""}, {CM_CURSORPOS, "&Cursor position\tCtrl+C"}}},
         {"&Set",
-         {{106, "&Date ...\tCtrl+D"},
-          {107, "&Time ...\tCtrl+T"},
-          {108, "Di&rection ...\tCtrl+R"},
-          {113, "&Horizonal ...\tCtrl+H"},
-          {112, "&Location ...\tCtrl+L"}}},
+         {{CM_DATE, "&Date ...\tCtrl+D"},
+          {CM_TIME, "&Time ...\tCtrl+T"},
+          {CM_DIRECTION, "Di&rection ...\tCtrl+R"},
+          {CM_HORIZONTAL, "&Horizonal ...\tCtrl+H"},
+          {CM_LOCATION, "&Location ...\tCtrl+L"}}},
         {"&Animate",
-         {{110, "&Interval ...\tCtrl+I"}, {111, "&Manual\tSpace"}, {114, "&Auto\tCtrl+Space"}}},
-        {"&Help", {{103, "&Index\tF1"}, {0, ""}, {104, "&About"}}},
+         {{CM_INTERVAL, "&Interval ...\tCtrl+I"},
+          {CM_MANUAL, "&Manual\tSpace"},
+          {CM_AUTO, "&Auto\tCtrl+Space"}}},
+        {"&Help", {{CM_HELPINDEX, "&Index\tF1"}, {0, ""}, {CM_ABOUT, "&About"}}},
     };
     const HMENU bar = GetMenu(hwnd_);
     ASSERT_NE(bar, nullptr);
@@ -189,18 +192,18 @@ TEST_F(MainWindowTest, AcceleratorsFollowTheCommandTable) {
         WORD Cmd;
     };
     const std::vector<Entry> expected = {
-        {FVIRTKEY, VK_SPACE, 111},
-        {0, 3, 115},
-        {FVIRTKEY | FCONTROL, VK_SPACE, 114},
-        {0, 8, 113},
-        {0, 12, 112},
-        {0, 4, 106},
-        {0, 20, 107},
-        {0, 18, 108},
-        {0, 9, 110},
-        {0, 19, 105},
-        {FVIRTKEY, VK_F1, 103},
-        {FALT, 'x', 24340},
+        {FVIRTKEY, VK_SPACE, CM_MANUAL},
+        {0, 3, CM_CURSORPOS},
+        {FVIRTKEY | FCONTROL, VK_SPACE, CM_AUTO},
+        {0, 8, CM_HORIZONTAL},
+        {0, 12, CM_LOCATION},
+        {0, 4, CM_DATE},
+        {0, 20, CM_TIME},
+        {0, 18, CM_DIRECTION},
+        {0, 9, CM_INTERVAL},
+        {0, 19, CM_SHOW},
+        {FVIRTKEY, VK_F1, CM_HELPINDEX},
+        {FALT, 'x', CM_EXIT},
     };
     ASSERT_NE(app_->HAccTable, nullptr);
     std::vector<ACCEL> table(CopyAcceleratorTable(app_->HAccTable, nullptr, 0));

@@ -81,7 +81,7 @@ TEST_F(MainToolBarTest, ZoomButtonsChangeTheFieldAsTheKeypadKeysDo) {
     Send(WM_KEYDOWN, VK_ADD, 0);
     const float byKey = window_->State().Field;
     window_->State() = start;
-    Click(122);
+    Click(CM_ZOOMIN);
     EXPECT_EQ(window_->State().Field, byKey);
     EXPECT_LT(window_->State().Field, start.Field);
     EXPECT_EQ(GetFocus(), hwnd_);
@@ -90,7 +90,7 @@ TEST_F(MainToolBarTest, ZoomButtonsChangeTheFieldAsTheKeypadKeysDo) {
     Send(WM_KEYDOWN, VK_SUBTRACT, 0);
     const float outByKey = window_->State().Field;
     window_->State() = start;
-    Click(121);
+    Click(CM_ZOOMOUT);
     EXPECT_EQ(window_->State().Field, outByKey);
     EXPECT_GT(window_->State().Field, start.Field);
 }
