@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/gdi/gdi_internal.h"
-#include "platform/gdi/recording.h"
 
 using namespace gdi_detail;
 
@@ -401,10 +400,10 @@ BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy,
     }
     Framebuffer* to = dest->Surface();
     Clip clip = ClipOf(*dest);
-    ChangedPixels changed(*dest, std::min(d0.x, d1.x) + dest->deviceOrigin.x,
-                          std::min(d0.y, d1.y) + dest->deviceOrigin.y,
-                          std::max(d0.x, d1.x) + dest->deviceOrigin.x,
-                          std::max(d0.y, d1.y) + dest->deviceOrigin.y);
+    AreaChange changed(*dest, std::min(d0.x, d1.x) + dest->deviceOrigin.x,
+                       std::min(d0.y, d1.y) + dest->deviceOrigin.y,
+                       std::max(d0.x, d1.x) + dest->deviceOrigin.x,
+                       std::max(d0.y, d1.y) + dest->deviceOrigin.y);
     // The common copy of a picture: source pixels one to one, left to right and top down, one
     // clip rectangle. The rows and columns that land inside the clip and come from inside the
     // source are found first; then every pixel of them is transferred without a test.
@@ -486,8 +485,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     COLORREF rgb = ResolveColor(color);
     Framebuffer& f = *dc->Surface();
-    if (dc->recording)
-        RecordPixel(*dc, fx, fy, f.pixel(fx, fy), PixelFromColor(rgb));
+    if (dc->listener)
+        dc->listener->PixelSet(*dc, fx, fy, f.pixel(fx, fy), PixelFromColor(rgb));
     f.setPixel(fx, fy, PixelFromColor(rgb));
     return rgb;
 }
@@ -533,7 +532,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
         return TRUE;
     LinePainter painter(*dc);
     const POINT a = ToDevice(dc->state, from.x, from.y), b = ToDevice(dc->state, x, y);
-    RecordLine(*dc, a, b);
+    TellLine(*dc, a, b);
     painter.Segment(a, b);
     return TRUE;
 }
@@ -548,7 +547,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     POINT a = ToDevice(dc->state, points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) {
         POINT b = ToDevice(dc->state, points[i].x, points[i].y);
-        RecordLine(*dc, a, b);
+        TellLine(*dc, a, b);
         painter.Segment(a, b);
         a = b;
     }
@@ -572,7 +571,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         return TRUE;
     int thickness = outlined ? std::max(1, dc->state.pen->log.lopnWidth.x) : 0;
     const POINT o = dc->deviceOrigin;
-    ChangedPixels changed(*dc, l + o.x, t + o.y, r + o.x, btm + o.y);
+    AreaChange changed(*dc, l + o.x, t + o.y, r + o.x, btm + o.y);
     if (dc->state.brush && !dc->state.brush->hollow) {
         Brush brush = Aligned(*dc, *dc->state.brush);
         PatternFill(*dc, brush, l + thickness, t + thickness, r - thickness, btm - thickness, 0xF0);
@@ -611,7 +610,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
     const POINT o = dc->deviceOrigin;
-    ChangedPixels changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
+    AreaChange changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
     PatternFill(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 0xF0);
     return 1;
 }
@@ -623,7 +622,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
     const POINT o = dc->deviceOrigin;
-    ChangedPixels changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
+    AreaChange changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
     if (d.right > d.left && d.bottom > d.top)
         Frame(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 1);
     return 1;
