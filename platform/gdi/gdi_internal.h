@@ -201,6 +201,16 @@ class AreaChange {
     DeviceContext* dc_ = nullptr;
 };
 
+// The ternary raster operations that the drawing calls name, by their index (bits 16..23 of a
+// raster-operation code): what a pixel becomes from the pattern P, the source S and the
+// destination D.
+enum RasterOp : std::uint8_t {
+    kRopDestination = 0xAA, // D: the destination stays as it is
+    kRopSourceCopy = 0xCC,  // S (SRCCOPY)
+    kRopSourcePaint = 0xEE, // D | S (SRCPAINT)
+    kRopPatternCopy = 0xF0, // P (PATCOPY)
+};
+
 std::uint32_t SolidPixel(COLORREF c);
 // Evaluates ternary raster operation `index` on pattern, source and destination pixels.
 std::uint32_t Ternary(std::uint8_t index, std::uint32_t p, std::uint32_t s, std::uint32_t d);
