@@ -131,15 +131,13 @@ int Ephem(int argc, char** argv) {
         Scene scene(nullptr);
         MapState& state = scene.State();
         state.SetView(0.0f, 0.0f, float(DegToRad(30)), 640);
-        state.Year = std::uint16_t(o.date->Year);
-        state.Month = std::uint16_t(o.date->Month);
-        state.Day = std::uint16_t(o.date->Day);
-        state.Hour = std::uint16_t(o.time->Hour);
-        state.Minute = std::uint16_t(o.time->Minute);
+        state.SetDate(std::uint16_t(o.date->Year), std::uint16_t(o.date->Month),
+                      std::uint16_t(o.date->Day));
+        state.SetTime(std::uint16_t(o.time->Hour), std::uint16_t(o.time->Minute));
         LayerToggles layers;
         layers[Layer::Planets] = layers[Layer::SunMoon] = 1;
         scene.SwitchLayers(layers);
-        scene.Rebuild(kTimeStepped);
+        scene.Rebuild();
         const BodyMarkers& markers = scene.Markers();
         moonPhase = markers.MoonPhase;
         bodies.push_back({"Sun", markers.SunMarker.RA, markers.SunMarker.Dec});
@@ -152,15 +150,15 @@ int Ephem(int argc, char** argv) {
             // The place as the map holds it (single precision), and the sidereal time as the
             // horizon computes it, so that altitudes agree with the horizon line on the map;
             // with --utc from the one instant that the clock time names.
-            state.Longitude = float(DegToRad(o.place->LongitudeDegrees));
-            state.Latitude = float(DegToRad(o.place->LatitudeDegrees));
+            state.SetPlace(float(DegToRad(o.place->LongitudeDegrees)),
+                           float(DegToRad(o.place->LatitudeDegrees)));
             lst = o.utc
                       ? LocalSiderealHours(InstantOf(*o.date, o.time->Hour + o.time->Minute / 60.0,
                                                      o.place->LongitudeDegrees, true),
                                            o.place->LongitudeDegrees)
                       : HorizonSiderealTime(state);
             for (Body& b : bodies) {
-                EquatorialToHorizontal(float(b.ra), float(b.dec), state.Latitude, lst, b.azimuth,
+                EquatorialToHorizontal(float(b.ra), float(b.dec), state.Latitude(), lst, b.azimuth,
                                        b.altitude);
             }
         }

@@ -122,7 +122,7 @@ int Find(int argc, char** argv) {
     SceneOptions& s = o.scene;
     FillFromClock(s.Date, s.Time);
     const double clock = s.Time->Hour + s.Time->Minute / 60.0;
-    const double longitude = s.Place ? s.Place->LongitudeDegrees : 30.5;
+    const double longitude = s.Place ? s.Place->LongitudeDegrees : kHomeLongitudeDegrees;
     const double instant = InstantOf(*s.Date, clock, longitude, o.utc);
     const SkyModel& model = o.precise ? PreciseSkyModel() : MethodSkyModel();
     const std::optional<GeoPlace> place =

@@ -29,7 +29,7 @@ int RunScene(int argc, char** argv) {
     const int screenWidth = SceneScreenWidth(options);
     scene.SetStartView(screenWidth);
     scene.ApplyStart(StartStateOf(options), screenWidth);
-    scene.Rebuild(kEverythingChanged);
+    scene.Rebuild();
     std::string json;
     try {
         json = SceneJson(scene);

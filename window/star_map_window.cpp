@@ -95,7 +95,7 @@ void StarMapWindow::RebuildScene(bool eraseBackground) {
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     UpdateScrollThumbs();
     SetWindowText(HWindow, BuildTitle(State()).c_str());
-    scene_.Rebuild(kEverythingChanged);
+    scene_.Rebuild();
 
     SetCursor(previous);
     InvalidateRect(HWindow, nullptr, eraseBackground ? TRUE : FALSE);

@@ -65,7 +65,7 @@ TEST_F(DialogKeysTest, TabAndShiftTabGoThroughTheFieldsAndButtonsInTemplateOrder
 }
 
 TEST_F(DialogKeysTest, TabSelectsTheWholeFieldSoTypingReplacesIt) {
-    window_->State().Day = 17;
+    window_->State().SetDate(window_->State().Year(), window_->State().Month(), 17);
     Run(CM_DATE, [&](HWND dialog) {
         Key(dialog, VK_TAB, true); // back around: the Cancel button
         Key(dialog, VK_TAB);       // the day field again
@@ -75,41 +75,41 @@ TEST_F(DialogKeysTest, TabSelectsTheWholeFieldSoTypingReplacesIt) {
         SendMessage(GetFocus(), WM_CHAR, '9', 1);
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Day, 9);
+    EXPECT_EQ(window_->State().Day(), 9);
 }
 
 TEST_F(DialogKeysTest, EscapeCancelsAndEnterIsTheDefaultButton) {
-    window_->State().Hour = 5;
+    window_->State().SetTime(5, window_->State().Minute());
     Run(CM_TIME, [&](HWND dialog) {
         TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         Key(dialog, VK_ESCAPE);
     });
-    EXPECT_EQ(window_->State().Hour, 5);
+    EXPECT_EQ(window_->State().Hour(), 5);
     // The Time dialog names no default button: Enter is OK.
     Run(CM_TIME, [&](HWND dialog) {
         TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Hour, 8);
+    EXPECT_EQ(window_->State().Hour(), 8);
 }
 
 TEST_F(DialogKeysTest, EnterOnTheFocusedCancelButtonCancels) {
-    window_->State().Hour = 5;
+    window_->State().SetTime(5, window_->State().Minute());
     Run(CM_TIME, [&](HWND dialog) {
         TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         SetFocus(GetDlgItem(dialog, IDCANCEL));
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Hour, 5);
+    EXPECT_EQ(window_->State().Hour(), 5);
 }
 
 TEST_F(DialogKeysTest, TheSystemMenusCloseIsCancel) {
-    window_->State().Hour = 5;
+    window_->State().SetTime(5, window_->State().Minute());
     Run(CM_TIME, [&](HWND dialog) {
         TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         HostCloseRequested(dialog);
     });
-    EXPECT_EQ(window_->State().Hour, 5);
+    EXPECT_EQ(window_->State().Hour(), 5);
 }
 
 TEST_F(DialogKeysTest, TheMainWindowCannotBeClosedWhileADialogRuns) {
@@ -142,8 +142,8 @@ TEST_F(DialogKeysTest, AltLetterOfALabelMovesToItsFieldAndOfACheckBoxTogglesIt) 
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHOW_PLANETS), 0u);
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Layers[Layer::Grid], 1);
-    EXPECT_EQ(window_->State().Layers[Layer::Planets], 0);
+    EXPECT_EQ(window_->State().Layers()[Layer::Grid], 1);
+    EXPECT_EQ(window_->State().Layers()[Layer::Planets], 0);
     EXPECT_NE(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
 }
 
@@ -179,7 +179,7 @@ TEST_F(DialogKeysTest, TheShowDialogIsMadeOfTheCustomControls) {
         EXPECT_EQ(pixel(ok, 1, 1), 0xFFFFFFu);
         Key(dialog, VK_ESCAPE);
     });
-    EXPECT_EQ(window_->State().Layers[Layer::Grid], 0);
+    EXPECT_EQ(window_->State().Layers()[Layer::Grid], 0);
 }
 
 TEST_F(DialogKeysTest, TimerTicksReachTheMainWindowWhileADialogRuns) {
@@ -235,7 +235,7 @@ TEST_F(DialogKeysTest, RealKeysTypeTabAndEnterTheDirection) {
 }
 
 TEST_F(DialogKeysTest, RealKeysStopAtTheCapacityAndEscapeCancels) {
-    window_->State().Day = 4;
+    window_->State().SetDate(window_->State().Year(), window_->State().Month(), 4);
     Run(CM_DATE, [&](HWND dialog) {
         QWidget* day = WidgetOf(GetDlgItem(dialog, IDC_DATE_DAY));
         QTest::keyClicks(day, "123");
@@ -245,7 +245,7 @@ TEST_F(DialogKeysTest, RealKeysStopAtTheCapacityAndEscapeCancels) {
         QTest::keyClick(day, Qt::Key_Escape);
         PumpDialogForTesting(dialog);
     });
-    EXPECT_EQ(window_->State().Day, 4);
+    EXPECT_EQ(window_->State().Day(), 4);
 }
 
 TEST_F(DialogKeysTest, RealAltCAndEnterDrawTheGrid) {
@@ -256,11 +256,11 @@ TEST_F(DialogKeysTest, RealAltCAndEnterDrawTheGrid) {
         QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Return);
         PumpDialogForTesting(dialog);
     });
-    EXPECT_EQ(window_->State().Layers[Layer::Grid], 1);
+    EXPECT_EQ(window_->State().Layers()[Layer::Grid], 1);
 }
 
 TEST_F(DialogKeysTest, RealKeysMoveTheIntervalsScrollBarAsTheControlDoes) {
-    window_->State().TimerSeconds = 1;
+    window_->State().SetTimerSeconds(1);
     IntervalTransfer t;
     FillIntervalTransfer(window_->State(), t);
     std::vector<int> positions;
@@ -281,7 +281,7 @@ TEST_F(DialogKeysTest, RealKeysMoveTheIntervalsScrollBarAsTheControlDoes) {
     SetDialogAnswerForTesting(nullptr);
     EXPECT_EQ(positions, (std::vector<int>{2, 3, 4, 10, 9, 1, 10, 9}));
     ReadIntervalTransfer(t, window_->State());
-    EXPECT_EQ(window_->State().TimerSeconds, 9);
+    EXPECT_EQ(window_->State().TimerSeconds(), 9);
 }
 
 TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours) {

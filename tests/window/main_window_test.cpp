@@ -32,22 +32,23 @@ TEST_F(MainWindowTest, StartsAtTheDefaultViewPlaceAndSteps) {
     EXPECT_EQ(hi, 89);
 
     const MapState& s = window_->State();
-    EXPECT_EQ(s.CentreRA, Rad(195.0));
-    EXPECT_EQ(s.CentreDec, Rad(55.0));
-    EXPECT_EQ(s.Field, Rad(30.0));
-    EXPECT_NEAR(s.ScaleX, 320.0 / std::tan(DegToRad(30.0)), 1e-3);
-    EXPECT_EQ(s.Longitude, Rad(30.5));
-    EXPECT_EQ(s.Latitude, Rad(59.0 + 56.0 / 60.0));
-    EXPECT_EQ(s.Layers[Layer::Signs] | s.Layers[Layer::Grid] | s.Layers[Layer::Horizon] |
-                  s.Layers[Layer::Planets] | s.Layers[Layer::SunMoon] | s.Layers[Layer::Messier],
+    EXPECT_EQ(s.CentreRA(), Rad(195.0));
+    EXPECT_EQ(s.CentreDec(), Rad(55.0));
+    EXPECT_EQ(s.Field(), Rad(30.0));
+    EXPECT_NEAR(s.ScaleX(), 320.0 / std::tan(DegToRad(30.0)), 1e-3);
+    EXPECT_EQ(s.Longitude(), Rad(30.5));
+    EXPECT_EQ(s.Latitude(), Rad(59.0 + 56.0 / 60.0));
+    EXPECT_EQ(s.Layers()[Layer::Signs] | s.Layers()[Layer::Grid] | s.Layers()[Layer::Horizon] |
+                  s.Layers()[Layer::Planets] | s.Layers()[Layer::SunMoon] |
+                  s.Layers()[Layer::Messier],
               0);
-    EXPECT_EQ(s.StepDays, 1);
-    EXPECT_EQ(s.StepMonths, 0);
-    EXPECT_EQ(s.StepYears, 0);
-    EXPECT_EQ(s.TimerSeconds, 1);
-    EXPECT_FALSE(s.Animating);
-    EXPECT_GE(s.Month, 1);
-    EXPECT_LE(s.Month, 12);
+    EXPECT_EQ(s.StepDays(), 1);
+    EXPECT_EQ(s.StepMonths(), 0);
+    EXPECT_EQ(s.StepYears(), 0);
+    EXPECT_EQ(s.TimerSeconds(), 1);
+    EXPECT_FALSE(s.Animating());
+    EXPECT_GE(s.Month(), 1);
+    EXPECT_LE(s.Month(), 12);
 }
 
 TEST_F(MainWindowTest, SetUpSoundsTheExclamationBeepAndDestructionTheAsterisk) {
@@ -326,7 +327,8 @@ TEST_F(MainWindowTest, LayerSwitchErasesOnlyWhenALayerWentOff) {
     auto marked = [&] { return Pixels().pixel(0, 0) == 0xFF00FFu; };
     // A fixed instant, so that the bodies stand where they always do.
     MapState& s = window_->State();
-    s.Year = 2000, s.Month = 1, s.Day = 1, s.Hour = 0, s.Minute = 0;
+    s.SetDate(2000, s.Month(), s.Day()), s.SetDate(s.Year(), 1, s.Day()),
+        s.SetDate(s.Year(), s.Month(), 1), s.SetTime(0, s.Minute()), s.SetTime(s.Hour(), 0);
     LayerToggles layers;
     layers[Layer::SunMoon] = 1;
     mark();

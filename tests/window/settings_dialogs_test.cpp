@@ -102,22 +102,22 @@ TEST_F(SettingsDialogTest, LocationShowsThePlaceAndStoresWhatWasTyped) {
     EXPECT_EQ(seen[IDC_LONGITUDE_MINUTES], " 2");
     EXPECT_EQ(seen[IDC_LATITUDE_DEGREES], " 59");
     EXPECT_EQ(seen[IDC_LATITUDE_MINUTES], "56");
-    EXPECT_FLOAT_EQ(State().Longitude, float(DegToRad(5.5 * 15.0)));
-    EXPECT_FLOAT_EQ(State().Latitude, float(DegToRad(-33.25)));
+    EXPECT_FLOAT_EQ(State().Longitude(), float(DegToRad(5.5 * 15.0)));
+    EXPECT_FLOAT_EQ(State().Latitude(), float(DegToRad(-33.25)));
 }
 
 TEST_F(SettingsDialogTest, LocationClosedWithCancelStoresNothingButRepaintsAndRecomputesHorizon) {
     window_->ApplyLayerToggles(LayerToggles{0, 0, 1, 0, 0, 0});
-    const float lon = State().Longitude;
+    const float lon = State().Longitude();
     // Move the place behind the dialog's back: Cancel must still recompute the horizon for it.
-    State().Latitude = float(DegToRad(-20.0));
+    State().SetPlace(State().Longitude(), float(DegToRad(-20.0)));
     std::vector<unsigned char> before(GlobalSize(window_->Buffers().HorizonBuffer));
     std::memcpy(before.data(), GlobalLock(window_->Buffers().HorizonBuffer), before.size());
     GlobalUnlock(window_->Buffers().HorizonBuffer);
     PaintOver();
     Run(CM_LOCATION, {{{IDC_LONGITUDE_HOURS, "9"}}, {}, IDCANCEL});
-    EXPECT_EQ(State().Longitude, lon);
-    EXPECT_EQ(State().Latitude, float(DegToRad(-20.0)));
+    EXPECT_EQ(State().Longitude(), lon);
+    EXPECT_EQ(State().Latitude(), float(DegToRad(-20.0)));
     std::vector<unsigned char> after(before.size());
     std::memcpy(after.data(), GlobalLock(window_->Buffers().HorizonBuffer), after.size());
     GlobalUnlock(window_->Buffers().HorizonBuffer);
@@ -126,22 +126,22 @@ TEST_F(SettingsDialogTest, LocationClosedWithCancelStoresNothingButRepaintsAndRe
 }
 
 TEST_F(SettingsDialogTest, LocationFieldThatDoesNotConvertKeepsItsPart) {
-    State().Longitude = float(DegToRad(15.0 * JoinAngle(3, 20, 0)));
+    State().SetPlace(float(DegToRad(15.0 * JoinAngle(3, 20, 0))), State().Latitude());
     Run(CM_LOCATION, {{{IDC_LONGITUDE_HOURS, "x"},
                        {IDC_LONGITUDE_MINUTES, ""},
                        {IDC_LATITUDE_DEGREES, "10"},
                        {IDC_LATITUDE_MINUTES, "5 "}}});
-    EXPECT_NEAR(RadToDeg(State().Longitude) / 15.0, JoinAngle(3, 20, 0), 1e-5);
-    EXPECT_NEAR(RadToDeg(State().Latitude), JoinAngle(10, 56, 0), 1e-4);
+    EXPECT_NEAR(RadToDeg(State().Longitude()) / 15.0, JoinAngle(3, 20, 0), 1e-5);
+    EXPECT_NEAR(RadToDeg(State().Latitude()), JoinAngle(10, 56, 0), 1e-4);
 }
 
 TEST_F(SettingsDialogTest, LocationKeepsTheSignOfAnAngleBetweenMinusOneAndZero) {
-    State().Latitude = float(DegToRad(-0.5));
+    State().SetPlace(State().Longitude(), float(DegToRad(-0.5)));
     std::map<int, std::string> seen;
     Run(CM_LOCATION, {}, &seen);
     EXPECT_EQ(seen[IDC_LATITUDE_DEGREES], " -0");
     EXPECT_EQ(seen[IDC_LATITUDE_MINUTES], "30");
-    EXPECT_NEAR(RadToDeg(State().Latitude), -0.5, 1e-5);
+    EXPECT_NEAR(RadToDeg(State().Latitude()), -0.5, 1e-5);
 }
 
 // ---- Show ----
@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsDialogTest, ShowCreatesAndReleasesTheGridBuffersAndTheDeepSkyList) {
     Run(CM_SHOW, {{}, {IDC_SHOW_GRID, IDC_SHOW_MESSIER}, IDOK});
-    EXPECT_EQ(State().Layers[Layer::Grid], 1);
-    EXPECT_EQ(State().Layers[Layer::Messier], 1);
+    EXPECT_EQ(State().Layers()[Layer::Grid], 1);
+    EXPECT_EQ(State().Layers()[Layer::Messier], 1);
     const OverlayBuffers& b = window_->Buffers();
     EXPECT_NE(b.MeridiansBuffer, HGLOBAL(0));
     EXPECT_EQ(GlobalSize(b.MeridiansBuffer), 21464u);
@@ -214,7 +214,7 @@ TEST_F(SettingsDialogTest, ShowCreatesAndReleasesTheGridBuffersAndTheDeepSkyList
     EXPECT_GT(window_->DeepSky()->Count(), 0);
 
     Run(CM_SHOW, {{}, {IDC_SHOW_GRID, IDC_SHOW_MESSIER}, IDOK});
-    EXPECT_EQ(State().Layers[Layer::Grid], 0);
+    EXPECT_EQ(State().Layers()[Layer::Grid], 0);
     EXPECT_EQ(b.MeridiansBuffer, HGLOBAL(0));
     EXPECT_EQ(b.ParallelsBuffer, HGLOBAL(0));
     EXPECT_EQ(b.GridLabelBuffer, HGLOBAL(0));
@@ -240,29 +240,31 @@ TEST_F(SettingsDialogTest, ALayerWhoseBuffersCannotBeAllocatedStaysOffAndSaysSo)
         GlobalFree(h);
     const std::vector<MessageBoxRequest> boxes = TakeMessageBoxRequestsForTesting();
     SetMessageBoxAnswerForTesting(nullptr);
-    EXPECT_EQ(State().Layers[Layer::Grid], 0);
-    EXPECT_EQ(State().Layers[Layer::Horizon], 0);
+    EXPECT_EQ(State().Layers()[Layer::Grid], 0);
+    EXPECT_EQ(State().Layers()[Layer::Horizon], 0);
     EXPECT_EQ(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].text.find("coordinate grid"), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[1].text.find("horizon"), std::string::npos) << boxes[1].text;
     // With memory back, the same switch works.
     Run(CM_SHOW, {{}, {IDC_SHOW_GRID}, IDOK});
-    EXPECT_EQ(State().Layers[Layer::Grid], 1);
+    EXPECT_EQ(State().Layers()[Layer::Grid], 1);
 }
 
 // ---- Date and Time ----
 
 TEST_F(SettingsDialogTest, DateStoresTheDayMonthAndYearTyped) {
-    State().Day = 3, State().Month = 4, State().Year = 1999;
+    State().SetDate(State().Year(), State().Month(), 3),
+        State().SetDate(State().Year(), 4, State().Day()),
+        State().SetDate(1999, State().Month(), State().Day());
     std::map<int, std::string> seen;
     Run(CM_DATE, {{{IDC_DATE_DAY, "21"}, {IDC_DATE_MONTH, "6"}, {IDC_DATE_YEAR, "2001"}}}, &seen);
     EXPECT_EQ(seen[IDC_DATE_DAY], " 3");
     EXPECT_EQ(seen[IDC_DATE_MONTH], " 4");
     EXPECT_EQ(seen[IDC_DATE_YEAR], "1999");
-    EXPECT_EQ(State().Day, 21);
-    EXPECT_EQ(State().Month, 6);
-    EXPECT_EQ(State().Year, 2001);
+    EXPECT_EQ(State().Day(), 21);
+    EXPECT_EQ(State().Month(), 6);
+    EXPECT_EQ(State().Year(), 2001);
 }
 
 struct RefusalCase {
@@ -270,7 +272,7 @@ struct RefusalCase {
     WORD command;
     int id;
     const char* typed;
-    std::uint16_t MapState::*field;
+    std::uint16_t (MapState::*field)() const;
     std::uint16_t expected;
 };
 
@@ -279,10 +281,13 @@ class DateTimeFields : public SettingsDialogTest,
 
 TEST_P(DateTimeFields, StoreOrKeep) {
     const RefusalCase& c = GetParam();
-    State().Day = 10, State().Month = 5, State().Year = 2000, State().Hour = 12;
-    State().Minute = 30;
+    State().SetDate(State().Year(), State().Month(), 10),
+        State().SetDate(State().Year(), 5, State().Day()),
+        State().SetDate(2000, State().Month(), State().Day()),
+        State().SetTime(12, State().Minute());
+    State().SetTime(State().Hour(), 30);
     Run(c.command, {{{c.id, c.typed}}});
-    EXPECT_EQ(State().*c.field, c.expected) << "typed \"" << c.typed << "\"";
+    EXPECT_EQ((State().*c.field)(), c.expected) << "typed \"" << c.typed << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsDialogTest, FieldsTakeNoMoreCharactersThanTheirCapacity) {
     Run(CM_DATE, {{{IDC_DATE_DAY, "123"}, {IDC_DATE_YEAR, "20015"}}});
-    EXPECT_EQ(State().Day, 12);
-    EXPECT_EQ(State().Year, 2001);
+    EXPECT_EQ(State().Day(), 12);
+    EXPECT_EQ(State().Year(), 2001);
 }
 
 TEST_F(SettingsDialogTest, DateWithTheTimeLayersHiddenChangesValuesWithoutRepainting) {
@@ -317,8 +322,8 @@ TEST_F(SettingsDialogTest, DateWithTheTimeLayersHiddenChangesValuesWithoutRepain
     const int all = PaintedOver();
     Run(CM_DATE, {{{IDC_DATE_DAY, "1"}}});
     Run(CM_TIME, {{{IDC_TIME_HOUR, "1"}}});
-    EXPECT_EQ(State().Day, 1);
-    EXPECT_EQ(State().Hour, 1);
+    EXPECT_EQ(State().Day(), 1);
+    EXPECT_EQ(State().Hour(), 1);
     EXPECT_EQ(PaintedOver(), all);
 }
 
@@ -362,7 +367,7 @@ TEST_F(SettingsDialogTest, DirectionTypedGivesTheTitle) {
                         {IDC_FIELD_DEGREES, "20"},
                         {IDC_FIELD_MINUTES, "0"}}});
     EXPECT_EQ(Title(), "Nox  A = 5h 30m  D = -5\xB0  0'");
-    EXPECT_NEAR(RadToDeg(State().Field), 20.0, 1e-4);
+    EXPECT_NEAR(RadToDeg(State().Field()), 20.0, 1e-4);
 }
 
 TEST_F(SettingsDialogTest, DirectionOkWithoutEditingDropsTheSeconds) {
@@ -374,8 +379,8 @@ TEST_F(SettingsDialogTest, DirectionOkWithoutEditingDropsTheSeconds) {
     EXPECT_EQ(seen[IDC_FIRST_MINUTES], " 0");
     EXPECT_EQ(seen[IDC_FIELD_DEGREES], "30");
     EXPECT_EQ(seen[IDC_FIELD_MINUTES], "10");
-    EXPECT_NEAR(RadToDeg(State().CentreRA) / 15.0, 13.0, 1e-5);
-    EXPECT_NEAR(RadToDeg(State().Field), JoinAngle(30, 10, 0), 1e-4);
+    EXPECT_NEAR(RadToDeg(State().CentreRA()) / 15.0, 13.0, 1e-5);
+    EXPECT_NEAR(RadToDeg(State().Field()), JoinAngle(30, 10, 0), 1e-4);
 }
 
 TEST_F(SettingsDialogTest, DirectionKeepsADeclinationBetweenMinusOneAndZero) {
@@ -384,7 +389,7 @@ TEST_F(SettingsDialogTest, DirectionKeepsADeclinationBetweenMinusOneAndZero) {
     std::map<int, std::string> seen;
     Run(CM_DIRECTION, {}, &seen);
     EXPECT_EQ(seen[IDC_SECOND_ANGLE], " -0");
-    EXPECT_NEAR(RadToDeg(State().CentreDec), -0.75, 1e-4);
+    EXPECT_NEAR(RadToDeg(State().CentreDec()), -0.75, 1e-4);
 }
 
 struct FieldLimit {
@@ -401,8 +406,8 @@ TEST_P(DirectionFieldLimits, InBothDialogs) {
     const FieldLimit& c = GetParam();
     for (WORD command : {CM_DIRECTION, CM_HORIZONTAL}) {
         Run(command, {{{IDC_FIELD_DEGREES, c.degrees}, {IDC_FIELD_MINUTES, c.minutes}}});
-        EXPECT_NEAR(RadToDeg(State().Field), c.expected, 1e-4) << "command " << command;
-        State().SetView(State().CentreRA, State().CentreDec, float(DegToRad(30.0)),
+        EXPECT_NEAR(RadToDeg(State().Field()), c.expected, 1e-4) << "command " << command;
+        State().SetView(State().CentreRA(), State().CentreDec(), float(DegToRad(30.0)),
                         window_->ScreenWidth());
     }
 }
@@ -432,12 +437,12 @@ TEST_F(SettingsDialogTest, HorizontalOkWithoutEditingLeavesTheCentreToTheMinute)
     for (View v : {View{195, 55}, View{10, -20}, View{300, 70}, View{120, 5}}) {
         State().SetView(float(DegToRad(v.ra)), float(DegToRad(v.dec)), float(DegToRad(30.0)),
                         window_->ScreenWidth());
-        const double ra = State().CentreRA, dec = State().CentreDec;
+        const double ra = State().CentreRA(), dec = State().CentreDec();
         Run(CM_HORIZONTAL, {});
         // Azimuth and altitude each lose less than a minute.
-        EXPECT_LT(Separation(ra, dec, State().CentreRA, State().CentreDec), 1.5 / 60.0)
+        EXPECT_LT(Separation(ra, dec, State().CentreRA(), State().CentreDec()), 1.5 / 60.0)
             << v.ra << ", " << v.dec;
-        EXPECT_NEAR(RadToDeg(State().Field), 30.0, 1e-4);
+        EXPECT_NEAR(RadToDeg(State().Field()), 30.0, 1e-4);
     }
 }
 
@@ -446,7 +451,7 @@ TEST_F(SettingsDialogTest, HorizontalZenithIsTheLatitude) {
                          {IDC_FIRST_MINUTES, "0"},
                          {IDC_SECOND_ANGLE, "90"},
                          {IDC_SECOND_MINUTES, "0"}}});
-    EXPECT_NEAR(RadToDeg(State().CentreDec), RadToDeg(State().Latitude), 1e-3);
+    EXPECT_NEAR(RadToDeg(State().CentreDec()), RadToDeg(State().Latitude()), 1e-3);
 }
 
 TEST_F(SettingsDialogTest, HorizontalSouthPointLiesOnTheMeridian) {
@@ -459,7 +464,7 @@ TEST_F(SettingsDialogTest, HorizontalSouthPointLiesOnTheMeridian) {
           {IDC_SECOND_MINUTES, "4"}}},
         &seen);
     EXPECT_EQ(seen[IDC_FIRST_ANGLE].size(), 4u) << "the azimuth is right-aligned to four";
-    EXPECT_NEAR(RadToDeg(State().CentreDec), JoinAngle(30, 4, 0) - (90.0 - JoinAngle(59, 56, 0)),
+    EXPECT_NEAR(RadToDeg(State().CentreDec()), JoinAngle(30, 4, 0) - (90.0 - JoinAngle(59, 56, 0)),
                 1e-3);
 }
 
@@ -481,8 +486,10 @@ TEST_F(SettingsDialogTest, AboutChangesNothing) {
 }
 
 TEST_F(SettingsDialogTest, IntervalExchangesStepsAndPeriod) {
-    State().StepDays = 1, State().StepMonths = 0, State().StepYears = 0;
-    State().TimerSeconds = 3;
+    State().SetStep(1, State().StepMonths(), State().StepYears()),
+        State().SetStep(State().StepDays(), 0, State().StepYears()),
+        State().SetStep(State().StepDays(), State().StepMonths(), 0);
+    State().SetTimerSeconds(3);
     IntervalTransfer t;
     FillIntervalTransfer(State(), t);
     EXPECT_STREQ(t.StepDays, " 1");
@@ -504,10 +511,10 @@ TEST_F(SettingsDialogTest, IntervalExchangesStepsAndPeriod) {
     SetDialogAnswerForTesting(nullptr);
     EXPECT_EQ(positions, (std::vector<int>{3, 4, 10}));
     ReadIntervalTransfer(t, State());
-    EXPECT_EQ(State().StepDays, 1);
-    EXPECT_EQ(State().StepMonths, 2);
-    EXPECT_EQ(State().StepYears, 1000);
-    EXPECT_EQ(State().TimerSeconds, 9);
+    EXPECT_EQ(State().StepDays(), 1);
+    EXPECT_EQ(State().StepMonths(), 2);
+    EXPECT_EQ(State().StepYears(), 1000);
+    EXPECT_EQ(State().TimerSeconds(), 9);
 }
 
 } // namespace
