@@ -76,7 +76,8 @@ std::string DriveFolder(char letter) {
         data = std::string(home) + "/.local/share";
     else
         return {};
-    return data + "/noxtel/drive_" + char(std::tolower(static_cast<unsigned char>(letter)));
+    return data + "/" PRODUCT_FOLDER "/drive_" +
+           char(std::tolower(static_cast<unsigned char>(letter)));
 }
 
 namespace {
