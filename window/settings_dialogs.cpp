@@ -61,21 +61,10 @@ class AboutDialog : public Dialog {
 } // namespace
 
 int ShowCheckBox(Layer layer) {
-    switch (layer) {
-    case Layer::Signs:
-        return IDC_SHOW_SIGNS;
-    case Layer::Grid:
-        return IDC_SHOW_GRID;
-    case Layer::Horizon:
-        return IDC_SHOW_HORIZON;
-    case Layer::Planets:
-        return IDC_SHOW_PLANETS;
-    case Layer::SunMoon:
-        return IDC_SHOW_SUNMOON;
-    case Layer::Messier:
-        return IDC_SHOW_MESSIER;
-    }
-    return 0;
+    // In the order of the layers (Layer indexes the table).
+    constexpr int kCheckBoxes[kLayerCount] = {IDC_SHOW_SIGNS,   IDC_SHOW_GRID,    IDC_SHOW_HORIZON,
+                                              IDC_SHOW_PLANETS, IDC_SHOW_SUNMOON, IDC_SHOW_MESSIER};
+    return kCheckBoxes[static_cast<int>(layer)];
 }
 
 int RunModal(Window* owner, Dialog* dialog) {
