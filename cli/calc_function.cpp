@@ -8,7 +8,7 @@
 #include <limits>
 #include <sstream>
 
-#include "cli/option_values.h"
+#include "options/option_values.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "cli/options.h"
 #include "cli/table.h"
+#include "options/options.h"
 #include "scene/catalogue.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/options.h"
+#include "options/options.h"
 
 // Runs a command with the words after its name (argv[0] is the first of them). Returns the exit
 // status of the program.

@@ -17,11 +17,11 @@
 #include "cli/angle_text.h"
 #include "cli/command.h"
 #include "cli/observer.h"
-#include "cli/options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
 #include "cli/time_zone.h"
+#include "options/options.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
 #include "scene/overlays.h"
@@ -160,15 +160,12 @@ void MethodBodies(const Request& r, const CalendarDate& date, const ClockTime& t
     Scene scene(nullptr);
     MapState& state = scene.State();
     state.SetView(0.0f, 0.0f, float(DegToRad(30)), 640);
-    state.Year = std::uint16_t(date.Year);
-    state.Month = std::uint16_t(date.Month);
-    state.Day = std::uint16_t(date.Day);
-    state.Hour = std::uint16_t(time.Hour);
-    state.Minute = std::uint16_t(time.Minute);
+    state.SetDate(std::uint16_t(date.Year), std::uint16_t(date.Month), std::uint16_t(date.Day));
+    state.SetTime(std::uint16_t(time.Hour), std::uint16_t(time.Minute));
     LayerToggles layers;
     layers[Layer::Planets] = layers[Layer::SunMoon] = 1;
     scene.SwitchLayers(layers);
-    scene.Rebuild(kTimeStepped);
+    scene.Rebuild();
     const BodyMarkers& markers = scene.Markers();
     at.moonPhase = markers.MoonPhase;
     at.bodies.push_back({"Sun", markers.SunMarker.RA, markers.SunMarker.Dec});
@@ -181,14 +178,14 @@ void MethodBodies(const Request& r, const CalendarDate& date, const ClockTime& t
     // The place as the map holds it (single precision), and the sidereal time as the horizon
     // computes it, so that altitudes agree with the horizon line on the map; with --utc from
     // the one instant that the clock time names.
-    state.Longitude = float(DegToRad(r.place->LongitudeDegrees));
-    state.Latitude = float(DegToRad(r.place->LatitudeDegrees));
+    state.SetPlace(float(DegToRad(r.place->LongitudeDegrees)),
+                   float(DegToRad(r.place->LatitudeDegrees)));
     at.lst = utc ? LocalSiderealHours(InstantOf(date, time.Hour + time.Minute / 60.0,
                                                 r.place->LongitudeDegrees, true),
                                       r.place->LongitudeDegrees)
                  : HorizonSiderealTime(state);
     for (Body& b : at.bodies)
-        EquatorialToHorizontal(float(b.ra), float(b.dec), state.Latitude, at.lst, b.azimuth,
+        EquatorialToHorizontal(float(b.ra), float(b.dec), state.Latitude(), at.lst, b.azimuth,
                                b.altitude);
 }
 

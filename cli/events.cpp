@@ -13,11 +13,11 @@
 #include "astro/sky_events.h"
 #include "cli/clock_text.h"
 #include "cli/command.h"
-#include "cli/options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
 #include "cli/time_zone.h"
+#include "options/options.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "cli/angle_text.h"
 #include "cli/command.h"
 #include "cli/observer.h"
-#include "cli/options.h"
-#include "cli/scene_options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
 #include "cli/time_zone.h"
+#include "options/options.h"
+#include "options/scene_options.h"
 #include "scene/map_state.h"
 
 namespace {
@@ -151,7 +151,7 @@ Result Compute(Options& o, const SkyObject& object) {
     }
     FillFromClock(s.Date, s.Time);
     const double clock = s.Time->Hour + s.Time->Minute / 60.0;
-    const double longitude = s.Place ? s.Place->LongitudeDegrees : 30.5;
+    const double longitude = s.Place ? s.Place->LongitudeDegrees : kHomeLongitudeDegrees;
     o.instant =
         o.zone ? o.zone->UniversalOf(*s.Date, clock) : InstantOf(*s.Date, clock, longitude, o.utc);
     const SkyModel& model = o.precise ? PreciseSkyModel() : MethodSkyModel();

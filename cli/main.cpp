@@ -6,8 +6,8 @@
 #include <new>
 
 #include "cli/command.h"
-#include "cli/option_values.h"
 #include "cli/output.h"
+#include "options/option_values.h"
 
 void PrintError(const std::string& command, const std::string& message) {
     std::fprintf(stderr, "noxsky: error: %s%s%s\n", command.c_str(), command.empty() ? "" : ": ",

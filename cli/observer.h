@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/options.h"
 #include "cli/time_zone.h"
+#include "options/options.h"
 
 // Universal time of a clock time on a date at a longitude (degrees east), as a modified Julian
 // date.

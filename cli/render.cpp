@@ -10,7 +10,7 @@
 
 #include "cli/command.h"
 #include "cli/render_session.h"
-#include "cli/scene_options.h"
+#include "options/scene_options.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
 #include "platform/kernel/atomic_file.h"

@@ -16,11 +16,11 @@
 #include "cli/command.h"
 #include "cli/day_events.h"
 #include "cli/observer.h"
-#include "cli/options.h"
 #include "cli/sky_objects.h"
 #include "cli/sky_places.h"
 #include "cli/table.h"
 #include "cli/time_zone.h"
+#include "options/options.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "cli/output.h"
 #include "cli/scene_command.h"
 #include "cli/scene_json.h"
-#include "cli/scene_options.h"
-#include "cli/start_options.h"
 #include "cli/time_zone.h"
+#include "options/scene_options.h"
+#include "options/start_options.h"
 #include "platform/kernel/kernel.h"
 #include "scene/scene.h"
 
@@ -38,7 +38,7 @@ int RunScene(int argc, char** argv) {
     const int screenWidth = SceneScreenWidth(options);
     scene.SetStartView(screenWidth);
     scene.ApplyStart(StartStateOf(options), screenWidth);
-    scene.Rebuild(kEverythingChanged);
+    scene.Rebuild();
     std::string json;
     try {
         json = SceneJson(scene);

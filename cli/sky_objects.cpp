@@ -12,8 +12,8 @@
 #include "astro/planets.h"
 #include "astro/sun_moon.h"
 #include "cli/command.h"
-#include "cli/option_values.h"
 #include "cli/star_index.h"
+#include "options/option_values.h"
 #include "scene/catalogue.h"
 #include "scene/markers.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/option_values.h"
-#include "cli/options.h"
+#include "options/option_values.h"
+#include "options/options.h"
 
 // The offset of a zone's civil time from universal time at an instant.
 struct ZoneOffset {

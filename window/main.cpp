@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bwcc/bwcc.h"
-#include "cli/scene_options.h"
-#include "cli/start_options.h"
+#include "options/scene_options.h"
+#include "options/start_options.h"
 #include "platform/help/help.h"
 #include "platform/host/host.h"
 #include "platform/kernel/kernel.h"
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     try {
         // The button bar's pens and brushes live from here to the program's end.
         StartToolBarModule();
-        StarMapApp app("DADERO");
+        StarMapApp app(kStarMapAppName);
         app.SetStartState(start);
         return app.Run();
     } catch (const std::bad_alloc&) {

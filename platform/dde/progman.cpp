@@ -378,7 +378,7 @@ class ProgramGroupConversation final : public Conversation {
     std::string DirectoryFile(const std::string& id) const {
         return desktop_.directories + "/" + id + ".directory";
     }
-    static std::string Category(const std::string& id) { return "X-Noxtel-Group-" + id; }
+    static std::string Category(const std::string& id) { return "X-" PRODUCT_TITLE "-Group-" + id; }
 
     // The group's id from its group file's name, or from its own name.
     static std::string GroupId(const std::vector<std::string>& args) {
@@ -389,7 +389,7 @@ class ProgramGroupConversation final : public Conversation {
         std::size_t dot = file.rfind('.');
         if (dot != std::string::npos && dot > 0)
             file = file.substr(0, dot);
-        return "noxtel-" + Slug(file);
+        return PRODUCT_FOLDER "-" + Slug(file);
     }
 
     // The id of the group called `name`: one made on this conversation, or else the directory
@@ -404,7 +404,7 @@ class ProgramGroupConversation final : public Conversation {
             while (dirent* entry = readdir(dir)) {
                 std::string file = entry->d_name;
                 const std::string suffix = ".directory";
-                if (file.rfind("noxtel-", 0) != 0 || file.size() <= suffix.size() ||
+                if (file.rfind(PRODUCT_FOLDER "-", 0) != 0 || file.size() <= suffix.size() ||
                     file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
                     continue;
                 // Only a regular file is read: a named pipe of that name would block.

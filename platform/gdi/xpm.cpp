@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -276,7 +277,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
         std::string what = IS_INTRESOURCE(name)
                                ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
                                : std::string(name);
-        std::fprintf(stderr, "noxtel: bitmap %s: %s\n", what.c_str(), error.c_str());
+        gdi_detail::ReportProblem("bitmap " + what + ": " + error);
         return nullptr;
     }
     return CreateBitmapFromFramebuffer(std::move(picture.pixels));

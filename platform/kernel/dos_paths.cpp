@@ -66,7 +66,7 @@ std::string DriveFolder(char letter) {
     if (!std::isalpha(static_cast<unsigned char>(letter)))
         return {};
     char upper = char(std::toupper(static_cast<unsigned char>(letter)));
-    std::string variable = std::string("NOXTEL_DRIVE_") + upper;
+    std::string variable = std::string(PRODUCT_VARIABLE "_DRIVE_") + upper;
     if (const char* set = std::getenv(variable.c_str()); set && *set)
         return set;
     std::string data;
@@ -76,7 +76,8 @@ std::string DriveFolder(char letter) {
         data = std::string(home) + "/.local/share";
     else
         return {};
-    return data + "/noxtel/drive_" + char(std::tolower(static_cast<unsigned char>(letter)));
+    return data + "/" PRODUCT_FOLDER "/drive_" +
+           char(std::tolower(static_cast<unsigned char>(letter)));
 }
 
 namespace {

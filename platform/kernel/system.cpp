@@ -46,7 +46,7 @@ std::string RuntimeFolder() {
     };
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg == '/' && ours(xdg))
         return xdg;
-    std::string folder = "/tmp/noxtel-" + std::to_string(getuid());
+    std::string folder = "/tmp/" PRODUCT_FOLDER "-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
     return ours(folder) ? folder : std::string();
 }
@@ -103,7 +103,7 @@ std::string InstanceLockPath(LPCSTR moduleName) {
     std::string name;
     for (char c : Lower(moduleName))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return folder + "/noxtel-" + name + ".lock";
+    return folder + "/" PRODUCT_FOLDER "-" + name + ".lock";
 }
 
 BOOL HasPreviousInstance(LPCSTR moduleName) {

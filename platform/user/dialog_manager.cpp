@@ -349,7 +349,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
-    if (!msg || !FindDialog(dialog))
+    // Any window with tab-stop children takes this keyboard, a dialog or not.
+    if (!msg || !IsWindow(dialog))
         return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
         return FALSE;

@@ -1,4 +1,4 @@
-#include "cli/option_values.h"
+#include "options/option_values.h"
 
 #include <cerrno>
 #include <cmath>
