@@ -12,6 +12,7 @@
 #include "astro/sun_moon.h"
 #include "cli/command.h"
 #include "cli/option_values.h"
+#include "platform/ascii_case.h"
 #include "scene/catalogue.h"
 #include "scene/markers.h"
 
@@ -73,13 +74,13 @@ std::string Folded(const std::string& text) {
         if (greek)
             continue;
         if (const char base = BaseLetter(text, i)) {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(base)));
+            out += AsciiLower(base);
             i += 2;
             continue;
         }
         const unsigned char c = static_cast<unsigned char>(text[i++]);
         if (std::isalnum(c))
-            out += static_cast<char>(std::tolower(c));
+            out += static_cast<char>(AsciiLower(c));
     }
     return out;
 }
@@ -94,7 +95,7 @@ std::string FoldedQuery(const std::string& query) {
             if (text.size() >= start + n &&
                 std::equal(g.Name, g.Name + n, text.begin() + start,
                            [](char a, char b) {
-                               return a == std::tolower(static_cast<unsigned char>(b));
+                               return a == AsciiLower(static_cast<unsigned char>(b));
                            }) &&
                 (text.size() == start + n ||
                  !std::isalpha(static_cast<unsigned char>(text[start + n])))) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "installer/install_steps.h"
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 
@@ -25,7 +26,7 @@ int Mnemonic(HWND control) {
             ++i;
             continue;
         }
-        return std::tolower(static_cast<unsigned char>(text[i + 1]));
+        return AsciiLower(static_cast<unsigned char>(text[i + 1]));
     }
     return 0;
 }
@@ -167,7 +168,7 @@ BOOL InstallWindow::DialogKey(const MSG& msg) {
     bool letter =
         msg.message == WM_SYSCHAR || (msg.message == WM_CHAR && GetFocus() != DirectoryEdit);
     if (letter) {
-        int ch = std::tolower(int(msg.wParam & 0xFF));
+        int ch = AsciiLower(int(msg.wParam & 0xFF));
         for (HWND button : {InstallButton, QuitButton})
             if (ch && Mnemonic(button) == ch && IsWindowEnabled(button)) {
                 SetFocus(button);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/regular_file.h"
 #include "platform/lz/lzexpand.h"
@@ -54,7 +55,7 @@ bool NamesAProgram(const std::string& name) {
         return false;
     std::string ext = name.substr(dot + 1);
     for (char& c : ext)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return ext == "EXE" || ext == "COM" || ext == "BAT";
 }
 

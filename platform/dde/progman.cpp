@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/atomic_file.h"
 #include "platform/kernel/dos_paths.h"
@@ -35,7 +36,7 @@ bool IsControl(char c) {
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     return out;
 }
 
@@ -213,7 +214,7 @@ std::string Slug(std::string_view text) {
     std::string out;
     for (char c : text) {
         if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80)
-            out += char(std::tolower(static_cast<unsigned char>(c)));
+            out += AsciiLower(c);
         else if (!out.empty() && out.back() != '-')
             out += '-';
     }
@@ -257,7 +258,7 @@ std::string Extension(const std::string& path) {
         return {};
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return ext;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/atomic_file.h"
 #include "platform/kernel/dos_paths.h"
 #include "platform/kernel/regular_file.h"
@@ -40,7 +41,7 @@ bool NamesAProgram(const std::string& path) {
         return false;
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return ext == "EXE" || ext == "COM" || ext == "BAT";
 }
 

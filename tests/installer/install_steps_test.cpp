@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -360,6 +361,21 @@ TEST_F(Install, OnlyPlatformsFromThreeTenOnStart) {
         }
         ReleaseInstanceClaimsForTesting();
     }
+}
+
+// Under a Turkish locale the C library's tolower('I') is not 'i': names and commands are still
+// matched by ASCII rules.
+TEST_F(Install, UnderATurkishLocaleTheGroupIsMadeAndTheLockKeepsItsName) {
+    ASSERT_NE(setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr)
+        << "tr_TR.UTF-8 is missing (tools/setup.sh makes it)";
+    answers[StartQuestion] = IDNO;
+    EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), std::nullopt);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{GroupQuestion, StartQuestion}));
+    EXPECT_TRUE(fs::exists(home.Root + "/data/applications/noxtel-zerbo-noxtel-1-1.desktop"));
+    EXPECT_TRUE(fs::exists(home.Root + "/data/applications/noxtel-zerbo-noxtel-help.desktop"));
+    std::string lock = InstanceLockPath("Install");
+    EXPECT_EQ(lock.substr(lock.rfind('/')), "/noxtel-install.lock");
+    setlocale(LC_ALL, "C");
 }
 
 TEST_F(Install, ASecondInstallerIsRefused) {
