@@ -1,5 +1,7 @@
 #include "platform/kernel/atomic_file.h"
 
+#include "platform/kernel/message_path.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -79,7 +81,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         }
     }
     if (code != 0 && error != nullptr)
-        *error = "cannot write " + path + ": " + std::strerror(code);
+        *error = "cannot write " + PathInMessage(path) + ": " + std::strerror(code);
     return code == 0;
 }
 

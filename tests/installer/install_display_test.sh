@@ -45,6 +45,22 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 target=$HOME/.local/share/noxtel/drive_c/NOXTEL
 
+# The installer has no words of its own: --help prints the usage, any other word is refused with
+# it and status 2, before a window could open (no display is given here).
+for words in "--bogus" "stray" "-platform" "--help"; do
+    want=2
+    [ "$words" = --help ] && want=0
+    (cd "$work/dist" && env -u DISPLAY ./install $words) >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq "$want" ] || fail "install $words exited with $status: $(cat "$work/err")"
+    if [ "$want" -eq 2 ]; then
+        head -1 "$work/err" | grep -q "^install: error: " || fail "install $words: $(cat "$work/err")"
+        grep -q "^usage: install" "$work/err" || fail "install $words printed no usage"
+    else
+        grep -q "^usage: install" "$work/out" || fail "install --help printed no usage"
+    fi
+done
+
 start_xvfb --spy || fail "$xvfb_error"
 export DISPLAY=$display
 

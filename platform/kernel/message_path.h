@@ -1,0 +1,19 @@
+// A path as an error message names it: whole when it is short, otherwise its first
+// kMessagePathLimit bytes (cut at a whole UTF-8 character) and "... (N bytes)", so that a name of
+// 100 kB never makes a message of 100 kB.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t kMessagePathLimit = 60;
+
+inline std::string PathInMessage(std::string_view path) {
+    if (path.size() <= kMessagePathLimit)
+        return std::string(path);
+    std::size_t cut = kMessagePathLimit;
+    while (cut > 0 && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return std::string(path.substr(0, cut)) + "... (" + std::to_string(path.size()) + " bytes)";
+}
