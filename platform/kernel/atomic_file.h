@@ -48,3 +48,9 @@ class FileReplacement {
     std::string path_, temporary_;
     int fd_ = -1;
 };
+
+// Removes the temporary files of replacements of `path` that a process no longer running left
+// behind (killed outright while it wrote one): names made as Begin makes them, ".NAME.PID.N.tmp"
+// beside `path`, regular files of this user, whose process PID is gone. Another running
+// program's files and any other name are left alone.
+void RemoveAbandonedReplacements(const std::string& path);

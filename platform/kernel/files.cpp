@@ -137,14 +137,26 @@ HFILE BeginReplacement(LPCSTR path, int attributes) {
     std::string host = Mapped(path);
     if (host.empty())
         return HFILE_ERROR;
+    // What an earlier run killed outright (SIGKILL, a power cut) left of this name goes first.
+    RemoveAbandonedReplacements(host);
     auto replacement = std::make_unique<FileReplacement>();
     int code = 0;
-    if (!replacement->Begin(host, CreatedPermissions(host, attributes), &code)) {
+    // The signals that end the program wait from before the file is made until it is noted, so
+    // that none can fall between the two and leave it.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    const bool begun = replacement->Begin(host, CreatedPermissions(host, attributes), &code);
+    if (begun)
+        NotePending(replacement->TemporaryPath(), true);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!begun) {
         errno = code;
         return HFILE_ERROR;
     }
     HFILE file = replacement->Descriptor();
-    NotePending(replacement->TemporaryPath(), true);
     Replacements()[file] = std::move(replacement);
     return file;
 }
@@ -156,8 +168,11 @@ BOOL CommitReplacement(HFILE file) {
         return FALSE;
     }
     int code = 0;
-    NotePending(it->second->TemporaryPath(), false);
+    // The note stays until the commit returned: a signal while the file is synced and renamed
+    // still removes the temporary file (once renamed, its name is gone and nothing is removed).
+    const std::string temporary = it->second->TemporaryPath();
     bool done = it->second->Commit(&code);
+    NotePending(temporary, false);
     Replacements().erase(it);
     errno = code;
     return done ? TRUE : FALSE;
@@ -167,8 +182,9 @@ void DropReplacement(HFILE file) {
     auto it = Replacements().find(file);
     if (it == Replacements().end())
         return;
-    NotePending(it->second->TemporaryPath(), false);
-    Replacements().erase(it);
+    const std::string temporary = it->second->TemporaryPath();
+    Replacements().erase(it); // removes the temporary file
+    NotePending(temporary, false);
 }
 
 HFILE _lclose(HFILE file) {
