@@ -391,7 +391,7 @@ TEST_F(ProgramGroup, ADesktopThatCannotBeWrittenIsSaidWithTheReasonAndTheInstall
     auto requests = TakeMessageBoxRequestsForTesting();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1].text, "The program group could not be created: cannot make the folder " +
-                                    home.Root + "/blocked/data/applications: Not a directory.");
+                                    home.Root + "/blocked/data: Not a directory.");
     EXPECT_EQ(requests[1].caption, "DDE Error");
     EXPECT_EQ(requests[1].type, MB_ICONHAND);
     EXPECT_EQ(requests[2].text, StartQuestion);
