@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const LONG offset = LONG(data[size - 1 - i]) * LONG(1 + i * 37);
         const int origin = int(data[i] % 3);
         const LONG at = LZSeek(file, offset, origin);
-        if (at >= 0 && std::uint64_t(at) > expanded)
-            std::abort();
+        if (file != source && at >= 0 && std::uint64_t(at) > expanded)
+            std::abort(); // (a plain file's own seek may go past its end, as lseek does)
     }
     if (file != source)
         LZClose(file); // closes the file it owns
