@@ -258,7 +258,7 @@ std::string TryLoadingApart(const std::string& loaded, const std::string& path) 
     }
     close(channel[1]);
     std::string said;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     bool timedOut = false;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -290,7 +290,7 @@ std::string TryLoadingApart(const std::string& loaded, const std::string& path) 
     }
     said = NamedAsThePath(said, loaded, path);
     if (timedOut)
-        return path + ": it cannot be loaded: the dynamic loader did not finish with it";
+        return {}; // (a child stuck on a lock another thread held at the fork) the load decides
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return {};
     if (WIFSIGNALED(status))

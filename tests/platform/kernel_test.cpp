@@ -329,12 +329,15 @@ TEST_F(LibraryFiles, ALibrarySwappedDuringItsLoadIsCheckedAsItIsLoaded) {
     std::atomic<int> current = 0;
     std::atomic<bool> stop = false;
     const std::string good = Write("good.DLL", library), shortened = Write("cut.DLL", cut);
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(folder + "/race" + std::to_string(i) + ".DLL");
+    // (The swapper allocates nothing: a lock held at the trial load's fork would stall it.)
     std::thread swapper([&] {
         const std::string next = folder + "/next.DLL";
         for (int i = 0; !stop; ++i) {
             ::link((i % 2 ? good : shortened).c_str(), next.c_str());
-            std::rename(next.c_str(),
-                        (folder + "/race" + std::to_string(current) + ".DLL").c_str());
+            std::rename(next.c_str(), names[std::size_t(current.load())].c_str());
         }
     });
     for (int i = 0; i < 300; ++i) {
