@@ -338,6 +338,8 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
     int copy = -1;
     if (fd >= 0) {
         copy = SealedCopy(fd, size);
+        if (copy < 0) // no memory files here: the file itself, which a rename cannot change
+            copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (copy < 0) {
             why = std::string("it cannot be read: ") + std::strerror(errno);
         } else {
