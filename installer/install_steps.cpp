@@ -87,14 +87,19 @@ std::string StagePiece(const DistributionFile& piece, const std::string& targetD
     return source + ": " + LZErrorText(result);
 }
 
-// Expands every piece first and puts them in place only when all expanded whole, so that one
-// bad piece or a full disk leaves the old installation as it was. The reason of the first
-// failure, or "".
+// Expands every piece first, flushes them all to the disk, and puts them in place only when all
+// expanded and were flushed whole, so that one bad piece or a full disk leaves the old
+// installation as it was (only a rename that fails after that could leave it mixed). The reason of
+// the first failure, or "".
 std::string CopyPieces(const std::string& targetDir) {
     StagedPiece staged[std::size(Distribution)];
     std::string failure;
     for (std::size_t i = 0; i < std::size(Distribution) && failure.empty(); ++i)
         failure = StagePiece(Distribution[i], targetDir, &staged[i]);
+    // All on the disk before any takes its place: a full disk may only tell at the flush.
+    for (StagedPiece& piece : staged)
+        if (failure.empty() && !SyncReplacement(piece.file))
+            failure = piece.target + ": " + std::strerror(errno);
     for (StagedPiece& piece : staged) {
         if (piece.file == HFILE_ERROR)
             continue;

@@ -104,6 +104,7 @@ bool FileReplacement::Begin(const std::string& path, unsigned mode, int* code) {
             path_ = path;
             temporary_ = std::move(temporary);
             fd_ = fd;
+            synced_ = false;
             return true;
         }
         if (errno != EEXIST) {
@@ -120,7 +121,7 @@ bool FileReplacement::Commit(int* code, FileSync sync) {
         *code = EBADF;
         return false;
     }
-    int error = sync == FileSync::Deferred || ::fsync(fd_) == 0 ? 0 : errno;
+    int error = sync == FileSync::Deferred || synced_ || ::fsync(fd_) == 0 ? 0 : errno;
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
@@ -143,6 +144,19 @@ bool FileReplacement::Commit(int* code, FileSync sync) {
         ::fsync(dir);
         ::close(dir);
     }
+    return true;
+}
+
+bool FileReplacement::Sync(int* code) {
+    if (fd_ < 0) {
+        *code = EBADF;
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        *code = errno;
+        return false;
+    }
+    synced_ = true;
     return true;
 }
 

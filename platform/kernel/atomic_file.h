@@ -41,12 +41,16 @@ class FileReplacement {
     // False with the error number in `*code`; the temporary file is then removed. `sync` as for
     // WriteFileAtomically.
     bool Commit(int* code, FileSync sync = FileSync::ToDisk);
+    // Flushes the temporary file to the disk now (a later Commit does not flush it again);
+    // false with the error number in `*code`.
+    bool Sync(int* code);
     // Removes the temporary file (nothing once committed).
     void Drop();
 
   private:
     std::string path_, temporary_;
     int fd_ = -1;
+    bool synced_ = false;
 };
 
 // Removes the temporary files of replacements of `path` that a process no longer running left

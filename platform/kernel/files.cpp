@@ -178,6 +178,19 @@ BOOL CommitReplacement(HFILE file) {
     return done ? TRUE : FALSE;
 }
 
+BOOL SyncReplacement(HFILE file) {
+    auto it = Replacements().find(file);
+    if (it == Replacements().end()) {
+        errno = EBADF;
+        return FALSE;
+    }
+    int code = 0;
+    if (it->second->Sync(&code))
+        return TRUE;
+    errno = code;
+    return FALSE;
+}
+
 void DropReplacement(HFILE file) {
     auto it = Replacements().find(file);
     if (it == Replacements().end())

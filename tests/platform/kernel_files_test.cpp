@@ -168,7 +168,10 @@ TEST(Files, AReplacementTakesTheNamesPlaceWholeOrLeavesItAsItWas) {
     EXPECT_FALSE(CommitReplacement(file)) << "a dropped handle is gone";
 
     file = BeginReplacement("C:\\NEW.EXE", ATTR_NORMAL);
+    EXPECT_TRUE(SyncReplacement(file)) << "flushed first, as the installer does";
+    EXPECT_FALSE(std::filesystem::exists(c + "/NEW.EXE")) << "not yet in place";
     ASSERT_TRUE(CommitReplacement(file));
+    EXPECT_FALSE(SyncReplacement(file)) << "a committed handle is gone";
     struct stat st {};
     ASSERT_EQ(stat((c + "/NEW.EXE").c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "a program can be run";
