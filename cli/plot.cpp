@@ -21,6 +21,7 @@
 #include "cli/table.h"
 #include "cli/time_zone.h"
 #include "options/options.h"
+#include "platform/ascii_case.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
@@ -513,8 +514,7 @@ bool EndsWith(const std::string& text, std::string_view ending) {
     if (text.size() < ending.size())
         return false;
     for (std::size_t i = 0; i < ending.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) !=
-            ending[i])
+        if (AsciiLower(text[text.size() - ending.size() + i]) != ending[i])
             return false;
     return true;
 }

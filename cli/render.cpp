@@ -11,6 +11,7 @@
 #include "cli/command.h"
 #include "cli/render_session.h"
 #include "options/scene_options.h"
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
 #include "platform/kernel/atomic_file.h"
@@ -127,7 +128,7 @@ bool EndsWith(const std::string& text, const char* ending) {
     if (text.size() < n)
         return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != ending[i])
+        if (AsciiLower(static_cast<unsigned char>(text[text.size() - n + i])) != ending[i])
             return false;
     return true;
 }

@@ -14,6 +14,7 @@
 #include "cli/command.h"
 #include "cli/star_index.h"
 #include "options/option_values.h"
+#include "platform/ascii_case.h"
 #include "scene/catalogue.h"
 #include "scene/markers.h"
 
@@ -69,7 +70,7 @@ std::string Folded(const std::string& text) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
             if (std::isalnum(byte))
-                out += static_cast<char>(std::tolower(byte));
+                out += AsciiLower(static_cast<char>(byte));
             ++i;
             continue;
         }
@@ -98,13 +99,13 @@ std::string Folded(const std::string& text) {
         if (greek)
             continue;
         if (const char base = BaseLetter(text, i)) {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(base)));
+            out += AsciiLower(base);
             i += 2;
             continue;
         }
         const unsigned char c = static_cast<unsigned char>(text[i++]);
         if (std::isalnum(c))
-            out += static_cast<char>(std::tolower(c));
+            out += static_cast<char>(AsciiLower(c));
     }
     return out;
 }
@@ -125,9 +126,8 @@ static_assert(std::size(kGreekShort) == std::size(kGreek));
 bool StartsWithWord(const std::string& text, std::size_t start, const char* word) {
     const std::size_t n = std::char_traits<char>::length(word);
     return n > 0 && text.size() >= start + n &&
-           std::equal(
-               word, word + n, text.begin() + start,
-               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }) &&
+           std::equal(word, word + n, text.begin() + start,
+                      [](char a, char b) { return a == AsciiLower(b); }) &&
            (text.size() == start + n || !std::isalpha(static_cast<unsigned char>(text[start + n])));
 }
 

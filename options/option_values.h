@@ -16,7 +16,7 @@ constexpr std::size_t kQuotedInputLimit = 60;
 
 // `text` in single quotes for an error message: at most its first kQuotedInputLimit bytes (cut at
 // a whole UTF-8 character), followed by "... (N bytes)" when it is longer, so that a huge word
-// never makes a huge message.
+// never makes a huge message; control characters show as \xNN (a NUL would end the message).
 std::string QuoteWord(std::string_view text);
 
 // A finite decimal number (as strtod reads it) that fills the whole word: digits, a sign, a

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/atomic_file.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +48,7 @@ struct Key {
             return "#" + std::to_string(id);
         std::string s = text;
         for (char& c : s)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
+            c = AsciiUpper(c);
         return s;
     }
 };
@@ -173,7 +174,7 @@ std::optional<long> ParseWord(const std::string& field) {
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = char(std::tolower(static_cast<unsigned char>(c)));
+    c = AsciiLower(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;

@@ -1,7 +1,7 @@
 # Resource embedding: noxtel_embed turns a manifest (resources/README.md) into a source file that
 # registers the listed files' bytes with the kernel's resource table.
 add_executable(noxtel_embed ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cpp)
-target_link_libraries(noxtel_embed PRIVATE nox_atomic_file nox_warnings)
+target_link_libraries(noxtel_embed PRIVATE nox_atomic_file nox_ascii_case nox_warnings)
 
 # noxtel_embed_resources(TARGET t MANIFEST file [MODULE name] [PROGRAM_KERNEL]
 #                        [DEPENDS target-or-file ...])

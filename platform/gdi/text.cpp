@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/rasterizer.h"
@@ -35,7 +36,7 @@ constexpr int DefaultCellHeight = 13;
 std::string Lower(const char* s) {
     std::string out;
     for (; *s; ++s)
-        out += char(std::tolower(static_cast<unsigned char>(*s)));
+        out += AsciiLower(*s);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/kernel.h"
@@ -75,14 +76,14 @@ std::uint64_t PixelKey(const char* chars, std::size_t cpp) {
 int Hex(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = char(std::tolower(static_cast<unsigned char>(c)));
+    c = AsciiLower(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 // "#RGB", "#RRGGBB", "#RRRRGGGGBBBB", "None" or a basic colour name.
 bool ParseColour(std::string v, std::uint32_t* pixel, bool* opaque) {
     for (char& c : v)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     *opaque = true;
     if (v == "none") {
         *opaque = false;

@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/dos_paths.h"
 #include "platform/kernel/kernel_testing.h"
 
@@ -33,7 +34,7 @@ std::map<std::string, int>& Claims() {
 std::string Lower(LPCSTR s) {
     std::string out = s ? s : "";
     for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     return out;
 }
 

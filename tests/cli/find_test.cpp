@@ -296,6 +296,8 @@ TEST(NoxskyProgram, ErrorsQuoteAtMostSixtyBytesOfAWord) {
         {{"ephem", "--date", x}, "got '" + x.substr(0, 60) + "'... (100000 bytes)\n"},
         {{"render", "--size", x}, "got '" + x.substr(0, 60) + "'... (100000 bytes)\n"},
         {{"catalogue", x}, "no catalogue '" + x.substr(0, 60) + "'... (100000 bytes) ("},
+        {{"render", "--output", "/tmp/" + x + ".png"},
+         "cannot write /tmp/" + x.substr(0, 55) + "... (100009 bytes): File name too long\n"},
         {{"calc", "DegToRad", greek}, "'" + greek.substr(0, 60) + "'... (62 bytes) is not"},
     };
     for (const Case& c : cases) {
