@@ -22,13 +22,13 @@ std::string Join(const std::vector<std::string>& words) {
 
 // Prints one result or error line; returns false for an error.
 bool EvaluateAndPrint(const std::vector<std::string>& words) {
-    try {
-        std::cout << EvaluateCall(words) << '\n';
-        return true;
-    } catch (const CalcError& e) {
-        std::cout << "error: " << e.what() << '\n';
+    const CalcAnswer answer = EvaluateCall(words);
+    if (answer.Error) {
+        std::cout << "error: " << answer.Error->Message << '\n';
         return false;
     }
+    std::cout << answer.Line << '\n';
+    return true;
 }
 
 void PrintHelp() {

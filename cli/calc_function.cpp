@@ -13,21 +13,27 @@
 
 namespace {
 
-// Converts the whole word with `convert` (one of the strto* family), or reports that it is not a
-// number.
+// Converts the whole word with `convert` (one of the strto* family), or makes it the call's error
+// (not a number, or not a finite one) and answers 0.
 template <class T, class Convert>
-T ParseWhole(const std::string& word, const std::string& name, Convert convert) {
+T ParseWhole(const CalcArgs& args, const std::string& word, const std::string& name,
+             Convert convert) {
+    if (args.Failed())
+        return T{};
     const char* begin = word.c_str();
     char* end = nullptr;
     const T value = convert(begin, &end);
     if (word.empty() || end != begin + word.size()) {
-        throw CalcError(name + ": " + QuoteWord(word) + " is not a number");
+        args.Fail(name + ": " + QuoteWord(word) + " is not a number");
+        return T{};
     }
     // nan, inf and numbers beyond the type's range (1e309 for a double) are refused as the
     // other commands refuse them.
     if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value))
-            throw CalcError(name + ": " + QuoteWord(word) + " is not a finite number");
+        if (!std::isfinite(value)) {
+            args.Fail(name + ": " + QuoteWord(word) + " is not a finite number");
+            return T{};
+        }
     }
     return value;
 }
@@ -41,31 +47,35 @@ std::string FormatReal(const char* format, auto value) {
 } // namespace
 
 float CalcArgs::ParseFloat(std::size_t i) const {
-    return ParseWhole<float>(words_.at(i), names_.at(i),
+    return ParseWhole<float>(*this, words_.at(i), names_.at(i),
                              [](const char* b, char** e) { return std::strtof(b, e); });
 }
 
 double CalcArgs::ParseDouble(std::size_t i) const {
-    return ParseWhole<double>(words_.at(i), names_.at(i),
+    return ParseWhole<double>(*this, words_.at(i), names_.at(i),
                               [](const char* b, char** e) { return std::strtod(b, e); });
 }
 
 long double CalcArgs::ParseLongDouble(std::size_t i) const {
-    return ParseWhole<long double>(words_.at(i), names_.at(i),
+    return ParseWhole<long double>(*this, words_.at(i), names_.at(i),
                                    [](const char* b, char** e) { return std::strtold(b, e); });
 }
 
 long long CalcArgs::ParseInteger(std::size_t i, long long low, long long high) const {
     const std::string& word = words_.at(i);
     const std::string& name = names_.at(i);
-    const double value =
-        ParseWhole<double>(word, name, [](const char* b, char** e) { return std::strtod(b, e); });
+    const double value = ParseWhole<double>(
+        *this, word, name, [](const char* b, char** e) { return std::strtod(b, e); });
+    if (Failed())
+        return 0;
     if (!std::isfinite(value) || value != std::trunc(value)) {
-        throw CalcError(name + ": " + QuoteWord(word) + " is not an integer");
+        Fail(name + ": " + QuoteWord(word) + " is not an integer");
+        return 0;
     }
     if (value < static_cast<double>(low) || value > static_cast<double>(high)) {
-        throw CalcError(name + ": " + (word.size() <= kQuotedInputLimit ? word : QuoteWord(word)) +
-                        " is outside " + std::to_string(low) + ".." + std::to_string(high));
+        Fail(name + ": " + (word.size() <= kQuotedInputLimit ? word : QuoteWord(word)) +
+             " is outside " + std::to_string(low) + ".." + std::to_string(high));
+        return 0;
     }
     return static_cast<long long>(value);
 }
@@ -151,22 +161,26 @@ std::string Join(const std::vector<std::string>& words) {
 
 } // namespace
 
-std::string EvaluateCall(const std::vector<std::string>& words) {
-    if (words.empty()) {
-        throw CalcError("empty line");
-    }
+CalcAnswer EvaluateCall(const std::vector<std::string>& words) {
+    if (words.empty())
+        return {{}, CalcError{"empty line"}};
     const CalcFunction* f = FindFunction(words[0]);
     if (f == nullptr) {
-        throw CalcError("unknown function " + QuoteWord(words[0]) +
-                        " (noxsky calc --help lists them)");
+        return {{},
+                CalcError{"unknown function " + QuoteWord(words[0]) +
+                          " (noxsky calc --help lists them)"}};
     }
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (args.size() != f->Args.size()) {
-        throw CalcError(f->Name + " takes " + std::to_string(f->Args.size()) + " argument" +
-                        (f->Args.size() == 1 ? "" : "s") + " (" + Join(f->Args) + "), got " +
-                        std::to_string(args.size()));
+        return {{},
+                CalcError{f->Name + " takes " + std::to_string(f->Args.size()) + " argument" +
+                          (f->Args.size() == 1 ? "" : "s") + " (" + Join(f->Args) + "), got " +
+                          std::to_string(args.size())}};
     }
     CalcResults results;
-    f->Evaluate(CalcArgs(args, f->Args), results);
-    return results.Line();
+    const CalcArgs read(args, f->Args);
+    f->Evaluate(read, results);
+    if (read.Failed())
+        return {{}, read.Error()};
+    return {results.Line(), std::nullopt};
 }

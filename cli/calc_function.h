@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -16,16 +17,27 @@
 #include <utility>
 #include <vector>
 
-// A word that cannot be evaluated; its message is the reason printed after "error: ".
-struct CalcError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A line that cannot be evaluated: the reason printed after "error: ".
+struct CalcError {
+    std::string Message;
 };
 
-// The argument words of one call, with the names of the parameters for messages.
+// The argument words of one call, with the names of the parameters for messages. A word that
+// cannot be read as its parameter's type is the call's error (the first one only: the words are
+// read in order, so that the first bad word is the one reported); Get then answers a zero, and
+// an evaluator checks Failed() before it calls the engine.
 class CalcArgs {
   public:
     CalcArgs(const std::vector<std::string>& words, const std::vector<std::string>& names)
         : words_(words), names_(names) {}
+
+    // Makes `message` the call's error, unless it has one already.
+    void Fail(std::string message) const {
+        if (!error_)
+            error_ = CalcError{std::move(message)};
+    }
+    bool Failed() const { return error_.has_value(); }
+    const std::optional<CalcError>& Error() const { return error_; }
 
     template <class T> T Get(std::size_t i) const {
         if constexpr (std::is_same_v<T, float>) {
@@ -54,6 +66,7 @@ class CalcArgs {
 
     const std::vector<std::string>& words_;
     const std::vector<std::string>& names_;
+    mutable std::optional<CalcError> error_;
 };
 
 // The result fields of one call, in order.
@@ -85,8 +98,14 @@ struct CalcFunction {
 // Every function that `noxsky calc` evaluates, in the order of its help text.
 const std::vector<CalcFunction>& CalcFunctions();
 
-// Evaluates NAME ARG... and returns the result line, or throws CalcError.
-std::string EvaluateCall(const std::vector<std::string>& words);
+// The answer of one call: the result line, or why the line cannot be evaluated.
+struct CalcAnswer {
+    std::string Line;
+    std::optional<CalcError> Error;
+};
+
+// Evaluates NAME ARG....
+CalcAnswer EvaluateCall(const std::vector<std::string>& words);
 
 // The longest line of input `noxsky calc -` evaluates, in bytes.
 constexpr std::size_t kCalcLineLimit = 64 * 1024;
@@ -118,6 +137,8 @@ template <auto F, class R, class... P> struct Wrapper {
             (Fill<I>(args, values, next), ...);
         }
         (std::index_sequence_for<P...>{});
+        if (args.Failed())
+            return;
         if constexpr (std::is_void_v<R>) {
             std::apply(F, values);
         } else {

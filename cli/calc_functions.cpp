@@ -18,12 +18,16 @@ std::array<float, 5> FiveFloats(const CalcArgs& a) {
     return v;
 }
 
-// An integer index argument that must name a row of a table.
+// An integer index argument that must name a row of a table; `low` (a row there is) when it
+// does not, the call's error made.
 int IndexArg(const CalcArgs& a, std::size_t i, int low, int high, const char* name) {
     const int v = a.Get<int>(i);
+    if (a.Failed())
+        return low;
     if (v < low || v > high) {
-        throw CalcError(std::string(name) + ": " + std::to_string(v) + " is outside " +
-                        std::to_string(low) + ".." + std::to_string(high));
+        a.Fail(std::string(name) + ": " + std::to_string(v) + " is outside " + std::to_string(low) +
+               ".." + std::to_string(high));
+        return low;
     }
     return v;
 }
@@ -31,6 +35,8 @@ int IndexArg(const CalcArgs& a, std::size_t i, int low, int high, const char* na
 void EvaluateHeliocentricPosition(const CalcArgs& a, CalcResults& out) {
     const int row = IndexArg(a, 0, 0, PlanetElementRows - 1, "row");
     const double d = a.Get<double>(1);
+    if (a.Failed())
+        return;
     double l = 0, r = 0, psi = 0;
     HeliocentricPosition(row, d, l, r, psi);
     out.Add(l);
@@ -43,6 +49,8 @@ void EvaluatePlanetPosition(const CalcArgs& a, CalcResults& out) {
     const auto year = a.Get<std::uint16_t>(1);
     const auto month = a.Get<std::uint16_t>(2);
     const float day = a.Get<float>(3);
+    if (a.Failed())
+        return;
     double ra = 0, dec = 0;
     PlanetPosition(planet, year, month, day, ra, dec);
     out.Add(ra);
@@ -65,12 +73,16 @@ void AddFlagged(CalcResults& out, const std::optional<T>& result, float T::*firs
 
 void EvaluateProject(const CalcArgs& a, CalcResults& out) {
     const auto v = FiveFloats(a);
+    if (a.Failed())
+        return;
     AddFlagged(out, Project(v[0], v[1], v[2], SkyPosition{v[3], v[4]}), &PlanePoint::X,
                &PlanePoint::Y);
 }
 
 void EvaluateUnproject(const CalcArgs& a, CalcResults& out) {
     const auto v = FiveFloats(a);
+    if (a.Failed())
+        return;
     AddFlagged(out, Unproject(v[0], v[1], v[2], PlanePoint{v[3], v[4]}), &SkyPosition::RA,
                &SkyPosition::Dec);
 }

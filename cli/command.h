@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "options/options.h"
 
@@ -34,12 +36,54 @@ inline constexpr int kFailureStatus = 1;
 // A query that names nothing: a failure too.
 inline constexpr int kNothingFoundStatus = kFailureStatus;
 
-// A usage error of a command: the error, then the command's usage lines on standard error;
-// answers kUsageErrorStatus.
-int FailUsage(const std::string& command, const char* usage, const std::string& message);
+// Why a command ends before its work is done. A command's steps do not print their errors: they
+// answer one of these (in a CommandResult, or as a CommandCheck), and the command's run function
+// says it with EndCommand, the one place that prints it, and ends with its status.
+struct CommandError {
+    int Status = kUsageErrorStatus;
+    // The error, said as PrintError says it; empty when nothing is left to say (after --help,
+    // whose text is printed already, with status 0).
+    std::string Message;
+    // For a usage error, the command's usage lines, printed on standard error after the error.
+    const char* Usage = nullptr;
+};
 
-// Ends a command's reading of its words: for --help its usage and help on standard output
-// (status 0); for a `problem` (the words' own, or a refused word's when it is empty) a usage
-// error (FailUsage); nothing when the command goes on.
-std::optional<int> FinishParse(const std::string& command, const char* usage, const char* help,
-                               const ParseResult& parsed, const std::string& problem);
+// A usage error of a command (kUsageErrorStatus), its usage lines after it.
+inline CommandError CommandUsageError(const char* usage, std::string message) {
+    return CommandError{kUsageErrorStatus, std::move(message), usage};
+}
+// A failure of a command (kFailureStatus).
+inline CommandError Failure(std::string message) {
+    return CommandError{kFailureStatus, std::move(message), nullptr};
+}
+
+// The answer of a step that makes something: its value, or the error that ends the command.
+template <class T> class CommandResult {
+  public:
+    CommandResult(T value) : answer_(std::move(value)) {}
+    CommandResult(CommandError error) : answer_(std::move(error)) {}
+
+    explicit operator bool() const { return answer_.index() == 0; }
+    T& operator*() { return std::get<0>(answer_); }
+    const T& operator*() const { return std::get<0>(answer_); }
+    T* operator->() { return &std::get<0>(answer_); }
+    const T* operator->() const { return &std::get<0>(answer_); }
+    const CommandError& Error() const { return std::get<1>(answer_); }
+
+  private:
+    std::variant<T, CommandError> answer_;
+};
+
+// The answer of a step that only checks: nothing when the command goes on, else the error that
+// ends it.
+using CommandCheck = std::optional<CommandError>;
+
+// Says `error` (its message under `command`'s name, then its usage lines, if any) and answers its
+// exit status.
+int EndCommand(const std::string& command, const CommandError& error);
+
+// Ends a command's reading of its words: for --help its usage and help on standard output (an
+// end with status 0 and nothing to say); for a `problem` (the words' own, or a refused word's when
+// it is empty) a usage error; nothing when the command goes on.
+CommandCheck FinishParse(const char* usage, const char* help, const ParseResult& parsed,
+                         const std::string& problem);

@@ -115,7 +115,7 @@ std::string RefusalText(const UsageError& e) {
     return unknown ? "unknown argument " + QuoteWord(e.Word) : e.Message;
 }
 
-std::optional<Request> Parse(int argc, char** argv, int& status) {
+CommandResult<Request> Parse(int argc, char** argv) {
     Request r;
     OptionTable table;
     table.Options = {DateOption(r.date),
@@ -131,10 +131,8 @@ std::optional<Request> Parse(int argc, char** argv, int& status) {
                                 : parsed.What == ParseResult::Status::Refused
                                     ? RefusalText(parsed.Error)
                                     : std::string();
-    if (const std::optional<int> end = FinishParse(kCommand, kUsage, kHelp, parsed, problem)) {
-        status = *end;
-        return std::nullopt;
-    }
+    if (const CommandCheck end = FinishParse(kUsage, kHelp, parsed, problem))
+        return *end;
     return r;
 }
 
@@ -296,10 +294,9 @@ void Print(const Request& r, const std::vector<Instant>& instants) {
 }
 
 int Ephem(int argc, char** argv) {
-    int status = 0;
-    const std::optional<Request> request = Parse(argc, argv, status);
+    const CommandResult<Request> request = Parse(argc, argv);
     if (!request)
-        return status;
+        return EndCommand(kCommand, request.Error());
     const std::vector<Instant> instants = Compute(*request);
     if (request->precise)
         WarnOutsideKnownDeltaT(kCommand, InstantOf(instants.front().universalDate, 12.0, 0, true),

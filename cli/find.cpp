@@ -97,9 +97,9 @@ std::string WordsProblem(const Options& o) {
     return {};
 }
 
-// Reads the words into the options; nothing, with the exit status in `status`, when the
-// command is to end (its help printed, or a usage error reported).
-std::optional<Options> Parse(int argc, char** argv, int& status) {
+// Reads the words into the options, or answers why the command ends (its help printed, or a
+// usage error).
+CommandResult<Options> Parse(int argc, char** argv) {
     Options o;
     OptionTable table = SceneOptionTable(o.scene);
     // Layers have no meaning here; the view is remembered as given.
@@ -121,10 +121,8 @@ std::optional<Options> Parse(int argc, char** argv, int& status) {
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
     const std::string problem =
         parsed.What == ParseResult::Status::Run ? WordsProblem(o) : std::string();
-    if (const std::optional<int> end = FinishParse(kCommand, kUsage, kHelp, parsed, problem)) {
-        status = *end;
-        return std::nullopt;
-    }
+    if (const CommandCheck end = FinishParse(kUsage, kHelp, parsed, problem))
+        return *end;
     // The table's handlers hold `o` by reference; they end with the table, here.
     return o;
 }
@@ -254,13 +252,12 @@ void Print(const Options& o, const Result& result) {
 }
 
 int Find(int argc, char** argv) {
-    int status = 0;
-    std::optional<Options> options = Parse(argc, argv, status);
+    CommandResult<Options> options = Parse(argc, argv);
     if (!options)
-        return status;
-    const std::optional<SkyObject> object = FindSkyObjectOrSuggest(options->query, kCommand);
+        return EndCommand(kCommand, options.Error());
+    const CommandResult<SkyObject> object = FindSkyObjectOrSuggest(options->query);
     if (!object)
-        return kNothingFoundStatus;
+        return EndCommand(kCommand, object.Error());
     const Result result = Compute(*options, *object);
     Print(*options, result);
     return 0;

@@ -14,23 +14,25 @@ void PrintError(const std::string& command, const std::string& message) {
                  message.c_str());
 }
 
-int FailUsage(const std::string& command, const char* usage, const std::string& message) {
-    PrintError(command, message);
-    std::fputs(usage, stderr);
-    return kUsageErrorStatus;
+int EndCommand(const std::string& command, const CommandError& error) {
+    if (!error.Message.empty())
+        PrintError(command, error.Message);
+    if (error.Usage != nullptr)
+        std::fputs(error.Usage, stderr);
+    return error.Status;
 }
 
-std::optional<int> FinishParse(const std::string& command, const char* usage, const char* help,
-                               const ParseResult& parsed, const std::string& problem) {
+CommandCheck FinishParse(const char* usage, const char* help, const ParseResult& parsed,
+                         const std::string& problem) {
     if (parsed.What == ParseResult::Status::Help) {
         std::fputs(usage, stdout);
         std::fputs(help, stdout);
-        return 0;
+        return CommandError{0, {}, nullptr};
     }
     if (!problem.empty())
-        return FailUsage(command, usage, problem);
+        return CommandUsageError(usage, problem);
     if (parsed.What == ParseResult::Status::Refused)
-        return FailUsage(command, usage, parsed.Error.Message);
+        return CommandUsageError(usage, parsed.Error.Message);
     return std::nullopt;
 }
 

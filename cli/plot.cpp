@@ -607,9 +607,9 @@ int RunPlot(int argc, char** argv) {
     std::vector<Curve> curves;
     int nextColor = 0;
     for (const std::string& query : o.queries) {
-        const std::optional<SkyObject> object = FindSkyObjectOrSuggest(query, "plot");
+        const CommandResult<SkyObject> object = FindSkyObjectOrSuggest(query);
         if (!object)
-            return kFailureStatus;
+            return EndCommand("plot", object.Error());
         Curve c;
         c.object = *object;
         c.label = Latin1(Label(*object));

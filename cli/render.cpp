@@ -242,10 +242,10 @@ int RunRender(int argc, char** argv) {
         "bar over the top of the map; with --style print, coloured for "
         "paper.\n";
     RenderSession session;
-    if (const std::optional<int> status = StartRenderCommand(
+    if (const CommandCheck end = StartRenderCommand(
             usage.c_str(), argc, argv, table, [&options] { return CheckRenderOptions(options); },
             options, session))
-        return *status;
+        return EndCommand("render", *end);
     if (const std::optional<std::string> font = MissingLabelFont()) {
         PrintError("render", "cannot read the font file " + QuoteWord(*font) +
                                  " that the chart's labels are drawn with; install the font "

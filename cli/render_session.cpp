@@ -78,17 +78,13 @@ bool RenderSession::Open(const SceneOptions& options, std::string& error) {
     return true;
 }
 
-std::optional<int> StartRenderCommand(const char* usage, int argc, char** argv,
-                                      const OptionTable& table,
-                                      const std::function<OptionRefusal()>& check,
-                                      const SceneOptions& options, RenderSession& session) {
-    if (const std::optional<int> status =
-            ReadSceneCommand("render", usage, argc, argv, table, check))
-        return status;
+CommandCheck StartRenderCommand(const char* usage, int argc, char** argv, const OptionTable& table,
+                                const std::function<OptionRefusal()>& check,
+                                const SceneOptions& options, RenderSession& session) {
+    if (CommandCheck end = ReadSceneCommand(usage, argc, argv, table, check))
+        return end;
     std::string error;
-    if (!session.Open(options, error)) {
-        PrintError("render", error);
-        return kFailureStatus;
-    }
+    if (!session.Open(options, error))
+        return Failure(error);
     return std::nullopt;
 }

@@ -33,9 +33,7 @@ class RenderSession {
 
 // The start of `noxsky render`: reads `table` (which fills `options`) as ReadSceneCommand does,
 // with `check` after the words, and opens `session`. Answers nothing when the command goes on;
-// otherwise the exit status it ends with (1 when the window cannot be made, after printing the
-// reason).
-std::optional<int> StartRenderCommand(const char* usage, int argc, char** argv,
-                                      const OptionTable& table,
-                                      const std::function<OptionRefusal()>& check,
-                                      const SceneOptions& options, RenderSession& session);
+// otherwise why it ends (as ReadSceneCommand, or a failure when the window cannot be made).
+CommandCheck StartRenderCommand(const char* usage, int argc, char** argv, const OptionTable& table,
+                                const std::function<OptionRefusal()>& check,
+                                const SceneOptions& options, RenderSession& session);

@@ -108,9 +108,9 @@ std::string WordsProblem(const Request& r) {
     return {};
 }
 
-// Reads the words into a request; nothing, with the exit status in `status`, when the command
-// is to end (its help printed, or a usage error reported).
-std::optional<Request> Parse(int argc, char** argv, int& status) {
+// Reads the words into a request, or answers why the command ends (its help printed, or a usage
+// error).
+CommandResult<Request> Parse(int argc, char** argv) {
     Request r;
     OptionTable table;
     table.Options = {DateOption(r.date),
@@ -134,17 +134,13 @@ std::optional<Request> Parse(int argc, char** argv, int& status) {
     const ParseResult parsed = ParseOptions(table, std::vector<std::string>(argv, argv + argc));
     const std::string problem =
         parsed.What == ParseResult::Status::Run ? WordsProblem(r) : std::string();
-    if (const std::optional<int> end = FinishParse(kCommand, kUsage, kHelp, parsed, problem)) {
-        status = *end;
-        return std::nullopt;
-    }
+    if (const CommandCheck end = FinishParse(kUsage, kHelp, parsed, problem))
+        return *end;
     if (r.to) {
         const long long span = DaysBetween(*r.date, *r.to);
         if (span < 0 || span >= kMostDays) {
-            status = FailUsage(kCommand, kUsage,
-                               "--to must be --date or a later day, at most " +
-                                   std::to_string(kMostDays - 1) + " days later");
-            return std::nullopt;
+            return CommandUsageError(kUsage, "--to must be --date or a later day, at most " +
+                                                 std::to_string(kMostDays - 1) + " days later");
         }
         r.days = int(span + 1);
     }
@@ -303,13 +299,12 @@ void PrintDays(const Request& r, const Result& result) {
 }
 
 int RiseSet(int argc, char** argv) {
-    int status = 0;
-    const std::optional<Request> request = Parse(argc, argv, status);
+    const CommandResult<Request> request = Parse(argc, argv);
     if (!request)
-        return status;
-    const std::optional<SkyObject> object = FindSkyObjectOrSuggest(request->query, kCommand);
+        return EndCommand(kCommand, request.Error());
+    const CommandResult<SkyObject> object = FindSkyObjectOrSuggest(request->query);
     if (!object)
-        return kNothingFoundStatus;
+        return EndCommand(kCommand, object.Error());
     const Result result = Compute(*request, *object);
     if (!request->method)
         WarnOutsideKnownDeltaT(kCommand, result.clock.InstantOf(*request->date, 0.0),

@@ -25,13 +25,11 @@ int RunScene(int argc, char** argv) {
     table.Options.push_back(TimeZoneOption(zone, "--date and --time in a zone's civil time\n"
                                                  "(Europe/Berlin; local: the system's zone),\n"
                                                  "turned into universal time"));
-    const std::optional<int> status =
-        ReadSceneCommand("scene",
-                         "usage: noxsky scene [STATE OPTIONS] [--tz ZONE]\n"
-                         "Prints the main window's scene after one full rebuild as JSON.\n",
-                         argc, argv, table);
-    if (status)
-        return *status;
+    if (const CommandCheck end =
+            ReadSceneCommand("usage: noxsky scene [STATE OPTIONS] [--tz ZONE]\n"
+                             "Prints the main window's scene after one full rebuild as JSON.\n",
+                             argc, argv, table))
+        return EndCommand("scene", *end);
     if (zone)
         UniversalClockOf(*zone, options.Date, options.Time);
     Scene scene(GetProgramInstance());
@@ -39,14 +37,10 @@ int RunScene(int argc, char** argv) {
     scene.SetStartView(screenWidth);
     scene.ApplyStart(StartStateOf(options), screenWidth);
     scene.Rebuild();
-    std::string json;
-    try {
-        json = SceneJson(scene);
-    } catch (const SceneJsonError& e) {
-        PrintError("scene", e.what());
-        return kFailureStatus;
-    }
-    std::fwrite(json.data(), 1, json.size(), stdout);
+    const CommandResult<std::string> json = SceneJson(scene);
+    if (!json)
+        return EndCommand("scene", json.Error());
+    std::fwrite(json->data(), 1, json->size(), stdout);
     return FinishStandardOutput("scene", 0);
 }
 

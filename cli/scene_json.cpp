@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "cli/scene_overlays.h"
 #include "scene/scene.h"
@@ -28,10 +29,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// JSON has no infinity and no NaN: such a value is a fault of the scene, never printed.
-std::string Real(const char* name, double value) {
-    if (!std::isfinite(value))
-        throw SceneJsonError(std::string("the view's ") + name + " is not a finite number");
+// A finite value as JSON prints it (JSON has no infinity and no NaN: SceneJson checks first).
+std::string Real(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.9g", value);
     return text;
@@ -71,17 +70,24 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string SceneJson(const Scene& scene) {
+CommandResult<std::string> SceneJson(const Scene& scene) {
     const MapState& state = scene.State();
+    const std::pair<const char*, double> view[] = {{"ra", state.CentreRA()},
+                                                   {"dec", state.CentreDec()},
+                                                   {"field", state.Field()},
+                                                   {"scale", state.ScaleX()}};
+    for (const auto& [name, value] : view)
+        if (!std::isfinite(value))
+            return Failure(std::string("the view's ") + name + " is not a finite number");
     const ScrollThumbs thumbs = ShownThumbsFor(state);
 
     std::string json = "{\"title\": " + JsonString(WindowsTextToUtf8(BuildTitle(state)));
     json += ", \"hthumb\": " + std::to_string(thumbs.Horizontal);
     json += ", \"vthumb\": " + std::to_string(thumbs.Vertical);
-    json += ", \"view\": {\"ra\": " + Real("ra", state.CentreRA()) +
-            ", \"dec\": " + Real("dec", state.CentreDec()) +
-            ", \"field\": " + Real("field", state.Field()) +
-            ", \"scale\": " + Real("scale", state.ScaleX()) + "}";
+    json += ", \"view\": {";
+    for (const auto& [name, value] : view)
+        json += std::string(name == view[0].first ? "" : ", ") + "\"" + name + "\": " + Real(value);
+    json += "}";
 
     json += ", \"stars\": [";
     bool first = true;

@@ -1,8 +1,9 @@
 // Writing the scene of the main window as one JSON object (UTF-8), for `noxsky scene`.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "cli/command.h"
 
 class Scene;
 
@@ -11,14 +12,9 @@ std::string WindowsTextToUtf8(const std::string& text);
 // A JSON string literal of UTF-8 text, quotes included.
 std::string JsonString(const std::string& utf8);
 
-// A scene that JSON cannot carry (a view value that is not a finite number).
-struct SceneJsonError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // {"title": ..., "hthumb": n, "vthumb": n, "view": {...}, "stars": [...], "deepsky": [...]}:
 // the title and thumbs as the window shows them for the scene's view, the view in radians and
 // pixels per unit, the star items as [X, Y, Class, "Spectral", Number] and, while the deep-sky
-// layer is on, the deep-sky items as [X, Y, Number, "Kind"], each in list order. Throws
-// SceneJsonError rather than print a number that is not finite.
-std::string SceneJson(const Scene& scene);
+// layer is on, the deep-sky items as [X, Y, Number, "Kind"], each in list order. A scene that
+// JSON cannot carry (a view value that is not a finite number) is a failure, never printed.
+CommandResult<std::string> SceneJson(const Scene& scene);

@@ -481,14 +481,17 @@ void SkyObjectPosition(const SkyObject& object, double dayNumber, double& rightA
     }
 }
 
-std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command) {
-    std::optional<SkyObject> object = FindSkyObject(query);
+CommandResult<SkyObject> FindSkyObjectOrSuggest(const std::string& query) {
+    if (std::optional<SkyObject> object = FindSkyObject(query))
+        return *object;
     bool malformed = false;
-    if (!object && (RecordNumberQuery(query, malformed), malformed)) {
-        PrintError(command, QuoteWord(query) +
+    if (RecordNumberQuery(query, malformed), malformed) {
+        return CommandError{kNothingFoundStatus,
+                            QuoteWord(query) +
                                 " is not a record number: a star's is '#' and 1 to " +
-                                std::to_string(StarCount));
-    } else if (!object) {
+                                std::to_string(StarCount),
+                            nullptr};
+    } else {
         std::string message = "nothing is named " + QuoteWord(query);
         // The nearest-name search grows with the query's length: a longer one names nothing.
         std::size_t characters = 0;
@@ -499,9 +502,8 @@ std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const 
                                                   : std::vector<std::string>();
         for (std::size_t i = 0; i < near.size(); ++i)
             message += (i == 0 ? "; the nearest names: \"" : ", \"") + near[i] + "\"";
-        PrintError(command, message);
+        return CommandError{kNothingFoundStatus, message, nullptr};
     }
-    return object;
 }
 
 std::function<std::optional<std::string>(const std::string&)> TakeQuery(std::string& query) {

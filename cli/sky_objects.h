@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astro/sky_model.h"
+#include "cli/command.h"
 
 // The English name of planet 1..7 ("Mercury" .. "Neptune"); the map's popup has its own
 // (PlanetNames, "Uran", "Neptun"), which names the planet too.
@@ -57,10 +58,9 @@ std::vector<std::string> NearestSkyNames(const std::string& query, int count);
 // The longest query (in characters) for which the nearest names are looked for.
 constexpr std::size_t kLongestSuggestedQuery = 200;
 
-// FindSkyObject for a command: when nothing is named, says so on standard error with the three
-// nearest names ("noxsky COMMAND: nothing is named ..."), none for a longer query than
-// kLongestSuggestedQuery.
-std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command);
+// FindSkyObject for a command: when nothing is named, the error that says so with the three
+// nearest names ("nothing is named ..."), none for a longer query than kLongestSuggestedQuery.
+CommandResult<SkyObject> FindSkyObjectOrSuggest(const std::string& query);
 
 // The operand handler of a command that takes one QUERY word into `query`.
 std::function<std::optional<std::string>(const std::string&)> TakeQuery(std::string& query);

@@ -1,6 +1,6 @@
 // The `noxsky calc -` line reader: every line of the input is read, split into words and
 // evaluated, as noxsky does with each line of its standard input. A bad line is an error result,
-// never a crash, a sanitizer report or an exception other than CalcError; a line kept is never
+// never a crash, a sanitizer report or an exception; a line kept is never
 // longer than a line may be.
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (tooLong)
             continue;
-        try {
-            (void)EvaluateCall(SplitWords(line));
-        } catch (const CalcError&) {
-        }
+        (void)EvaluateCall(SplitWords(line));
     }
     return 0;
 }
