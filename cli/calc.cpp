@@ -67,9 +67,7 @@ int RunCalc(int argc, char** argv) {
         return 0;
     }
     if (parsed.What == ParseResult::Status::Refused) {
-        PrintError("calc", parsed.Error.Message);
-        std::cerr << kShortUsage;
-        return 2;
+        return EndCommand("calc", CommandUsageError(kShortUsage, parsed.Error.Message));
     }
     if (words.empty()) {
         std::cerr << kShortUsage;

@@ -47,8 +47,7 @@ template <typename Row>
 int List(HGLOBAL resource, const char* what, int count, std::vector<TableColumn> columns, bool tsv,
          Row row) {
     if (resource == 0) {
-        PrintError("catalogue", std::string("this program carries no ") + what);
-        return kFailureStatus;
+        return EndCommand("catalogue", Failure(std::string("this program carries no ") + what));
     }
     Table out(std::move(columns));
     {

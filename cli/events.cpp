@@ -72,9 +72,7 @@ struct Options {
 };
 
 int Fail(const std::string& message) {
-    PrintError("events", message);
-    std::fputs(kUsage, stderr);
-    return kUsageErrorStatus;
+    return EndCommand("events", CommandUsageError(kUsage, message));
 }
 
 Option DayOption(const char* name, std::optional<CalendarDate>& date, const char* help) {

@@ -84,9 +84,7 @@ struct PlotOptions {
 };
 
 int Fail(const std::string& message) {
-    PrintError("plot", message);
-    std::fputs(kUsage, stderr);
-    return kUsageErrorStatus;
+    return EndCommand("plot", CommandUsageError(kUsage, message));
 }
 
 // The colours of one style.
@@ -692,8 +690,7 @@ int RunPlot(int argc, char** argv) {
             picture.Draw(pixels, nullptr);
             std::vector<std::uint8_t> png;
             if (!EncodePng(pixels, png, &error)) {
-                PrintError("plot", error);
-                return kFailureStatus;
+                return EndCommand("plot", Failure(error));
             }
             bytes.assign(png.begin(), png.end());
         } else {
@@ -702,8 +699,7 @@ int RunPlot(int argc, char** argv) {
             bytes = format == "svg" ? RecordingToSvg(recording) : RecordingToPdf(recording);
         }
         if (!WriteFileAtomically(o.output, bytes, &error, FileSync::Deferred)) {
-            PrintError("plot", error);
-            return kFailureStatus;
+            return EndCommand("plot", Failure(error));
         }
     }
 

@@ -20,17 +20,16 @@
 
 namespace {
 
-// Writes the map of the window's client area to `options.Output`; answers the exit status,
-// after printing the reason of a failure.
-using RenderWriter = int (*)(HWND window, const SceneOptions& options);
+// Writes the map of the window's client area to `options.Output`; answers nothing, or the
+// failure that ends the command.
+using RenderWriter = CommandCheck (*)(HWND window, const SceneOptions& options);
 
 // The map alone is the chart: the whole client area as the map painted it, also where the button
 // bar covers it in the window; with --window the client area as the window shows it.
-int WritePng(HWND window, const SceneOptions& options) {
+CommandCheck WritePng(HWND window, const SceneOptions& options) {
     const Framebuffer* map = GetWindowFramebuffer(window);
     if (map == nullptr) {
-        PrintError("render", "the window has no pixels");
-        return kFailureStatus;
+        return Failure("the window has no pixels");
     }
     const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
     const Framebuffer& pixels = options.WholeWindow ? shown : *map;
@@ -42,19 +41,17 @@ int WritePng(HWND window, const SceneOptions& options) {
         !WriteFileAtomically(
             options.Output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
             &error, FileSync::Deferred)) {
-        PrintError("render", error);
-        return kFailureStatus;
+        return Failure(error);
     }
-    return 0;
+    return std::nullopt;
 }
 
 // Paints the map once more while its device context records, and writes what it drew with
 // `encode`.
-int WriteRecordedChart(HWND window, const SceneOptions& options,
-                       std::string (*encode)(const Recording&)) {
+CommandCheck WriteRecordedChart(HWND window, const SceneOptions& options,
+                                std::string (*encode)(const Recording&)) {
     if (GetWindowFramebuffer(window) == nullptr) {
-        PrintError("render", "the window has no pixels");
-        return kFailureStatus;
+        return Failure("the window has no pixels");
     }
     Recording recording;
     const HDC dc = GetDC(window);
@@ -63,8 +60,7 @@ int WriteRecordedChart(HWND window, const SceneOptions& options,
     SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
     if (!SetDCRecording(dc, &recording)) {
         ReleaseDC(window, dc);
-        PrintError("render", "the window has no pixels");
-        return kFailureStatus;
+        return Failure("the window has no pixels");
     }
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
@@ -72,17 +68,16 @@ int WriteRecordedChart(HWND window, const SceneOptions& options,
     ReleaseDC(window, dc);
     std::string error;
     if (!WriteFileAtomically(options.Output, encode(recording), &error, FileSync::Deferred)) {
-        PrintError("render", error);
-        return kFailureStatus;
+        return Failure(error);
     }
-    return 0;
+    return std::nullopt;
 }
 
-int WriteSvg(HWND window, const SceneOptions& options) {
+CommandCheck WriteSvg(HWND window, const SceneOptions& options) {
     return WriteRecordedChart(window, options, RecordingToSvg);
 }
 
-int WritePdf(HWND window, const SceneOptions& options) {
+CommandCheck WritePdf(HWND window, const SceneOptions& options) {
     return WriteRecordedChart(window, options, RecordingToPdf);
 }
 
@@ -246,14 +241,15 @@ int RunRender(int argc, char** argv) {
             usage.c_str(), argc, argv, table, [&options] { return CheckRenderOptions(options); },
             options, session))
         return EndCommand("render", *end);
-    if (const std::optional<std::string> font = MissingLabelFont()) {
-        PrintError("render", "cannot read the font file " + QuoteWord(*font) +
-                                 " that the chart's labels are drawn with; install the font "
-                                 "package that holds it (fonts-dejavu-core or fonts-urw-base35 "
-                                 "on Debian)");
-        return kFailureStatus;
-    }
-    return OutputFormat(options).Write(session.Window().HWindow, options);
+    if (const std::optional<std::string> font = MissingLabelFont())
+        return EndCommand("render",
+                          Failure("cannot read the font file " + QuoteWord(*font) +
+                                  " that the chart's labels are drawn with; install the font "
+                                  "package that holds it (fonts-dejavu-core or fonts-urw-base35 "
+                                  "on Debian)"));
+    if (const CommandCheck end = OutputFormat(options).Write(session.Window().HWindow, options))
+        return EndCommand("render", *end);
+    return 0;
 }
 
 const std::string kRenderHelp =
