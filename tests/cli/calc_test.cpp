@@ -52,7 +52,12 @@ TEST(NoxskyCalc, ArgumentsMustFitTheirParameters) {
                                             "SinDeg nan\n"
                                             "SinDeg -inf\n"
                                             "SinDeg 1e309\n"
-                                            "DayOfYear 2000 nan 1\n" +
+                                            "DayOfYear 2000 nan 1\n"
+                                            // Several bad words: the first one is the error.
+                                            "DayOfYear x 1.5 1e999\n"
+                                            "PlanetPosition 8 x 1 1\n"
+                                            "HeliocentricPosition 0 x\n"
+                                            "Project 1 2 x y nan\n" +
                                                 std::string("SinDeg 1\0x\n", 11));
     EXPECT_EQ(run.Out, "error: month: '1.5' is not an integer\n"
                        "error: month: 256 is outside 0..255\n"
@@ -64,6 +69,10 @@ TEST(NoxskyCalc, ArgumentsMustFitTheirParameters) {
                        "error: x: '-inf' is not a finite number\n"
                        "error: x: '1e309' is not a finite number\n"
                        "error: month: 'nan' is not a finite number\n"
+                       "error: year: 'x' is not a number\n"
+                       "error: planet: 8 is outside 1..7\n"
+                       "error: d: 'x' is not a number\n"
+                       "error: ra0: 'x' is not a number\n"
                        "error: x: '1\\x00x' is not a number\n");
     EXPECT_EQ(run.Status, 2);
 }
