@@ -66,8 +66,13 @@ class QtHost final : public WindowHost {
             if (!parent)
                 return;
             e.native = MakeNativeControl(hwnd, parent);
-            if (!e.native)
+            if (!e.native) {
                 e.client = new ClientWidget(hwnd, parent);
+                // A click moves the keyboard only where the window itself says so (SetFocus
+                // on its press, as the controls do): a click on the button bar leaves the keys
+                // with the map.
+                e.client->setFocusPolicy(Qt::NoFocus);
+            }
             e.Widget()->hide();
         } else {
             FrameWidget* ownerFrame = FrameOf(GetWindow(hwnd, GW_OWNER));
@@ -108,7 +113,10 @@ class QtHost final : public WindowHost {
         entries_.erase(it);
         if (w) {
             w->hide();
-            w->deleteLater();
+            // Qt may be delivering an event to this widget right now (a click that closed its
+            // dialog): it goes when no event of Qt's is being handled. Qt's own deferred delete
+            // would wait for an event loop of Qt's, which the program never runs.
+            buried_.emplace_back(w);
         }
     }
 
@@ -241,14 +249,27 @@ class QtHost final : public WindowHost {
     }
 
     void Wait(int timeoutMs) override {
+        // Outside every Wait no handler of a Qt event is running: the destroyed windows'
+        // widgets can go.
+        if (waiting_ == 0)
+            DeleteBuried();
+        ++waiting_;
         if (timeoutMs == 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            return;
+        } else {
+            if (timeoutMs > 0)
+                wake_.start(timeoutMs);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            wake_.stop();
         }
-        if (timeoutMs > 0)
-            wake_.start(timeoutMs);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        wake_.stop();
+        --waiting_;
+    }
+
+    void DeleteBuried() {
+        std::vector<QPointer<QWidget>> buried;
+        buried.swap(buried_);
+        for (QPointer<QWidget>& w : buried)
+            delete w.data(); // a child widget may have gone with its parent already
     }
 
     void OpenMessageBox(int token, HWND owner, const std::string& text, const std::string& caption,
@@ -427,6 +448,9 @@ class QtHost final : public WindowHost {
     }
 
     std::unordered_map<HWND, Entry> entries_;
+    // Widgets of destroyed windows, deleted by the next Wait outside every other.
+    std::vector<QPointer<QWidget>> buried_;
+    int waiting_ = 0;
     QTimer wake_;
     int scrollExtent_ = 16;
     int menuHeight_ = 20;

@@ -123,15 +123,18 @@ bool DoMnemonic(HWND dialog, int ch) {
             continue;
         UINT code = DlgCode(c);
         if (code & DLGC_STATIC) {
-            // A label moves the focus to the control it names: the next one that takes it.
-            std::size_t at = std::size_t(std::find(all.begin(), all.end(), c) - all.begin());
-            for (std::size_t j = at + 1; j < all.size(); ++j) {
-                UINT next = DlgCode(all[j]);
-                if (!(next & DLGC_STATIC) && IsWindowVisible(all[j]) && IsWindowEnabled(all[j])) {
-                    FocusControl(all[j]);
-                    return true;
-                }
-            }
+            // A label moves the focus to the control it names: the next one that takes it, or,
+            // for a label after all of them (one written beside its control's right end), the
+            // last one before it.
+            const auto takes = [](HWND k) {
+                return !(DlgCode(k) & DLGC_STATIC) && IsWindowVisible(k) && IsWindowEnabled(k);
+            };
+            const auto at = std::find(all.begin(), all.end(), c);
+            if (auto next = std::find_if(at + 1, all.end(), takes); next != all.end())
+                FocusControl(*next);
+            else if (auto before = std::find_if(std::make_reverse_iterator(at), all.rend(), takes);
+                     before != all.rend())
+                FocusControl(*before);
             return true;
         }
         if (IsPushButton(code)) {

@@ -101,6 +101,35 @@ TEST_F(HostInputTest, AClickOnTheZoomInButtonZoomsAsKeypadPlus) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(HostInputTest, TheKeysStayWithTheMapAfterAClickOnTheBar) {
+    // The Show button (its dialog cancelled) and the bar's empty part beyond the last button.
+    for (int x : {40, 600}) {
+        const float ra = window_->State().CentreRA;
+        QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(x, 14));
+        RunLoop();
+        EXPECT_EQ(GetFocus(), hwnd_) << "after a click at x " << x;
+        QTest::keyClick(Client(), Qt::Key_Right);
+        RunLoop();
+        EXPECT_NE(window_->State().CentreRA, ra) << "Right after a click at x " << x;
+    }
+}
+
+TEST_F(HostInputTest, WindowsOpenedAndClosedLeaveNoWidgetBehind) {
+    // Ctrl+D opens the Date dialog (cancelled at once); Ctrl+C twice the cursor window.
+    RunLoop();
+    const qsizetype before = QApplication::allWidgets().size();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(Client(), Qt::Key_D, Qt::ControlModifier);
+        RunLoop();
+        QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
+        RunLoop();
+        QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
+        RunLoop();
+    }
+    RunLoop();
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
 TEST_F(HostInputTest, AClickOnTheExitButtonEndsTheLoopWithStatusZero) {
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(346 + 12, 14));
     // The application's loop, as far as the quit that closing the main window posts.
