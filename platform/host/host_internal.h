@@ -55,8 +55,6 @@ bool KeyEventForWindow(HWND hwnd, QEvent* e);
 // ---- The running window host (window_host.cpp) ----
 int ScrollExtent();
 int MenuHeight();
-// What the platform puts around a decorated window, as last measured.
-QMargins AssumedFrameMargins();
 // The last cursor position the widgets saw, in screen pixels.
 void NoteCursor(QPoint global);
 // Gives the keyboard focus to the widget of `hwnd`.
@@ -207,7 +205,6 @@ class FrameWidget : public QWidget {
     void Relayout();
     // Places the menu bar, client, scroll bars and their corner for a client area of cw x ch.
     void PlaceParts(int cw, int ch, int menuH);
-    QMargins Margins() const;
     // Whether the window has a title bar or sizing border of the desktop's.
     bool Decorated() const;
     void RebuildMenu();
@@ -220,8 +217,6 @@ class FrameWidget : public QWidget {
     QMenuBar* menuBar = nullptr;
     QMenuBar* rightBar = nullptr;
     bool applying = false;
-    // Whether the window manager's frame around the shown window is known (or none came).
-    bool framed = false;
     std::string menuSignature;
     struct ActionRef {
         QPointer<QAction> action;
@@ -260,6 +255,9 @@ class FrameWidget : public QWidget {
     }
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }
+    // A desktop that minimises a window which cannot be minimised (a dialog, a window held by
+    // its modal dialog) finds it shown again.
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (MenuKey(o, e))
             return true;

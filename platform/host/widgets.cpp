@@ -145,8 +145,11 @@ void FrameWidget::Relayout() {
     corner->setVisible(v && h);
     vbar->Sync();
     hbar->Sync();
-    QMargins m = Margins();
-    QRect want(r.left + m.left(), r.top + m.top(), cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
+    // The widget is the menu bar, the client area and the scroll bars: it lies where the
+    // window manager puts the client area, whatever frame the desktop draws around it.
+    POINT at{0, 0};
+    ClientToScreen(hwnd_, &at);
+    QRect want(at.x, at.y - menuH, cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
     if (geometry() != want) {
         // Without a sizing border the user cannot resize the window; the program still can.
         if (!(style & WS_THICKFRAME))
@@ -175,26 +178,31 @@ bool FrameWidget::event(QEvent* e) {
     return KeyEventForWindow(hwnd_, e) || QWidget::event(e);
 }
 
+void FrameWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !isMinimized() || !IsWindow(hwnd_))
+        return;
+    const HWND owner = GetWindow(hwnd_, GW_OWNER);
+    const bool minimisable = !owner && (HostWindowStyle(hwnd_) & WS_MINIMIZEBOX);
+    if (minimisable && IsWindowEnabled(hwnd_))
+        return;
+    // An owned window goes with an owner that the person minimised; otherwise the desktop
+    // minimised it on its own, or an owner with it (a desktop minimises a window's whole
+    // group): both come back.
+    auto* ownerFrame = dynamic_cast<FrameWidget*>(parentWidget());
+    if (ownerFrame && ownerFrame->isMinimized() && IsWindowEnabled(owner))
+        return;
+    QTimer::singleShot(0, this, [this, ownerFrame = QPointer<FrameWidget>(ownerFrame)] {
+        if (ownerFrame && ownerFrame->isMinimized())
+            ownerFrame->showNormal();
+        if (isMinimized())
+            showNormal();
+    });
+}
+
 bool FrameWidget::Decorated() const {
     DWORD style = HostWindowStyle(hwnd_);
     return (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
-}
-
-QMargins FrameWidget::Margins() const {
-    if (!Decorated())
-        return QMargins();
-    // Until the window manager has put its frame around this window, Qt knows none (it reports
-    // nothing around it): the window is placed inside the frame the other windows have, so that
-    // it does not appear at one place and then jump by a title bar's height. The owner's frame
-    // is the one to go by when it is known before the last measurement says so.
-    QWindow* w = windowHandle();
-    if (w && (framed || !w->frameMargins().isNull()))
-        return w->frameMargins();
-    QMargins assumed = AssumedFrameMargins();
-    auto* owner = dynamic_cast<FrameWidget*>(parentWidget());
-    if (assumed.isNull() && owner && owner->Decorated() && owner->windowHandle())
-        assumed = owner->windowHandle()->frameMargins();
-    return assumed;
 }
 
 void FrameWidget::ReportPlacement() {
@@ -204,11 +212,21 @@ void FrameWidget::ReportPlacement() {
     bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
     int ext = ScrollExtent();
     int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
-    QRect g = geometry(), fg = g.marginsAdded(Margins());
+    QRect g = geometry();
     int cw = std::max(0, g.width() - (v ? ext : 0));
     int ch = std::max(0, g.height() - menuH - (h ? ext : 0));
-    RECT window{fg.left(), fg.top(), fg.left() + fg.width(), fg.top() + fg.height()};
     RECT clientRect{g.left(), g.top() + menuH, g.left() + cw, g.top() + menuH + ch};
+    // The window manager's frame around the client area stays as it is.
+    RECT old;
+    GetWindowRect(hwnd_, &old);
+    POINT at{0, 0};
+    ClientToScreen(hwnd_, &at);
+    const SIZE oldClient = HostFrameClientSize(hwnd_);
+    const int left = at.x - old.left, top = at.y - old.top;
+    const int right = old.right - old.left - left - oldClient.cx;
+    const int bottom = old.bottom - old.top - top - oldClient.cy;
+    RECT window{clientRect.left - left, clientRect.top - top, clientRect.right + right,
+                clientRect.bottom + bottom};
     HostWindowPlaced(hwnd_, window, clientRect);
     // Lay the parts out for the new size without asking Qt to move the frame again.
     applying = true;

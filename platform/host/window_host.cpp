@@ -14,14 +14,20 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <cstdlib>
 #include <unordered_map>
+
+#include <xcb/xcb.h>
 
 #include "platform/host/host_internal.h"
 #include "platform/host/host_testing.h"
 
 namespace host {
 namespace {
+
+bool DesktopWindowManagerRuns();
 
 class QtHost final : public WindowHost {
   public:
@@ -35,11 +41,12 @@ class QtHost final : public WindowHost {
         probe.addMenu("&File");
         menuHeight_ = probe.sizeHint().height();
         offscreen_ = QGuiApplication::platformName() == "offscreen";
-        // What the platform puts around a decorated window. A desktop's window manager tells
-        // only once a window is mapped; MeasureFrame learns it then.
+        // What the platform puts around a decorated window (nothing where no desktop frames it;
+        // where one does, the window manager keeps frames of its own measures).
         QWidget frameProbe;
         frameProbe.winId();
         frame_ = frameProbe.windowHandle() ? frameProbe.windowHandle()->frameMargins() : QMargins();
+        desktopFrames_ = DesktopWindowManagerRuns();
     }
 
     HostMetrics Metrics() override {
@@ -55,6 +62,7 @@ class QtHost final : public WindowHost {
         m.menuHeight = menuHeight_;
         m.scrollExtent = scrollExtent_;
         m.doubleClickWidth = m.doubleClickHeight = 4;
+        m.desktopFrames = desktopFrames_;
         return m;
     }
 
@@ -148,8 +156,6 @@ class QtHost final : public WindowHost {
         if (show && e->native)
             e->native->Sync();
         w->setVisible(show);
-        if (show && e->frame && !offscreen_)
-            MeasureFrame(e->frame);
     }
 
     void EnabledChanged(HWND hwnd) override {
@@ -344,31 +350,6 @@ class QtHost final : public WindowHost {
     POINT CursorPos() override { return lastCursor_; }
     void NoteCursor(QPoint global) { lastCursor_ = ToPOINT(global); }
 
-    void MeasureFrame(FrameWidget* f) {
-        // The desktop's window manager frames the window some time after it is shown, later the
-        // busier the machine is: it is asked until it has, for a few seconds (a window manager
-        // that decorates nothing never does).
-        if (!f->Decorated() || f->framed)
-            return;
-        auto* poll = new QTimer(f);
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, f,
-                         [this, f, poll, deadline = QDeadlineTimer(5000)] {
-                             QWindow* w = f->windowHandle();
-                             const QMargins m = w ? w->frameMargins() : QMargins();
-                             if (m.isNull() && !deadline.hasExpired() && f->isVisible())
-                                 return;
-                             poll->deleteLater();
-                             if (!f->isVisible())
-                                 return;
-                             f->framed = true;
-                             if (!m.isNull())
-                                 frame_ = m;
-                             f->Relayout();
-                         });
-        poll->start();
-    }
-
     struct Entry {
         FrameWidget* frame = nullptr;
         ClientWidget* client = nullptr;  // null for a native control
@@ -395,7 +376,6 @@ class QtHost final : public WindowHost {
     }
     int menuHeight() const { return menuHeight_; }
     int scrollExtent() const { return scrollExtent_; }
-    QMargins frame() const { return frame_; }
 
   private:
     bool IsClassCursor(HCURSOR c) {
@@ -455,11 +435,39 @@ class QtHost final : public WindowHost {
     int scrollExtent_ = 16;
     int menuHeight_ = 20;
     bool offscreen_ = true;
+    bool desktopFrames_ = false;
     QMargins frame_;
     QPointer<QWidget> grabbed_;
     bool overridden_ = false;
     POINT lastCursor_;
 };
+
+// Whether the X server has a window manager (it names its window in
+// _NET_SUPPORTING_WM_CHECK on the root window, as every desktop's does).
+bool DesktopWindowManagerRuns() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (!screens.rem)
+        return false;
+    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screens.data->root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool found = reply && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return found;
+}
 
 QtHost*& HostPointer() {
     static QtHost* host = nullptr;
@@ -473,9 +481,6 @@ int ScrollExtent() {
 }
 int MenuHeight() {
     return HostPointer() ? HostPointer()->menuHeight() : 20;
-}
-QMargins AssumedFrameMargins() {
-    return HostPointer() ? HostPointer()->frame() : QMargins();
 }
 void NoteCursor(QPoint global) {
     if (HostPointer())

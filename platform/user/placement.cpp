@@ -27,14 +27,11 @@ void ComputeNonClient(WindowRecord& w) {
         w.clientX = w.ncLeft;
         w.clientY = w.ncTop;
     } else {
-        // The host frames a window with a caption or a sizing border; others are bare.
-        bool decorated = (w.style & WS_CAPTION) == WS_CAPTION || (w.style & WS_THICKFRAME);
-        if (decorated) {
-            w.ncLeft = m.frameLeft;
-            w.ncTop = m.frameTop;
-            w.ncRight = m.frameRight;
-            w.ncBottom = m.frameBottom;
-        }
+        const FrameSides f = TopLevelFrame(w.style);
+        w.ncLeft = f.left;
+        w.ncTop = f.top;
+        w.ncRight = f.right;
+        w.ncBottom = f.bottom;
         if (w.menu != nullptr)
             w.ncTop += m.menuHeight;
     }
@@ -42,6 +39,22 @@ void ComputeNonClient(WindowRecord& w) {
         w.ncRight += m.scrollExtent;
     if (w.style & WS_HSCROLL)
         w.ncBottom += m.scrollExtent;
+}
+
+FrameSides TopLevelFrame(DWORD style) {
+    // A window with a caption or a sizing border is framed; others are bare.
+    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
+    if (!captioned && !(style & WS_THICKFRAME))
+        return FrameSides{};
+    const HostMetrics m = Metrics();
+    if (!m.desktopFrames)
+        return FrameSides{m.frameLeft, m.frameTop, m.frameRight, m.frameBottom};
+    // A sizing border, a dialog's frame, or the one-pixel line of a captioned popup; the
+    // caption bar above the client area.
+    const int side = (style & WS_THICKFRAME)   ? kSizingBorder
+                     : (style & DS_MODALFRAME) ? kDialogFrame
+                                               : 1;
+    return FrameSides{side, side + (captioned ? kCaptionHeight : 0), side, side};
 }
 
 void ResizePixels(WindowRecord& w) {

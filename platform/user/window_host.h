@@ -22,6 +22,10 @@ struct HostMetrics {
     int scrollExtent = 16; // width of a vertical, height of a horizontal scroll bar
     int doubleClickWidth = 4;
     int doubleClickHeight = 4;
+    // A desktop's window manager frames the top-level windows. The window manager then keeps
+    // its own frames' measures for them (the client area a window's outer size leaves is the
+    // same on every desktop) and the desktop's frame lies around the client area.
+    bool desktopFrames = false;
 };
 
 class WindowHost {

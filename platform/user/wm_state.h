@@ -235,6 +235,17 @@ bool CommandGrayed(HWND hwnd, UINT id);
 ClassRecord* FindClass(LPCSTR name);
 // The non-client parts of a window of its style, as the host lays them out.
 void ComputeNonClient(WindowRecord& w);
+// The frame and caption around a top-level window of `style` (no menu bar, no scroll bars):
+// the window manager's own where a desktop frames the windows, else what the host draws.
+struct FrameSides {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+FrameSides TopLevelFrame(DWORD style);
+// The window manager's own frames: the caption bar with the line under it, a sizing border
+// and a dialog's frame.
+constexpr int kCaptionHeight = 18;
+constexpr int kSizingBorder = 4;
+constexpr int kDialogFrame = 4;
 void ResizePixels(WindowRecord& w); // after the size changed
 // Sends WM_SIZE and WM_MOVE for what changed.
 void SendSizeAndMove(WindowRecord& w, bool sized, bool moved);
