@@ -235,15 +235,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     }
     bool quit = false;
     int quitCode = 0;
-    if (s.dialogAnswer && FindDialog(dialog) && !FindDialog(dialog)->ended) {
-        auto answer = s.dialogAnswer; // the answer may open a dialog of its own
-        answer(dialog);
-        PumpDialog(dialog);
-        if (DialogRecord* d = FindDialog(dialog); d && !d->ended) {
-            s.unansweredDialogs.push_back(d->templateName);
-            EndDialog(dialog, IDCANCEL);
-        }
-    }
+    if (s.observer && FindDialog(dialog) && !FindDialog(dialog)->ended)
+        s.observer->ModalDialogShown(dialog);
     for (;;) {
         DialogRecord* d = FindDialog(dialog);
         if (!d || d->ended)
@@ -471,16 +464,6 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 // ---- The test seam ----
-
-void SetDialogAnswerForTesting(std::function<void(HWND dialog)> answer) {
-    S().dialogAnswer = std::move(answer);
-}
-
-std::vector<std::string> TakeUnansweredDialogsForTesting() {
-    auto v = std::move(S().unansweredDialogs);
-    S().unansweredDialogs.clear();
-    return v;
-}
 
 void PumpDialogForTesting(HWND dialog) {
     PumpDialog(dialog);

@@ -176,24 +176,30 @@ struct State {
     int displayHeight = 0;
     int defaultPlacements = 0;
 
-    // A message box as the program asked for it, recorded for the test seam; the seam's answer
-    // replaces the box when set.
-    struct MessageBoxCall {
-        HWND owner = nullptr;
-        std::string text; // Windows character set
-        std::string caption;
-        UINT type = 0;
-    };
-    std::function<int(const MessageBoxCall&)> messageBoxAnswer;
-    std::vector<MessageBoxCall> messageBoxCalls;
     std::map<int, int> messageBoxAnswers; // token -> answer, once the host reports it
     int nextMessageBoxToken = 1;
-    std::vector<UINT> beeps;
 
     std::map<WORD, DialogRecord> dialogs;
-    // The test seam that answers a modal dialog instead of a person.
-    std::function<void(HWND)> dialogAnswer;
-    std::vector<std::string> unansweredDialogs;
+    // Who watches the window manager: a test's recorder (user_testing.h); null in a program.
+    struct Observer* observer = nullptr;
+};
+
+// A message box as the program asked for it.
+struct MessageBoxCall {
+    HWND owner = nullptr;
+    std::string text; // Windows character set
+    std::string caption;
+    UINT type = 0;
+};
+
+// What a watcher of the window manager hears. Only the test seams install one.
+struct Observer {
+    virtual ~Observer() = default;
+    // A message box is asked for; an answer (IDOK, ...) replaces the box, 0 shows it.
+    virtual int MessageBoxAsked(const MessageBoxCall& call) = 0;
+    virtual void Beeped(UINT type) = 0;
+    // A modal dialog shows, before its loop runs (it may end it).
+    virtual void ModalDialogShown(HWND dialog) = 0;
 };
 
 State& S();
