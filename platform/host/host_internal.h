@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,9 @@ class ClientWidget : public QWidget {
         setAttribute(Qt::WA_NoSystemBackground);
     }
     HWND hwnd() const { return hwnd_; }
+    // The window's pixels changed: the parts that differ from what is shown are turned into
+    // colours and repainted.
+    void PixelsChanged();
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -88,6 +92,10 @@ class ClientWidget : public QWidget {
     enum Kind { Press, Release, Double, Move };
     void Mouse(QMouseEvent* e, Kind kind);
     HWND hwnd_;
+    // What is shown: the colours, and the palette indices and table they came from.
+    QImage shown_;
+    std::vector<std::uint8_t> shownIndices_;
+    std::vector<std::uint32_t> shownPalette_;
 };
 
 class WindowScrollBar : public QScrollBar {

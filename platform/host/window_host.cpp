@@ -239,8 +239,12 @@ class QtHost final : public WindowHost {
     }
 
     void PixelsChanged(HWND hwnd) override {
-        if (Entry* e = Get(hwnd))
-            e->Widget()->update();
+        if (Entry* e = Get(hwnd)) {
+            if (e->client)
+                e->client->PixelsChanged();
+            else
+                e->Widget()->update();
+        }
     }
 
     void ChildrenRestacked(HWND hwnd) override {

@@ -24,6 +24,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource_table.h"
 #include "platform/user/resource_text.h"
+#include "platform/user/window_host.h"
 #include "tests/platform/wm_recorder.h"
 #include "tests/support/vga_colours.h"
 
@@ -425,6 +426,36 @@ TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
     QImage shown = client->grab().toImage();
     EXPECT_EQ(shown.pixel(7, 9) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(shown.pixel(8, 9) & 0xFFFFFF, 0x000000u);
+
+    // The host shows only what changed: after each change the widget is the framebuffer, pixel
+    // for pixel (a pixel in a far tile, the first pixel put back, a whole fill in a colour the
+    // table did not have, a last pixel at the far corner).
+    const auto same = [&] {
+        Pump();
+        const QImage now = client->grab().toImage();
+        const Framebuffer* fb = HostWindowPixels(h);
+        int differing = 0;
+        for (int y = 0; y < fb->height(); ++y)
+            for (int x = 0; x < fb->width(); ++x)
+                differing += (now.pixel(x, y) & 0xFFFFFF) != fb->pixel(x, y);
+        return differing;
+    };
+    const std::function<void(HDC)> changes[] = {
+        [](HDC d) { SetPixel(d, 300, 200, RGB(0, 0, 255)); },
+        [](HDC d) { SetPixel(d, 7, 9, RGB(0, 0, 0)); },
+        [&](HDC d) {
+            HBRUSH teal = CreateSolidBrush(RGB(0, 128, 128));
+            FillRect(d, &c, teal);
+            DeleteObject(teal);
+        },
+        [&](HDC d) { SetPixel(d, c.right - 1, c.bottom - 1, RGB(255, 255, 0)); },
+    };
+    for (const auto& change : changes) {
+        HDC d = GetDC(h);
+        change(d);
+        ReleaseDC(h, d);
+        EXPECT_EQ(same(), 0);
+    }
 }
 
 TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
