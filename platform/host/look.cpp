@@ -109,6 +109,18 @@ class VgaStyle final : public QProxyStyle {
     // grey of no palette).
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        if (element == PE_FrameMenu || element == PE_PanelMenu) {
+            painter->save();
+            if (element == PE_PanelMenu)
+                painter->fillRect(option->rect, kWhite);
+            painter->setPen(kBlack);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        if (element == PE_PanelMenuBar)
+            return;
         if (element != PE_FrameFocusRect) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
@@ -125,6 +137,43 @@ class VgaStyle final : public QProxyStyle {
         painter->drawRect(r.x(), r.y(), 1, r.height());
         painter->drawRect(r.right(), r.y(), 1, r.height());
         painter->restore();
+    }
+    // Menus as the period drew them: white, a one-pixel black frame around a popup, the chosen
+    // item (also the open title on the bar) white on navy, never raised or sunk.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_MenuPanelWidth)
+            return 1;
+        if (metric == PM_MenuBarPanelWidth)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem plain = *item;
+                const bool chosen = (item->state & (State_Selected | State_Sunken)) &&
+                                    (item->state & State_Enabled);
+                painter->fillRect(item->rect, chosen ? kNavy : kWhite);
+                plain.state &= ~(State_Selected | State_Sunken | State_HasFocus);
+                plain.palette.setColor(QPalette::ButtonText, chosen ? kWhite : kBlack);
+                plain.palette.setColor(QPalette::WindowText, chosen ? kWhite : kBlack);
+                plain.palette.setColor(QPalette::Button, chosen ? kNavy : kWhite);
+                plain.palette.setColor(QPalette::Window, chosen ? kNavy : kWhite);
+                const uint flags =
+                    Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+                drawItemText(painter, item->rect, int(flags), plain.palette,
+                             item->state & State_Enabled, item->text,
+                             chosen ? QPalette::HighlightedText : QPalette::WindowText);
+                return;
+            }
+        }
+        if (element == CE_MenuBarEmptyArea) {
+            painter->fillRect(option->rect, kWhite);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
@@ -185,6 +234,15 @@ void ApplyPeriodLook() {
     if (QStyle* style = QStyleFactory::create("Windows"))
         QApplication::setStyle(new VgaStyle(style));
     QApplication::setPalette(VgaPalette());
+    // Menus: black text on white, the chosen item white on navy, disabled items grey.
+    QPalette menus = VgaPalette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        menus.setColor(group, QPalette::Window, kWhite);
+        menus.setColor(group, QPalette::Button, kWhite);
+        menus.setColor(group, QPalette::Base, kWhite);
+    }
+    QApplication::setPalette(menus, "QMenu");
+    QApplication::setPalette(menus, "QMenuBar");
     // Menus and message boxes in the system font, as every window of the period had them.
     QApplication::setFont(FontFor(HFONT(GetStockObject(SYSTEM_FONT))));
     // No fading or sliding menus, no animated scroll bars: drawn at once, as then.

@@ -165,12 +165,17 @@ class QtHost final : public WindowHost {
         bool enabled = !(HostWindowStyle(hwnd) & WS_DISABLED);
         e->Widget()->setEnabled(enabled);
         if (e->frame) {
-            // While a modal dialog runs its owner takes no input: no menu, no scroll bars.
+            // While a modal dialog runs its owner takes no input: no menu, no scroll bars. They
+            // look as they did (the period drew them so).
             for (QWidget* part :
-                 {static_cast<QWidget*>(e->frame->menuBar), static_cast<QWidget*>(e->frame->vbar),
+                 {static_cast<QWidget*>(e->frame->menuBar),
+                  static_cast<QWidget*>(e->frame->rightBar), static_cast<QWidget*>(e->frame->vbar),
                   static_cast<QWidget*>(e->frame->hbar)})
-                if (part)
-                    part->setEnabled(enabled);
+                if (part) {
+                    part->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+                    if (!enabled && part->hasFocus())
+                        part->clearFocus();
+                }
         }
         // Qt takes the focus from a disabled widget; it comes back with the window's.
         if (enabled && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
