@@ -25,14 +25,62 @@ using RenderWriter = int (*)(HWND window, const SceneOptions& options);
 
 // The map alone is the chart: the whole client area as the map painted it, also where the button
 // bar covers it in the window; with --window the client area as the window shows it.
+// The position of the menu bar's title that reads `title` without its & (in any case), or -1.
+int MenuTitlePosition(HMENU menu, const std::string& title) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        std::string plain;
+        for (const char* c = text; *c && *c != '\t'; ++c)
+            if (*c != '&')
+                plain += fold(*c);
+        std::string wanted;
+        for (char c : title)
+            wanted += fold(c);
+        if (plain == wanted && GetSubMenu(menu, i))
+            return i;
+    }
+    return -1;
+}
+
+// The whole window as the window manager draws it, a menu open as the program prepares it.
+std::optional<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options) {
+    WindowCaptureOptions capture;
+    capture.frame = options.Frame;
+    capture.owned = true;
+    if (!options.OpenMenu.empty()) {
+        const HMENU menu = GetMenu(window);
+        capture.openMenuItem = menu ? MenuTitlePosition(menu, options.OpenMenu) : -1;
+        if (capture.openMenuItem < 0) {
+            PrintError("render", "the menu bar has no title " + QuoteWord(options.OpenMenu));
+            return std::nullopt;
+        }
+        SendMessage(window, WM_INITMENU, WPARAM(menu), 0);
+        SendMessage(window, WM_INITMENUPOPUP, WPARAM(GetSubMenu(menu, capture.openMenuItem)),
+                    MAKELPARAM(capture.openMenuItem, 0));
+        DispatchPendingMessages();
+    }
+    return CaptureWindow(window, capture);
+}
+
 int WritePng(HWND window, const SceneOptions& options) {
     const Framebuffer* map = GetWindowFramebuffer(window);
     if (map == nullptr) {
         PrintError("render", "the window has no pixels");
         return kFailureStatus;
     }
-    const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
-    const Framebuffer& pixels = options.WholeWindow ? shown : *map;
+    Framebuffer shown;
+    if (options.Outer || options.Frame) {
+        std::optional<Framebuffer> outer = CaptureOuter(window, options);
+        if (!outer)
+            return kUsageErrorStatus;
+        shown = std::move(*outer);
+    } else if (options.WholeWindow) {
+        shown = CaptureClientArea(window);
+    }
+    const bool composed = options.WholeWindow || options.Outer || options.Frame;
+    const Framebuffer& pixels = composed ? shown : *map;
     // Renamed into place whole but not flushed to the disk: the flush took longer than the
     // drawing, and a chart lost in a crash is drawn again in milliseconds.
     std::string error;
@@ -153,6 +201,22 @@ void AddRenderOptions(OptionTable& table, SceneOptions& o) {
     table.Options.push_back(FlagOption("--window", o.WholeWindow,
                                        "the client area as the window shows it, the\n"
                                        "button bar included (default: the map alone)"));
+    table.Options.push_back(FlagOption("--outer", o.Outer,
+                                       "the whole window as the window manager draws it\n"
+                                       "inside a desktop's frame: the menu bar, the client\n"
+                                       "area and the scroll bars"));
+    table.Options.push_back(FlagOption("--frame", o.Frame,
+                                       "as --outer, with the frame and caption the window\n"
+                                       "manager draws where no desktop frames the window"));
+    table.Options.push_back({"--open-menu", "TITLE",
+                             "with --outer or --frame, the menu bar's title\n"
+                             "(File, Options, ...) open with its popup",
+                             [&o](const std::string& v) -> OptionRefusal {
+                                 if (v.empty())
+                                     return "--open-menu needs a title of the menu bar";
+                                 o.OpenMenu = v;
+                                 return std::nullopt;
+                             }});
     table.Options.push_back(
         {"--format", FormatList(NameOf, "|", "|"),
          "the picture's format (default: the output's\nextension " +
@@ -183,6 +247,12 @@ OptionRefusal CheckRenderOptions(const SceneOptions& options) {
         return "--output " + OutputOf(kRenderFormats[0]) + " is required";
     if (options.WholeWindow && OutputFormat(options).Write != WritePng)
         return "--window is drawn as PNG only (the button bar is a picture of its own)";
+    if ((options.Outer || options.Frame) && OutputFormat(options).Write != WritePng)
+        return std::string(options.Frame ? "--frame" : "--outer") + " is drawn as PNG only";
+    if ((options.Outer || options.Frame) && options.WholeWindow)
+        return "--window is the client area alone: give it or --outer/--frame, not both";
+    if (!options.OpenMenu.empty() && !options.Outer && !options.Frame)
+        return "--open-menu needs --outer or --frame";
     return std::nullopt;
 }
 
@@ -194,12 +264,15 @@ int RunRender(int argc, char** argv) {
         "usage: noxsky render --output " + FormatList(OutputOf, "|", "|") + " [--format " +
         FormatList(NameOf, "|", "|") +
         "]\n"
-        "                     [--window] [--style screen|print] [STATE OPTIONS]\n"
+        "                     [--window | --outer | --frame [--open-menu TITLE]]\n"
+        "                     [--style screen|print] [STATE OPTIONS]\n"
         "Writes the map that the main window painted into its client area "
         "(as\n"
         "SVG or PDF: the same chart as vectors with searchable text);\n"
         "with --window, the client area as the window shows it, the button\n"
-        "bar over the top of the map; with --style print, coloured for "
+        "bar over the top of the map; with --outer, the whole window as the\n"
+        "window manager draws it (menu bar, client area, scroll bars), with\n"
+        "--frame its frame and caption too; with --style print, coloured for "
         "paper.\n";
     RenderSession session;
     if (const std::optional<int> status = StartRenderCommand(

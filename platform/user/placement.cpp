@@ -43,18 +43,12 @@ void ComputeNonClient(WindowRecord& w) {
 
 FrameSides TopLevelFrame(DWORD style) {
     // A window with a caption or a sizing border is framed; others are bare.
-    const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
-    if (!captioned && !(style & WS_THICKFRAME))
+    if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME))
         return FrameSides{};
     const HostMetrics m = Metrics();
-    if (!m.desktopFrames)
-        return FrameSides{m.frameLeft, m.frameTop, m.frameRight, m.frameBottom};
-    // A sizing border, a dialog's frame, or the one-pixel line of a captioned popup; the
-    // caption bar above the client area.
-    const int side = (style & WS_THICKFRAME)   ? kSizingBorder
-                     : (style & DS_MODALFRAME) ? kDialogFrame
-                                               : 1;
-    return FrameSides{side, side + (captioned ? kCaptionHeight : 0), side, side};
+    if (m.desktopFrames)
+        return OwnFrame(style);
+    return FrameSides{m.frameLeft, m.frameTop, m.frameRight, m.frameBottom};
 }
 
 void ResizePixels(WindowRecord& w) {

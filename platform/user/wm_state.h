@@ -247,6 +247,8 @@ struct FrameSides {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 FrameSides TopLevelFrame(DWORD style);
+// The window manager's own frame and caption around a window of `style`.
+FrameSides OwnFrame(DWORD style);
 // The window manager's own frames: the caption bar with the line under it, a sizing border
 // and a dialog's frame.
 constexpr int kCaptionHeight = 18;

@@ -1,0 +1,54 @@
+// What the window manager draws around a top-level window's client area where no desktop draws
+// it (the menu bar, the window's own scroll bars, the frame and caption), and the whole window
+// composed of them, its client area and its child windows. Internal to platform/user.
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/framebuffer.h"
+#include "platform/user/wm_state.h"
+
+namespace wm {
+
+// Where a menu bar's title stands (bar coordinates) and which item of the menu it is.
+struct MenuBarPlace {
+    int index = 0;
+    RECT rect{};
+};
+// The titles of `menu` laid out on a bar `width` pixels wide in lines of `lineHeight`: left to
+// right, onto a new line where the next one does not fit; from the MF_HELP item on at the
+// last line's right end. `lines` gets how many lines the bar needs.
+std::vector<MenuBarPlace> LayOutMenuBar(HMENU menu, int width, int lineHeight, int* lines);
+// The height of the window's menu bar at `width` pixels (0 without a menu).
+int MenuBarHeight(const WindowRecord& w, int width);
+// The menu bar at (x, y), `width` wide: white, black titles with their underlined letters,
+// grayed ones grey, the open one (`openItem`, -1: none) white on navy, a black line under it.
+void DrawMenuBar(HDC dc, const WindowRecord& w, int x, int y, int width, int openItem);
+// A window's own scroll bar `length` long and `extent` thick at (x, y): raised arrow boxes at
+// both ends, the face-coloured trough and the raised thumb where the position puts it.
+void DrawScrollBar(HDC dc, const ScrollBarState& bar, bool vertical, int x, int y, int length,
+                   int extent);
+// The frame of `f`'s sides around a window of width x height: a black outline, a sizing or
+// dialog border of the face colour, and the caption (navy with white text when active, white
+// with black text otherwise) with the system menu's box and the minimise and maximise buttons
+// the style asks for.
+void DrawFrame(HDC dc, const WindowRecord& w, const FrameSides& f, int width, int height,
+               bool active);
+
+// A popup menu as the window manager draws it: white in a one-pixel black frame, an item a line
+// (its text, its keys after a tab in a column of their own, its check mark when checked, grey
+// when grayed), separators as lines, the `selected` item (-1: none) white on navy.
+Framebuffer DrawMenuPopup(HMENU popup, int selected);
+
+struct ComposeOptions {
+    bool frame = false;    // with the frame and caption
+    bool active = false;   // the caption of the active window
+    int openMenuItem = -1; // the bar's open title
+};
+// The top-level window as the window manager draws it: frame (when asked), menu bar, client
+// area with its visible child windows, scroll bars. `clientOrigin` gets where the client area
+// starts in it.
+Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options,
+                            POINT* clientOrigin);
+
+} // namespace wm
