@@ -2,13 +2,10 @@
 // and mouse translation they use, and the running host's measures. Private to platform/host.
 #pragma once
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QFont>
 #include <QImage>
 #include <QMargins>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QPointer>
@@ -55,7 +52,6 @@ bool KeyEventForWindow(HWND hwnd, QEvent* e);
 
 // ---- The running window host (window_host.cpp) ----
 int ScrollExtent();
-int MenuHeight();
 // The last cursor position the widgets saw, in screen pixels.
 void NoteCursor(QPoint global);
 // Gives the keyboard focus to the widget of `hwnd`.
@@ -193,12 +189,35 @@ class NativeControl {
 // other class.
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent);
 
+// A window's menu bar as the window manager draws it; the mouse over it goes to the window
+// manager, which runs the menu.
+class MenuStrip : public QWidget {
+  public:
+    MenuStrip(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONUP); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_NCMOUSEMOVE); }
+
+  private:
+    void Mouse(QMouseEvent* e, UINT message);
+    HWND hwnd_;
+};
+
 // A top-level window: decoration from the desktop, menu bar, client and scroll bars.
 class FrameWidget : public QWidget {
   public:
     FrameWidget(HWND hwnd, QWidget* owner, Qt::WindowFlags flags)
         : QWidget(owner, flags), hwnd_(hwnd) {
         client = new ClientWidget(hwnd, this);
+        menuBar = new MenuStrip(hwnd, this);
         vbar = new WindowScrollBar(hwnd, SB_VERT, this);
         hbar = new WindowScrollBar(hwnd, SB_HORZ, this);
         corner = new QWidget(this);
@@ -215,31 +234,15 @@ class FrameWidget : public QWidget {
     void PlaceParts(int cw, int ch, int menuH);
     // Whether the window has a title bar or sizing border of the desktop's.
     bool Decorated() const;
-    void RebuildMenu();
+    // The menu bar's pixels changed (a title of a menu in use, the menu itself).
     void SyncMenu();
 
     ClientWidget* client;
     WindowScrollBar* vbar;
     WindowScrollBar* hbar;
     QWidget* corner;
-    QMenuBar* menuBar = nullptr;
-    QMenuBar* rightBar = nullptr;
+    MenuStrip* menuBar;
     bool applying = false;
-    std::string menuSignature;
-    struct ActionRef {
-        QPointer<QAction> action;
-        HMENU menu;
-        int position;
-    };
-    std::vector<ActionRef> actions;
-    // The menu bar's popups in order, the right end's after the others, each with its bar.
-    struct TopMenu {
-        QPointer<QMenu> menu;
-        QMenuBar* bar;
-    };
-    std::vector<TopMenu> topMenus;
-    // Left and Right in an open popup: the neighbouring popup, across both parts of the bar.
-    bool MenuKey(QObject* watched, QEvent* e);
 
   protected:
     void showEvent(QShowEvent* e) override {
@@ -267,14 +270,12 @@ class FrameWidget : public QWidget {
     // its modal dialog) finds it shown again.
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (MenuKey(o, e))
-            return true;
         if (e->type() == QEvent::MouseMove && IsWindow(hwnd_)) {
             auto* m = static_cast<QMouseEvent*>(e);
-            int hit = o == vbar                         ? HTVSCROLL
-                      : o == hbar                       ? HTHSCROLL
-                      : (o == menuBar || o == rightBar) ? HTMENU
-                                                        : HTBORDER;
+            int hit = o == vbar      ? HTVSCROLL
+                      : o == hbar    ? HTHSCROLL
+                      : o == menuBar ? HTMENU
+                                     : HTBORDER;
             ReportModifiers(m->modifiers());
             HostNonClientMouseMove(hwnd_, hit, ToPOINT(m->globalPosition().toPoint()));
         }

@@ -6,7 +6,6 @@
 
 class QWidget;
 class QScrollBar;
-class QMenuBar;
 
 // The widget that shows the window's client area (its whole window for a child window).
 QWidget* HostClientWidget(HWND hwnd);
@@ -14,4 +13,5 @@ QWidget* HostClientWidget(HWND hwnd);
 QWidget* HostFrameWidget(HWND hwnd);
 // SB_HORZ or SB_VERT of a window with that scroll bar, else null.
 QScrollBar* HostScrollBar(HWND hwnd, int bar);
-QMenuBar* HostMenuBar(HWND hwnd);
+// The strip that shows the window's menu bar as the window manager draws it, or null.
+QWidget* HostMenuBar(HWND hwnd);

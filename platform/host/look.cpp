@@ -1,4 +1,4 @@
-// The look of the widgets Qt draws for us (edit fields, scroll bars, menus, message boxes): Qt's
+// The look of the widgets Qt draws for us (edit fields, scroll bars, message boxes): Qt's
 // classic "Windows" style on the sixteen colours of a VGA screen, with text drawn without
 // antialiasing in the faces the drawing layer uses, so that they sit beside the custom controls
 // and the map without a colour or a grey edge of another age.
@@ -109,18 +109,6 @@ class VgaStyle final : public QProxyStyle {
     // grey of no palette).
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element == PE_FrameMenu || element == PE_PanelMenu) {
-            painter->save();
-            if (element == PE_PanelMenu)
-                painter->fillRect(option->rect, kWhite);
-            painter->setPen(kBlack);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-            painter->restore();
-            return;
-        }
-        if (element == PE_PanelMenuBar)
-            return;
         if (element != PE_FrameFocusRect) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
@@ -137,43 +125,6 @@ class VgaStyle final : public QProxyStyle {
         painter->drawRect(r.x(), r.y(), 1, r.height());
         painter->drawRect(r.right(), r.y(), 1, r.height());
         painter->restore();
-    }
-    // Menus as the period drew them: white, a one-pixel black frame around a popup, the chosen
-    // item (also the open title on the bar) white on navy, never raised or sunk.
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        if (metric == PM_MenuPanelWidth)
-            return 1;
-        if (metric == PM_MenuBarPanelWidth)
-            return 0;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        if (element == CE_MenuBarItem) {
-            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-                QStyleOptionMenuItem plain = *item;
-                const bool chosen = (item->state & (State_Selected | State_Sunken)) &&
-                                    (item->state & State_Enabled);
-                painter->fillRect(item->rect, chosen ? kNavy : kWhite);
-                plain.state &= ~(State_Selected | State_Sunken | State_HasFocus);
-                plain.palette.setColor(QPalette::ButtonText, chosen ? kWhite : kBlack);
-                plain.palette.setColor(QPalette::WindowText, chosen ? kWhite : kBlack);
-                plain.palette.setColor(QPalette::Button, chosen ? kNavy : kWhite);
-                plain.palette.setColor(QPalette::Window, chosen ? kNavy : kWhite);
-                const uint flags =
-                    Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
-                drawItemText(painter, item->rect, int(flags), plain.palette,
-                             item->state & State_Enabled, item->text,
-                             chosen ? QPalette::HighlightedText : QPalette::WindowText);
-                return;
-            }
-        }
-        if (element == CE_MenuBarEmptyArea) {
-            painter->fillRect(option->rect, kWhite);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
     }
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
@@ -234,20 +185,9 @@ void ApplyPeriodLook() {
     if (QStyle* style = QStyleFactory::create("Windows"))
         QApplication::setStyle(new VgaStyle(style));
     QApplication::setPalette(VgaPalette());
-    // Menus: black text on white, the chosen item white on navy, disabled items grey.
-    QPalette menus = VgaPalette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        menus.setColor(group, QPalette::Window, kWhite);
-        menus.setColor(group, QPalette::Button, kWhite);
-        menus.setColor(group, QPalette::Base, kWhite);
-    }
-    QApplication::setPalette(menus, "QMenu");
-    QApplication::setPalette(menus, "QMenuBar");
-    // Menus and message boxes in the system font, as every window of the period had them.
+    // Message boxes in the system font, as every window of the period had them.
     QApplication::setFont(FontFor(HFONT(GetStockObject(SYSTEM_FONT))));
-    // No fading or sliding menus, no animated scroll bars: drawn at once, as then.
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    // Nothing animated: drawn at once, as then.
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);

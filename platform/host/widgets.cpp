@@ -151,17 +151,6 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
 }
 
 bool ClientWidget::event(QEvent* e) {
-    // Qt lets a window owned by another use its owner's menu shortcuts. An Alt key typed in a
-    // window without a menu bar of its own (the owned popups, dialogs) is that window's: it
-    // goes to the window manager as a system key, and no menu opens.
-    if (e->type() == QEvent::ShortcutOverride &&
-        (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier)) {
-        auto* frame = dynamic_cast<FrameWidget*>(window());
-        if (frame && !frame->menuBar) {
-            e->accept();
-            return true;
-        }
-    }
     return KeyEventForWindow(hwnd_, e) || QWidget::event(e);
 }
 
@@ -211,12 +200,12 @@ void FrameWidget::Relayout() {
     DWORD style = HostWindowStyle(hwnd_);
     bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
     int ext = ScrollExtent();
-    int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
+    int menuH = HostMenuBarHeight(hwnd_);
     int cw = c.cx, ch = c.cy;
     applying = true;
     PlaceParts(cw, ch, menuH);
-    if (menuBar)
-        menuBar->setVisible(menuH > 0);
+    menuBar->setVisible(menuH > 0);
+    menuBar->update();
     vbar->setVisible(v);
     hbar->setVisible(h);
     corner->setVisible(v && h);
@@ -288,7 +277,7 @@ void FrameWidget::ReportPlacement() {
     DWORD style = HostWindowStyle(hwnd_);
     bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
     int ext = ScrollExtent();
-    int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
+    int menuH = HostMenuBarHeight(hwnd_);
     QRect g = geometry();
     int cw = std::max(0, g.width() - (v ? ext : 0));
     int ch = std::max(0, g.height() - menuH - (h ? ext : 0));
@@ -314,8 +303,7 @@ void FrameWidget::ReportPlacement() {
 void FrameWidget::PlaceParts(int cw, int ch, int menuH) {
     int ext = ScrollExtent();
     bool v = HostWindowStyle(hwnd_) & WS_VSCROLL;
-    if (menuBar)
-        menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
+    menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
     client->setGeometry(0, menuH, cw, ch);
     vbar->setGeometry(cw, menuH, ext, ch);
     hbar->setGeometry(0, menuH + ch, cw, ext);

@@ -1,7 +1,8 @@
 // The window host on Qt 6 Widgets: the WindowHost the window manager talks to. Each platform
-// window is one QWidget: a top-level window is a frame widget with the desktop's decoration, a
-// QMenuBar, its client widget and QScrollBars laid out by hand so that they match the window
-// manager's metrics exactly; a child window is a plain widget inside its parent's client widget.
+// window is one QWidget: a top-level window is a frame widget with the desktop's decoration, the
+// window manager's menu bar, its client widget and the scroll bars laid out by hand so that they
+// match the window manager's metrics exactly; a child window is a plain widget inside its
+// parent's client widget.
 // Here live the windows' widgets by handle, cursors and icons, message boxes, beeps and waiting
 // for Qt's events.
 #include <QApplication>
@@ -36,10 +37,6 @@ class QtHost final : public WindowHost {
         QObject::connect(&wake_, &QTimer::timeout, [] {});
         QStyle* style = QApplication::style();
         scrollExtent_ = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
-        QMenuBar probe;
-        probe.setNativeMenuBar(false);
-        probe.addMenu("&File");
-        menuHeight_ = probe.sizeHint().height();
         offscreen_ = QGuiApplication::platformName() == "offscreen";
         // What the platform puts around a decorated window (nothing where no desktop frames it;
         // where one does, the window manager keeps frames of its own measures).
@@ -63,6 +60,7 @@ class QtHost final : public WindowHost {
         m.scrollExtent = scrollExtent_;
         m.doubleClickWidth = m.doubleClickHeight = 4;
         m.desktopFrames = desktopFrames_;
+        m.windowManagerDrawsMenus = true;
         return m;
     }
 
@@ -99,16 +97,22 @@ class QtHost final : public WindowHost {
                 if (!ownerFrame && (style & WS_MAXIMIZEBOX))
                     flags |= Qt::WindowMaximizeButtonHint;
             }
+            // A menu's popup: the window manager's own, above everything, never framed by a
+            // desktop nor given the keyboard (the menu takes the keys through its owner).
+            const bool menuPopup = HostWindowClass(hwnd) == "#32768";
+            if (menuPopup)
+                flags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                        Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint;
             e.frame = new FrameWidget(hwnd, ownerFrame, flags);
+            if (menuPopup)
+                e.frame->setAttribute(Qt::WA_ShowWithoutActivating);
             e.client = e.frame->client;
             e.frame->setAttribute(Qt::WA_DontShowOnScreen, false);
         }
         entries_[hwnd] = e;
         ApplyClassLook(hwnd);
-        if (e.frame) {
+        if (e.frame)
             TextChanged(hwnd);
-            e.frame->RebuildMenu();
-        }
         GeometryChanged(hwnd);
     }
 
@@ -168,8 +172,7 @@ class QtHost final : public WindowHost {
             // While a modal dialog runs its owner takes no input: no menu, no scroll bars. They
             // look as they did (the period drew them so).
             for (QWidget* part :
-                 {static_cast<QWidget*>(e->frame->menuBar),
-                  static_cast<QWidget*>(e->frame->rightBar), static_cast<QWidget*>(e->frame->vbar),
+                 {static_cast<QWidget*>(e->frame->menuBar), static_cast<QWidget*>(e->frame->vbar),
                   static_cast<QWidget*>(e->frame->hbar)})
                 if (part) {
                     part->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
@@ -488,9 +491,6 @@ QtHost*& HostPointer() {
 int ScrollExtent() {
     return HostPointer() ? HostPointer()->scrollExtent() : 16;
 }
-int MenuHeight() {
-    return HostPointer() ? HostPointer()->menuHeight() : 20;
-}
 void NoteCursor(QPoint global) {
     if (HostPointer())
         HostPointer()->NoteCursor(global);
@@ -531,7 +531,7 @@ QScrollBar* HostScrollBar(HWND hwnd, int bar) {
         return f->vbar;
     return nullptr;
 }
-QMenuBar* HostMenuBar(HWND hwnd) {
+QWidget* HostMenuBar(HWND hwnd) {
     FrameWidget* f = HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
-    return f ? f->menuBar : nullptr;
+    return f && GetMenu(hwnd) ? f->menuBar : nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/nonclient.h"
+#include "platform/user/window_host.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
@@ -19,10 +20,10 @@ constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr COLORREF kShadow = RGB(128, 128, 128);
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 
-constexpr int kItemPadding = 8;     // blank on either side of a menu bar title
-constexpr int kCheckColumn = 14;    // a popup's column for check marks, and its right margin
-constexpr int kAccelGap = 16;       // between an item's text and its keys
-constexpr int kSeparatorHeight = 8; // a popup's separator line, centred
+constexpr int kItemPadding = 8;  // blank on either side of a menu bar title
+constexpr int kCheckColumn = 14; // a popup's column for check marks, and its right margin
+constexpr int kAccelGap = 16;    // between an item's text and its keys
+constexpr int kSeparatorHeight = kMenuSeparatorHeight; // a popup's separator line, centred
 
 // A menu title without its & marks, and where the underlined letter stands (-1: none).
 std::string Plain(const std::string& text, int* mnemonic) {
@@ -144,6 +145,10 @@ int MenuBarHeight(const WindowRecord& w, int width) {
     int lines = 1;
     LayOutMenuBar(w.menu, width, lineHeight, &lines);
     return std::max(1, lines) * lineHeight;
+}
+
+int MenuBarHeightInFrame(const WindowRecord& w) {
+    return w.menu ? std::max(0, w.ncTop - TopLevelFrame(w.style).top) : 0;
 }
 
 void DrawMenuBar(HDC dc, const WindowRecord& w, int x, int y, int width, int openItem) {
@@ -423,6 +428,25 @@ Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options
 }
 
 } // namespace wm
+
+int HostMenuBarHeight(HWND hwnd) {
+    const wm::WindowRecord* w = wm::Find(hwnd);
+    return w && !w->isChild() ? wm::MenuBarHeightInFrame(*w) : 0;
+}
+
+Framebuffer HostMenuBarPixels(HWND hwnd) {
+    const wm::WindowRecord* w = wm::Find(hwnd);
+    const int height = HostMenuBarHeight(hwnd);
+    if (!w || height <= 0)
+        return Framebuffer();
+    const int width =
+        std::max(0, w->clientWidth()) + ((w->style & WS_VSCROLL) ? wm::Metrics().scrollExtent : 0);
+    Framebuffer out(std::max(1, width), height);
+    HDC dc = CreateFramebufferDC(&out);
+    wm::DrawMenuBar(dc, *w, 0, 0, width, wm::TrackedMenuTitle(hwnd));
+    DeleteDC(dc);
+    return out;
+}
 
 Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options) {
     wm::WindowRecord* w = wm::Find(hwnd);

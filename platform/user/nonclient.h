@@ -10,6 +10,9 @@
 
 namespace wm {
 
+// A popup menu's separator line is this tall; its items are a menu bar's line tall.
+constexpr int kMenuSeparatorHeight = 8;
+
 // Where a menu bar's title stands (bar coordinates) and which item of the menu it is.
 struct MenuBarPlace {
     int index = 0;
@@ -50,5 +53,20 @@ struct ComposeOptions {
 // starts in it.
 Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options,
                             POINT* clientOrigin);
+
+// The height the window's frame gives its menu bar (0 without a menu).
+int MenuBarHeightInFrame(const WindowRecord& w);
+
+// The menu bar of `hwnd`'s top-level window in use until a command is chosen or the menu is
+// left (menu_tracking.cpp): `title` selected (its popup open with `openPopup`), by the mouse
+// (`byMouse`: no item selected, the button held) or the keyboard. False when the window has no
+// menu bar or a menu is in use already.
+bool TrackMenuBar(HWND hwnd, int title, bool openPopup, bool byMouse);
+// The bar's title whose letter is `ch`, in any case.
+bool MenuMnemonicTitle(HWND hwnd, int ch, int* title);
+// The bar's title a menu in use has selected, or -1.
+int TrackedMenuTitle(HWND owner);
+// The bar's title under a screen point, or -1.
+int MenuTitleAt(HWND owner, POINT screen);
 
 } // namespace wm

@@ -167,7 +167,8 @@ struct State {
     short syncKeyState[256] = {};    // as of the input message last taken (GetKeyState)
     std::map<int, int> keyCharacter; // (vk | modifiers << 8) -> character the host reported
     HCURSOR cursor = nullptr;
-    POINT cursorPos; // the last mouse position the host reported, screen pixels
+    POINT cursorPos;       // the last mouse position the host reported, screen pixels
+    bool altAlone = false; // Alt went down and nothing else since (its release selects the bar)
     std::function<bool(MSG&)> pendingFilter;
     int cursorShowCount = 0;
 
@@ -211,6 +212,8 @@ inline WORD WordOf(HWND h) {
     return WORD(reinterpret_cast<std::uintptr_t>(h));
 }
 HostMetrics Metrics();
+// Whether the window manager runs the menus itself (a host that leaves them to it, or none).
+bool WindowManagerMenus();
 // Sets the key's state as if it went down or up (GetAsyncKeyState answers it at once).
 void SetKeyDown(int vk, bool down);
 DWORD Now();

@@ -7,8 +7,6 @@
 #include <set>
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -356,52 +354,91 @@ TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
     }
 }
 
-TEST_F(Host, TheMenuBarIsQtsWithTheHelpPopupAtTheRightAndTheWindowsCheckMarks) {
+// The menu bar is the window manager's: the host shows its pixels and hands it the keys and the
+// mouse, and the window manager runs the menu (its popups are windows of its own). Alt+O opens
+// Options after WM_INITMENU and WM_INITMENUPOPUP, Down skips the separator, Enter chooses; a
+// click on a title opens its popup and a click on an item chooses it; Escape twice leaves.
+TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
     HWND h = MakeMain();
-    QMenuBar* bar = HostMenuBar(h);
+    QWidget* bar = HostMenuBar(h);
     ASSERT_NE(bar, nullptr);
-    QStringList titles;
-    for (QAction* a : bar->actions())
-        titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Options"}));
-    auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(right, nullptr);
-    ASSERT_EQ(right->actions().size(), 1);
-    EXPECT_EQ(right->actions()[0]->text(), "&Help");
-    QAction* show = nullptr;
-    QAction* cursor = nullptr;
-    for (QAction* a : bar->actions()[1]->menu()->actions()) {
-        if (a->text() == "&Show ...\tCtrl+S")
-            show = a;
-        if (a->text().startsWith("&Cursor"))
-            cursor = a;
-    }
-    ASSERT_NE(show, nullptr);
-    ASSERT_NE(cursor, nullptr);
-    EXPECT_TRUE(show->shortcut().isEmpty()); // the shortcut is only text; keys go to the window
-    show->trigger();
-    Pump();
-    auto commands = Recorder::Get().Of(WM_COMMAND);
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].wParam, 105u);
-    CheckMenuItem(GetMenu(h), 115, MF_BYCOMMAND | MF_CHECKED);
-    EXPECT_TRUE(cursor->isChecked());
-    cursor->trigger(); // Qt would toggle it; the window decides
-    EXPECT_TRUE(cursor->isChecked());
-    CheckMenuItem(GetMenu(h), 115, MF_BYCOMMAND | MF_UNCHECKED);
-    EXPECT_FALSE(cursor->isChecked());
-    // Before a popup opens its window hears of it and may change the items.
+    EXPECT_EQ(bar->height(), GetSystemMetrics(SM_CYMENU));
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_EQ(bar->width(), c.right + GetSystemMetrics(SM_CXVSCROLL));
+    const QImage shown = bar->grab().toImage();
+    const Framebuffer drawn = HostMenuBarPixels(h);
+    ASSERT_EQ(shown.width(), drawn.width());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(ColoursBeyondVga(shown).empty());
+
+    QWindow* window = HostFrameWidget(h)->windowHandle();
     Recorder::Get().handler = [](HWND w, UINT m, WPARAM, LPARAM, LRESULT&) {
         if (m == WM_INITMENUPOPUP)
             CheckMenuItem(GetMenu(w), 115, MF_BYCOMMAND | MF_CHECKED);
         return false;
     };
-    emit bar->actions()[1]->menu()->aboutToShow();
+    std::vector<std::string> popups;
+    const auto popupShown = [&popups] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+                popups.push_back(std::to_string(w->width()) + "x" + std::to_string(w->height()));
+    };
+    QTimer::singleShot(30, [&] {
+        popupShown();
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+    Pump();
+    ASSERT_EQ(popups.size(), 1u) << "one popup while the menu is in use";
     auto init = Recorder::Get().Of(WM_INITMENUPOPUP);
     ASSERT_EQ(init.size(), 1u);
     EXPECT_EQ(reinterpret_cast<HMENU>(init[0].wParam), GetSubMenu(GetMenu(h), 1));
     EXPECT_EQ(LOWORD(DWORD(init[0].lParam)), 1);
-    EXPECT_TRUE(cursor->isChecked());
+    EXPECT_EQ(Recorder::Get().Of(WM_INITMENU).size(), 1u);
+    auto commands = Recorder::Get().Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 115u);
+
+    // A click on File's title opens its popup under it; a click on its item chooses it.
+    Recorder::Get().Clear();
+    popups.clear();
+    QPoint item;
+    QTimer::singleShot(30, [&] {
+        popupShown();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+                item = w->mapToGlobal(QPoint(20, 8));
+        QWidget* under = QApplication::widgetAt(item);
+        if (under)
+            QTest::mouseClick(under->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              under->window()->mapFromGlobal(item));
+    });
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(12, bar->height() / 2));
+    Pump();
+    ASSERT_EQ(popups.size(), 1u);
+    commands = Recorder::Get().Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 24340u);
+
+    // Escape closes the popup and a second one leaves the menu: nothing is chosen, and the
+    // keys go to the window again.
+    Recorder::Get().Clear();
+    QTimer::singleShot(30, [&] {
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
+    Pump();
+    EXPECT_TRUE(Recorder::Get().Of(WM_COMMAND).empty());
+    QTest::keyClick(window, Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
 }
 
 TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
