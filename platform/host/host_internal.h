@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QPointer>
-#include <QScrollBar>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -94,87 +93,29 @@ class ClientWidget : public QWidget {
     std::vector<std::uint32_t> shownPalette_;
 };
 
-class WindowScrollBar : public QScrollBar {
+// A window's own scroll bar as the window manager draws it; the mouse over it goes to the
+// window manager, which runs the bar.
+class WindowScrollBar : public QWidget {
   public:
-    WindowScrollBar(HWND hwnd, int bar, QWidget* parent)
-        : QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, parent), hwnd_(hwnd),
-          bar_(bar) {
-        setTracking(false);
-        setFocusPolicy(Qt::NoFocus);
+    WindowScrollBar(HWND hwnd, int bar, QWidget* parent) : QWidget(parent), hwnd_(hwnd), bar_(bar) {
         setMouseTracking(true);
-        setSingleStep(1);
-        setPageStep(1);
-        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
-            WPARAM code;
-            switch (action) {
-            case SliderSingleStepAdd:
-                code = SB_LINEDOWN;
-                break;
-            case SliderSingleStepSub:
-                code = SB_LINEUP;
-                break;
-            case SliderPageStepAdd:
-                code = SB_PAGEDOWN;
-                break;
-            case SliderPageStepSub:
-                code = SB_PAGEUP;
-                break;
-            case SliderToMinimum:
-                code = SB_TOP;
-                break;
-            case SliderToMaximum:
-                code = SB_BOTTOM;
-                break;
-            default:
-                code = WPARAM(-1);
-            }
-            if (code != WPARAM(-1))
-                HostScroll(hwnd_, bar_, code, StoredPos());
-            // The bar never moves by itself: the window sets the thumb.
-            if (IsWindow(hwnd_))
-                setSliderPosition(StoredPos());
-        });
-        connect(this, &QAbstractSlider::sliderMoved, this,
-                [this](int pos) { HostScroll(hwnd_, bar_, SB_THUMBTRACK, pos); });
-        connect(this, &QAbstractSlider::sliderReleased, this,
-                [this] { HostScroll(hwnd_, bar_, SB_THUMBPOSITION, sliderPosition()); });
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    int StoredPos() const {
-        int pos = 0;
-        HostScrollState(hwnd_, bar_, nullptr, nullptr, &pos, nullptr);
-        return pos;
-    }
-    void Sync() {
-        int lo, hi, pos;
-        bool shown;
-        HostScrollState(hwnd_, bar_, &lo, &hi, &pos, &shown);
-        QSignalBlocker block(this);
-        setRange(std::min(lo, hi), std::max(lo, hi));
-        if (!isSliderDown())
-            setValue(pos);
-        setSliderPosition(isSliderDown() ? sliderPosition() : pos);
-    }
+    // The bar's range or thumb changed.
+    void Sync() { update(); }
 
   protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        pressed_ = true;
-        QScrollBar::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QScrollBar::mouseReleaseEvent(e);
-        if (pressed_ && e->button() == Qt::LeftButton) {
-            pressed_ = false;
-            // Nothing in Qt marks the end of a click or drag on the bar.
-            HostScroll(hwnd_, bar_, SB_ENDSCROLL, 0);
-            if (IsWindow(hwnd_))
-                Sync();
-        }
-    }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONUP); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_NCMOUSEMOVE); }
 
   private:
+    void Mouse(QMouseEvent* e, UINT message);
     HWND hwnd_;
     int bar_;
-    bool pressed_ = false;
 };
 
 // A window manager control shown as a native widget (controls.cpp).
@@ -222,8 +163,7 @@ class FrameWidget : public QWidget {
         hbar = new WindowScrollBar(hwnd, SB_HORZ, this);
         corner = new QWidget(this);
         corner->setAutoFillBackground(true);
-        for (QWidget* w : {static_cast<QWidget*>(vbar), static_cast<QWidget*>(hbar), corner})
-            w->installEventFilter(this);
+        corner->installEventFilter(this);
         setFocusProxy(client);
     }
     HWND hwnd() const { return hwnd_; }

@@ -35,8 +35,6 @@ class QtHost final : public WindowHost {
     QtHost() {
         wake_.setSingleShot(true);
         QObject::connect(&wake_, &QTimer::timeout, [] {});
-        QStyle* style = QApplication::style();
-        scrollExtent_ = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
         offscreen_ = QGuiApplication::platformName() == "offscreen";
         // What the platform puts around a decorated window (nothing where no desktop frames it;
         // where one does, the window manager keeps frames of its own measures).
@@ -520,7 +518,7 @@ QWidget* HostClientWidget(HWND hwnd) {
 QWidget* HostFrameWidget(HWND hwnd) {
     return HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
 }
-QScrollBar* HostScrollBar(HWND hwnd, int bar) {
+QWidget* HostScrollBar(HWND hwnd, int bar) {
     FrameWidget* f = HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
     if (!f)
         return nullptr;

@@ -288,6 +288,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_NCLBUTTONDOWN:
+        if ((wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL)) && WindowManagerMenus()) {
+            const POINT at{short(LOWORD(DWORD(lParam))), short(HIWORD(DWORD(lParam)))};
+            const int bar = wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ;
+            TrackScrollBar(hwnd, bar, bar == SB_VERT, OwnScrollBarRect(hwnd, bar), at);
+            return 0;
+        }
         if (wParam == WPARAM(HTMENU) && WindowManagerMenus()) {
             const POINT at{short(LOWORD(DWORD(lParam))), short(HIWORD(DWORD(lParam)))};
             const int title = MenuTitleAt(TopLevelOf(hwnd), at);

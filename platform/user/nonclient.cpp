@@ -211,14 +211,9 @@ void DrawScrollBar(HDC dc, const ScrollBarState& bar, bool vertical, int x, int 
         ink.Raised(r - box, t, r, b);
         ink.Arrow(r - box, t, r, b, 3);
     }
-    const int trough = length - 2 * box;
-    const int range = bar.maxPos - bar.minPos;
-    if (trough <= box || range <= 0)
+    const int at = LayOutScrollBar(bar, length, extent).thumb;
+    if (at < 0)
         return; // no room, or nothing to scroll: no thumb
-    const int pos =
-        std::clamp(bar.pos, std::min(bar.minPos, bar.maxPos), std::max(bar.minPos, bar.maxPos)) -
-        bar.minPos;
-    const int at = box + int((long long)(trough - box) * pos / range);
     if (vertical)
         ink.Raised(l, t + at, r, t + at + box);
     else

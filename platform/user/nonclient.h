@@ -54,6 +54,22 @@ struct ComposeOptions {
 Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options,
                             POINT* clientOrigin);
 
+// Where a scroll bar's parts lie along it: the arrow boxes `box` long at both ends, the thumb
+// (as long) at `thumb` from the start, or -1 when there is no room or nothing to scroll.
+struct ScrollLayout {
+    int box = 0;
+    int thumb = -1;
+};
+ScrollLayout LayOutScrollBar(const ScrollBarState& s, int length, int extent);
+enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+ScrollPart ScrollPartAt(const ScrollBarState& s, int length, int extent, int along);
+// The scroll bar `bar` of `hwnd` (SB_VERT, SB_HORZ, or SB_CTL for a control) in use from a
+// press at `start` until the button comes up (scroll_tracking.cpp); `screen` is where the bar
+// lies on the screen.
+void TrackScrollBar(HWND hwnd, int bar, bool vertical, RECT screen, POINT start);
+// Where a window's own scroll bar lies on the screen.
+RECT OwnScrollBarRect(HWND hwnd, int bar);
+
 // The height the window's frame gives its menu bar (0 without a menu).
 int MenuBarHeightInFrame(const WindowRecord& w);
 

@@ -83,6 +83,9 @@ void HostNonClientMouse(HWND hwnd, UINT message, int hitTest, POINT screen);
 Framebuffer HostMenuBarPixels(HWND hwnd);
 // The height the window's frame gives its menu bar (0 without one).
 int HostMenuBarHeight(HWND hwnd);
+// The pixels of a window's own scroll bar (SB_VERT or SB_HORZ) as the window manager draws it;
+// the mouse over it goes to HostNonClientMouse with HTVSCROLL or HTHSCROLL.
+Framebuffer HostScrollBarPixels(HWND hwnd, int bar);
 // A key went down or up over `hwnd`'s top-level window. `character` is the character code the
 // key produces with the modifiers held (-1: none). The window manager queues WM_KEYDOWN or
 // WM_SYSKEYDOWN (Alt held, or F10) for the focus window.

@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -108,48 +106,66 @@ class Host : public ::testing::Test {
     }
 };
 
-TEST_F(Host, ScrollBarActionsGiveTheCodesAndTheThumbWaitsForTheWindow) {
+// The window's own scroll bars are the window manager's: the host shows its pixels and hands
+// it the mouse. A click on an arrow scrolls a line, beside the thumb a page, each use ending with
+// SB_ENDSCROLL; the thumb stays until the window moves it.
+TEST_F(Host, ScrollBarClicksGiveTheCodesAndTheThumbWaitsForTheWindow) {
     HWND h = MakeMain();
     SetScrollRange(h, SB_VERT, -89, 89, FALSE);
     SetScrollPos(h, SB_VERT, -55, FALSE);
-    QScrollBar* bar = HostScrollBar(h, SB_VERT);
+    QWidget* bar = HostScrollBar(h, SB_VERT);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->minimum(), -89);
-    EXPECT_EQ(bar->value(), -55);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(bar->width(), GetSystemMetrics(SM_CXVSCROLL));
+    const auto same = [&] {
+        Pump();
+        const QImage shown = bar->grab().toImage();
+        const Framebuffer drawn = HostScrollBarPixels(h, SB_VERT);
+        int differing = shown.width() == drawn.width() ? 0 : -1;
+        for (int y = 0; differing >= 0 && y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
+        return differing;
+    };
+    EXPECT_EQ(same(), 0);
+    const QImage before = bar->grab().toImage();
+    EXPECT_TRUE(ColoursBeyondVga(before).empty());
+    QWindow* win = bar->window()->windowHandle();
+    const int length = bar->height();
+    const int thumb = 16 + (length - 48) * 34 / 178; // where -55 of -89..89 puts it
+    for (int y : {length - 8, 8, length - 20, thumb - 4}) {
+        const QPoint at = bar->mapTo(bar->window(), QPoint(8, y));
+        QTimer::singleShot(20, [&, at] { QTest::mouseRelease(win, Qt::LeftButton, {}, at); });
+        QTest::mousePress(win, Qt::LeftButton, {}, at);
+        Pump();
+    }
     EXPECT_EQ(Codes(WM_VSCROLL),
-              (std::vector<WPARAM>{SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP}));
-    EXPECT_EQ(bar->value(), -55); // nobody moved it
+              (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN,
+                                   SB_ENDSCROLL, SB_PAGEUP, SB_ENDSCROLL}));
+    EXPECT_EQ(bar->grab().toImage(), before) << "nobody moved it";
     SetScrollPos(h, SB_VERT, 10, TRUE);
-    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(same(), 0);
+    EXPECT_NE(bar->grab().toImage(), before);
 }
 
 TEST_F(Host, DraggingTheThumbTracksThenReportsTheReleasePositionAndTheEnd) {
     HWND h = MakeMain();
     SetScrollRange(h, SB_HORZ, 0, 360, FALSE);
     SetScrollPos(h, SB_HORZ, 165, FALSE);
-    QScrollBar* bar = HostScrollBar(h, SB_HORZ);
+    QWidget* bar = HostScrollBar(h, SB_HORZ);
     ASSERT_NE(bar, nullptr);
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = Qt::Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    QRect thumb =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    Pump();
+    const QImage before = bar->grab().toImage();
+    const int thumb = 16 + (bar->width() - 48) * 165 / 360;
     QWindow* win = bar->window()->windowHandle();
-    QPoint start = bar->mapTo(bar->window(), thumb.center());
+    const QPoint start = bar->mapTo(bar->window(), QPoint(thumb + 8, 8));
+    QTimer::singleShot(20, [&] {
+        QTest::mouseMove(win, start + QPoint(40, 0));
+        QApplication::processEvents();
+        QTest::mouseMove(win, start + QPoint(80, 0));
+        QApplication::processEvents();
+        QTest::mouseRelease(win, Qt::LeftButton, {}, start + QPoint(80, 0));
+    });
     QTest::mousePress(win, Qt::LeftButton, {}, start);
-    QTest::mouseMove(win, start + QPoint(40, 0));
-    QTest::mouseMove(win, start + QPoint(80, 0));
-    QTest::mouseRelease(win, Qt::LeftButton, {}, start + QPoint(80, 0));
     Pump();
     auto got = Recorder::Get().Of(WM_HSCROLL);
     ASSERT_GE(got.size(), 3u);
@@ -159,8 +175,8 @@ TEST_F(Host, DraggingTheThumbTracksThenReportsTheReleasePositionAndTheEnd) {
     int released = std::int16_t(LOWORD(DWORD(got[got.size() - 2].lParam)));
     EXPECT_GT(released, 165);
     EXPECT_EQ(released, std::int16_t(LOWORD(DWORD(got[got.size() - 3].lParam))));
-    // The window did not take the new position, so the thumb went back.
-    EXPECT_EQ(bar->value(), 165);
+    // The window did not take the new position, so the thumb stays where it was.
+    EXPECT_EQ(bar->grab().toImage(), before);
 }
 
 TEST_F(Host, RealKeysReachTheWindowAndItsAccelerators) {
