@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bwcc/bwcc.h"
 #include "cli/command.h"
 #include "cli/render_session.h"
 #include "cli/scene_options.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
 #include "platform/kernel/atomic_file.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/headless.h"
 #include "window/star_map_window.h"
 
@@ -44,7 +46,40 @@ int MenuTitlePosition(HMENU menu, const std::string& title) {
     return -1;
 }
 
-// The whole window as the window manager draws it, a menu open as the program prepares it.
+// The dialogs --open-dialog opens, by the command that opens each.
+struct DialogCommand {
+    const char* Word;
+    WPARAM Command;
+};
+constexpr DialogCommand kDialogCommands[] = {
+    {"location", CM_LOCATION}, {"show", CM_SHOW},           {"date", CM_DATE},
+    {"time", CM_TIME},         {"direction", CM_DIRECTION}, {"horizontal", CM_HORIZONTAL},
+    {"interval", CM_INTERVAL}, {"about", CM_ABOUT},
+};
+
+// What the timer that fires inside the dialog's own loop captures, and the capture's options.
+struct DialogCapture {
+    HWND Window = nullptr;
+    WindowCaptureOptions Options;
+    std::optional<Framebuffer> Picture;
+};
+DialogCapture* gDialogCapture = nullptr;
+constexpr UINT kDialogCaptureTimer = 0x7E01;
+
+void CaptureWithDialog(HWND hwnd, UINT, UINT id, DWORD) {
+    KillTimer(hwnd, id);
+    DialogCapture* c = gDialogCapture;
+    if (!c)
+        return;
+    c->Picture = CaptureWindow(c->Window, c->Options);
+    // The dialog that shows is the active window; it ends as cancelled.
+    const HWND dialog = GetActiveWindow();
+    if (dialog && dialog != c->Window)
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The whole window as the window manager draws it, a menu open as the program prepares it, or
+// a dialog over it.
 std::optional<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options) {
     WindowCaptureOptions capture;
     capture.frame = options.Frame;
@@ -60,6 +95,33 @@ std::optional<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options
         SendMessage(window, WM_INITMENUPOPUP, WPARAM(GetSubMenu(menu, capture.openMenuItem)),
                     MAKELPARAM(capture.openMenuItem, 0));
         DispatchPendingMessages();
+    }
+    if (!options.OpenDialog.empty()) {
+        const DialogCommand* command = nullptr;
+        for (const DialogCommand& d : kDialogCommands)
+            if (options.OpenDialog == d.Word)
+                command = &d;
+        static const bool controls = BWCCRegister(GetProgramInstance());
+        if (!command || !controls) {
+            PrintError("render",
+                       "the dialog " + QuoteWord(options.OpenDialog) + " cannot be opened here");
+            return std::nullopt;
+        }
+        // The dialog runs a loop of its own: a timer that fires in it takes the picture while
+        // the dialog shows, and cancels it.
+        DialogCapture c;
+        c.Window = window;
+        c.Options = capture;
+        gDialogCapture = &c;
+        SetTimer(window, kDialogCaptureTimer, 1, CaptureWithDialog);
+        SendMessage(window, WM_COMMAND, command->Command, 0);
+        KillTimer(window, kDialogCaptureTimer);
+        gDialogCapture = nullptr;
+        if (!c.Picture) {
+            PrintError("render", "the dialog " + QuoteWord(options.OpenDialog) + " did not open");
+            return std::nullopt;
+        }
+        return std::move(*c.Picture);
     }
     return CaptureWindow(window, capture);
 }
@@ -217,6 +279,20 @@ void AddRenderOptions(OptionTable& table, SceneOptions& o) {
                                  o.OpenMenu = v;
                                  return std::nullopt;
                              }});
+    table.Options.push_back({"--open-dialog", "NAME",
+                             "with --outer or --frame, the dialog NAME open over\n"
+                             "the window: location, show, date, time, direction,\n"
+                             "horizontal, interval or about",
+                             [&o](const std::string& v) -> OptionRefusal {
+                                 for (const DialogCommand& d : kDialogCommands)
+                                     if (v == d.Word) {
+                                         o.OpenDialog = v;
+                                         return std::nullopt;
+                                     }
+                                 return "--open-dialog wants location, show, date, time, "
+                                        "direction, horizontal, interval or about, got " +
+                                        QuoteWord(v);
+                             }});
     table.Options.push_back(
         {"--format", FormatList(NameOf, "|", "|"),
          "the picture's format (default: the output's\nextension " +
@@ -253,6 +329,10 @@ OptionRefusal CheckRenderOptions(const SceneOptions& options) {
         return "--window is the client area alone: give it or --outer/--frame, not both";
     if (!options.OpenMenu.empty() && !options.Outer && !options.Frame)
         return "--open-menu needs --outer or --frame";
+    if (!options.OpenDialog.empty() && !options.Outer && !options.Frame)
+        return "--open-dialog needs --outer or --frame";
+    if (!options.OpenDialog.empty() && !options.OpenMenu.empty())
+        return "--open-menu and --open-dialog show one thing over the window: give one";
     return std::nullopt;
 }
 
@@ -260,20 +340,20 @@ int RunRender(int argc, char** argv) {
     SceneOptions options;
     OptionTable table = SceneOptionTable(options);
     AddRenderOptions(table, options);
-    const std::string usage =
-        "usage: noxsky render --output " + FormatList(OutputOf, "|", "|") + " [--format " +
-        FormatList(NameOf, "|", "|") +
-        "]\n"
-        "                     [--window | --outer | --frame [--open-menu TITLE]]\n"
-        "                     [--style screen|print] [STATE OPTIONS]\n"
-        "Writes the map that the main window painted into its client area "
-        "(as\n"
-        "SVG or PDF: the same chart as vectors with searchable text);\n"
-        "with --window, the client area as the window shows it, the button\n"
-        "bar over the top of the map; with --outer, the whole window as the\n"
-        "window manager draws it (menu bar, client area, scroll bars), with\n"
-        "--frame its frame and caption too; with --style print, coloured for "
-        "paper.\n";
+    const std::string usage = "usage: noxsky render --output " + FormatList(OutputOf, "|", "|") +
+                              " [--format " + FormatList(NameOf, "|", "|") +
+                              "]\n"
+                              "                     [--window | --outer | --frame\n"
+                              "                      [--open-menu TITLE | --open-dialog NAME]]\n"
+                              "                     [--style screen|print] [STATE OPTIONS]\n"
+                              "Writes the map that the main window painted into its client area "
+                              "(as\n"
+                              "SVG or PDF: the same chart as vectors with searchable text);\n"
+                              "with --window, the client area as the window shows it, the button\n"
+                              "bar over the top of the map; with --outer, the whole window as the\n"
+                              "window manager draws it (menu bar, client area, scroll bars), with\n"
+                              "--frame its frame and caption too; with --style print, coloured for "
+                              "paper.\n";
     RenderSession session;
     if (const std::optional<int> status = StartRenderCommand(
             usage.c_str(), argc, argv, table, [&options] { return CheckRenderOptions(options); },

@@ -47,6 +47,7 @@ struct SceneOptions {
     bool Outer = false;
     bool Frame = false;
     std::string OpenMenu;
+    std::string OpenDialog; // --open-dialog: the dialog shown over the window (empty: none)
 };
 
 // The options of the state alone, each setting its part of `options`: --view, --place, --date,

@@ -32,7 +32,8 @@ Framebuffer CaptureClientArea(HWND hwnd);
 struct WindowCaptureOptions {
     bool frame = false;    // with the frame and caption the window manager draws where no
                            // desktop frames the window
-    bool owned = false;    // with the visible windows it owns over it (dialogs, message boxes)
+    bool owned = false;    // with the visible windows it owns over it (dialogs, message boxes),
+                           // framed when the window is
     int openMenuItem = -1; // the menu bar's title shown open (its position in the menu)
 };
 // The whole top-level window as the window manager draws it where no desktop draws for it: the

@@ -379,8 +379,8 @@ static void ComposeInto(Framebuffer& out, const WindowRecord& w, int ox, int oy,
     const int cb = std::min(clipB, oy + w.clientY + std::max(0, w.clientHeight()));
     for (HWND c : StackingOf(w)) {
         const WindowRecord* k = Find(c);
-        if (!k || !(k->style & WS_VISIBLE))
-            continue;
+        if (!k || !k->isChild() || !(k->style & WS_VISIBLE))
+            continue; // owned windows are windows of their own
         ComposeInto(out, *k, ox + w.clientX + k->rect.left, oy + w.clientY + k->rect.top, cl, ct,
                     cr, cb);
     }
@@ -489,7 +489,7 @@ Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options) {
         if (k->isChild() || k->hwnd == hwnd || !(k->style & WS_VISIBLE) || k->owner != hwnd)
             continue;
         wm::ComposeOptions kid;
-        kid.frame = true;
+        kid.frame = options.frame; // framed as the window is: by the window manager or not
         kid.active = GetActiveWindow() == k->hwnd;
         POINT kidAt{0, 0};
         const Framebuffer picture = wm::ComposeTopLevel(*k, kid, &kidAt);

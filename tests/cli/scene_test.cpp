@@ -204,6 +204,26 @@ TEST(NoxskyRender, TheWholeWindowHasTheMenuBarAndScrollBarsAroundTheClientArea) 
     const QImage narrow(QString::fromStdString(narrowPath));
     EXPECT_EQ(narrow.height() - 120 - bar, 2 * menu);
 
+    // A dialog open over the window: the Show dialog's grey face where the map was.
+    const std::string dialogPath = stem + "_dialog.png";
+    run = Noxsky(Words(state, {"--outer", "--open-dialog", "show", "--output", dialogPath}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QImage dialog(QString::fromStdString(dialogPath));
+    ASSERT_EQ(dialog.size(), outer.size());
+    int face = 0, same = 0;
+    for (int y = 0; y < dialog.height(); ++y)
+        for (int x = 0; x < dialog.width(); ++x) {
+            face += (dialog.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0u &&
+                    (outer.pixel(x, y) & 0xFFFFFF) != 0xC0C0C0u;
+            same += dialog.pixel(x, y) == outer.pixel(x, y);
+        }
+    EXPECT_GT(face, 5000) << "the dialog's face";
+    EXPECT_GT(same, dialog.width() * dialog.height() / 2) << "the window around it";
+    std::remove(dialogPath.c_str());
+    run = Noxsky(Words(state, {"--outer", "--open-dialog", "colours", "--output", outerPath}));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("--open-dialog wants location, show,"), std::string::npos) << run.Err;
+
     run = Noxsky(Words(state, {"--outer", "--open-menu", "Edit", "--output", outerPath}));
     EXPECT_EQ(run.Status, 2);
     EXPECT_NE(run.Err.find("the menu bar has no title 'Edit'"), std::string::npos) << run.Err;
