@@ -5,6 +5,7 @@ add_executable(window_host_tests
   ${CMAKE_CURRENT_LIST_DIR}/classlib_test.cpp)
 target_link_libraries(window_host_tests PRIVATE noxtel_test_main_host nox_classlib nox_host nox_host_testing
                                                 nox_user_testing Qt6::Widgets Qt6::Test GTest::gtest)
+noxtel_embed_user_resources(window_host_tests)
 gtest_discover_tests(window_host_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
 
