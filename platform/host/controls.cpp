@@ -159,7 +159,6 @@ class EditWidget final : public QLineEdit, public NativeControl {
     bool syncing_ = false;
 };
 
-
 } // namespace
 
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent) {

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/nonclient.h"
 
 using namespace wm;
 
@@ -23,12 +24,7 @@ void SetPressed(WindowRecord& w, ButtonRecord& b, bool pressed) {
 }
 
 void Fill(HDC dc, int l, int t, int r, int b, COLORREF c) {
-    if (r <= l || b <= t)
-        return;
-    const RECT rc{l, t, r, b};
-    HBRUSH brush = CreateSolidBrush(c);
-    FillRect(dc, &rc, brush);
-    DeleteObject(brush);
+    FillSolid(dc, l, t, r, b, c);
 }
 
 // The period's push button: a black outline with its corners left out (two pixels thick for
