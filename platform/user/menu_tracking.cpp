@@ -248,7 +248,10 @@ void Key(Tracking& t, int vk) {
             OpenPopup(t, t.title, true);
         break;
     case VK_RETURN:
-        if (t.popup)
+        // Enter in a popup with no item chosen (opened by the mouse) leaves the menu.
+        if (t.popup && t.item < 0)
+            t.done = true;
+        else if (t.popup)
             Choose(t, t.item);
         else
             OpenPopup(t, t.title, true);

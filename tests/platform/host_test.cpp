@@ -472,6 +472,17 @@ TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].wParam, 24340u);
 
+    // Enter in a popup the mouse opened, with no item chosen, leaves the menu.
+    Recorder::Get().Clear();
+    QTimer::singleShot(30, [&] { QTest::keyClick(window, Qt::Key_Return); });
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(12, bar->height() / 2));
+    Pump();
+    EXPECT_TRUE(Recorder::Get().Of(WM_COMMAND).empty());
+    QTest::keyClick(window, Qt::Key_Return);
+    Pump();
+    EXPECT_TRUE(Recorder::Get().Of(WM_COMMAND).empty()) << "the menu is no longer in use";
+    EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
+
     // Escape closes the popup and a second one leaves the menu: nothing is chosen, and the
     // keys go to the window again.
     Recorder::Get().Clear();
