@@ -124,15 +124,18 @@ bool DoMnemonic(HWND dialog, int ch) {
             continue;
         UINT code = DlgCode(c);
         if (code & DLGC_STATIC) {
-            // A label moves the focus to the control it names: the next one that takes it.
-            std::size_t at = std::size_t(std::find(all.begin(), all.end(), c) - all.begin());
-            for (std::size_t j = at + 1; j < all.size(); ++j) {
-                UINT next = DlgCode(all[j]);
-                if (!(next & DLGC_STATIC) && IsWindowVisible(all[j]) && IsWindowEnabled(all[j])) {
-                    FocusControl(all[j]);
-                    return true;
-                }
-            }
+            // A label moves the focus to the control it names: the next one that takes it, or,
+            // for a label after all of them (one written beside its control's right end), the
+            // last one before it.
+            const auto takes = [](HWND k) {
+                return !(DlgCode(k) & DLGC_STATIC) && IsWindowVisible(k) && IsWindowEnabled(k);
+            };
+            const auto at = std::find(all.begin(), all.end(), c);
+            if (auto next = std::find_if(at + 1, all.end(), takes); next != all.end())
+                FocusControl(*next);
+            else if (auto before = std::find_if(std::make_reverse_iterator(at), all.rend(), takes);
+                     before != all.rend())
+                FocusControl(*before);
             return true;
         }
         if (IsPushButton(code)) {
@@ -215,12 +218,18 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                    LPARAM initParam) {
-    State& s = S();
-    HWND top = TopLevelOf(owner);
     HWND previousFocus = GetFocus();
     HWND dialog = MakeDialog(instance, templateName, owner, proc, initParam);
     if (!dialog)
         return -1;
+    return RunModal(dialog, owner, previousFocus);
+}
+
+namespace wm {
+
+int RunModal(HWND dialog, HWND owner, HWND previousFocus) {
+    State& s = S();
+    HWND top = TopLevelOf(owner);
     FindDialog(dialog)->modal = true;
     bool disabled = false;
     if (top && IsWindowEnabled(top)) {
@@ -231,31 +240,20 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
         ShowWindow(dialog, SW_SHOW);
         UpdateWindow(dialog);
     }
-    bool quit = false;
-    int quitCode = 0;
-    if (s.dialogAnswer && FindDialog(dialog) && !FindDialog(dialog)->ended) {
-        auto answer = s.dialogAnswer; // the answer may open a dialog of its own
-        answer(dialog);
-        PumpDialog(dialog);
-        if (DialogRecord* d = FindDialog(dialog); d && !d->ended) {
-            s.unansweredDialogs.push_back(d->templateName);
-            EndDialog(dialog, IDCANCEL);
-        }
-    }
+    ModalLoop loop; // a quit taken while the dialog runs is posted again as it ends
+    if (s.observer && FindDialog(dialog) && !FindDialog(dialog)->ended &&
+        !FindDialog(dialog)->messageBox)
+        s.observer->ModalDialogShown(dialog);
     for (;;) {
         DialogRecord* d = FindDialog(dialog);
         if (!d || d->ended)
             break;
         MSG m;
-        if (!FetchMessage(&m, nullptr, 0, 0, true)) {
-            WaitForWork();
+        if (!loop.Next(&m))
             continue;
-        }
         if (m.message == WM_QUIT) {
             // Ending the program while the dialog runs: the dialog ends as cancelled and the
             // quit goes on to the outer loop.
-            quit = true;
-            quitCode = int(m.wParam);
             EndDialog(dialog, IDCANCEL);
             continue;
         }
@@ -275,10 +273,10 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
         SetFocus(previousFocus);
     else if (Find(top))
         SetFocus(top);
-    if (quit)
-        PostQuitMessage(quitCode);
     return result;
 }
+
+} // namespace wm
 
 BOOL EndDialog(HWND dialog, int result) {
     DialogRecord* d = FindDialog(dialog);
@@ -470,16 +468,6 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 // ---- The test seam ----
-
-void SetDialogAnswerForTesting(std::function<void(HWND dialog)> answer) {
-    S().dialogAnswer = std::move(answer);
-}
-
-std::vector<std::string> TakeUnansweredDialogsForTesting() {
-    auto v = std::move(S().unansweredDialogs);
-    S().unansweredDialogs.clear();
-    return v;
-}
 
 void PumpDialogForTesting(HWND dialog) {
     PumpDialog(dialog);

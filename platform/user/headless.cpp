@@ -13,8 +13,8 @@ static Framebuffer Compose(const WindowRecord& w) {
     Framebuffer out = w.pixels;
     for (HWND c : StackingOf(w)) {
         const WindowRecord* k = Find(c);
-        if (!k || !(k->style & WS_VISIBLE))
-            continue;
+        if (!k || !k->isChild() || !(k->style & WS_VISIBLE))
+            continue; // owned windows are windows of their own
         Framebuffer kid = Compose(*k);
         int ox = w.clientX + k->rect.left, oy = w.clientY + k->rect.top;
         // Children are clipped to the parent's client area.

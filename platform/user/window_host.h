@@ -10,6 +10,8 @@
 #include "platform/gdi/framebuffer.h"
 #include "platform/user/user.h"
 
+void HostMessageBoxDone(int token, int answer); // below
+
 // What the host's frames really measure, in pixels.
 struct HostMetrics {
     int screenWidth = 640;
@@ -22,6 +24,14 @@ struct HostMetrics {
     int scrollExtent = 16; // width of a vertical, height of a horizontal scroll bar
     int doubleClickWidth = 4;
     int doubleClickHeight = 4;
+    // A desktop's window manager frames the top-level windows. The window manager then keeps
+    // its own frames' measures for them (the client area a window's outer size leaves is the
+    // same on every desktop) and the desktop's frame lies around the client area.
+    bool desktopFrames = false;
+    // The window manager draws the menu bars itself (wrapping onto more lines in a narrow
+    // window) and runs the menus, the windows' own scroll bars and the message boxes; the host
+    // shows the bars' pixels (HostMenuBarPixels, HostScrollBarPixels).
+    bool windowManagerDrawsMenus = false;
 };
 
 class WindowHost {
@@ -46,8 +56,11 @@ class WindowHost {
     // Handles the host's pending events, waiting for some up to `timeoutMs` (-1: no limit).
     virtual void Wait(int timeoutMs) = 0;
     // Shows a message box without blocking; its answer comes back through HostMessageBoxDone.
-    virtual void OpenMessageBox(int token, HWND owner, const std::string& text,
-                                const std::string& caption, UINT type) = 0;
+    // Only for a host that leaves the menus to the window manager without
+    // windowManagerDrawsMenus: the window manager draws the others' message boxes itself.
+    virtual void OpenMessageBox(int token, HWND, const std::string&, const std::string&, UINT) {
+        HostMessageBoxDone(token, IDOK);
+    }
     virtual void Beep(UINT type) = 0;
     virtual POINT CursorPos() = 0;
     // A standard control's own state changed (an edit's selection or capacity, a scroll-bar
@@ -68,6 +81,17 @@ WindowHost* GetWindowHost();
 void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags);
 // The mouse over a window's frame, menu bar or scroll bars (HT* code).
 void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen);
+// A button of the mouse went down or up (WM_NCLBUTTONDOWN, ...) or the mouse moved
+// (WM_NCMOUSEMOVE) over a window's frame, menu bar or scroll bars (HT* code).
+void HostNonClientMouse(HWND hwnd, UINT message, int hitTest, POINT screen);
+// The pixels of a window's menu bar as the window manager draws it (the title of a menu in use
+// white on navy), as wide as the frame's inside; its height is the frame's bar's.
+Framebuffer HostMenuBarPixels(HWND hwnd);
+// The height the window's frame gives its menu bar (0 without one).
+int HostMenuBarHeight(HWND hwnd);
+// The pixels of a window's own scroll bar (SB_VERT or SB_HORZ) as the window manager draws it;
+// the mouse over it goes to HostNonClientMouse with HTVSCROLL or HTHSCROLL.
+Framebuffer HostScrollBarPixels(HWND hwnd, int bar);
 // A key went down or up over `hwnd`'s top-level window. `character` is the character code the
 // key produces with the modifiers held (-1: none). The window manager queues WM_KEYDOWN or
 // WM_SYSKEYDOWN (Alt held, or F10) for the focus window.

@@ -18,6 +18,8 @@
 #include "platform/user/user.h"
 #include "platform/user/window_host.h"
 
+struct DialogTemplate; // resource_text.h
+
 namespace wm {
 
 struct ClassRecord {
@@ -130,6 +132,7 @@ struct DialogRecord {
     int defId = 0;             // DM_SETDEFID; 0: IDOK
     HWND lastFocus = nullptr;  // the control the focus goes back to
     bool modal = false;
+    bool messageBox = false; // a message box the window manager made
     bool ended = false;
     int result = 0;
 };
@@ -167,7 +170,8 @@ struct State {
     short syncKeyState[256] = {};    // as of the input message last taken (GetKeyState)
     std::map<int, int> keyCharacter; // (vk | modifiers << 8) -> character the host reported
     HCURSOR cursor = nullptr;
-    POINT cursorPos; // the last mouse position the host reported, screen pixels
+    POINT cursorPos;       // the last mouse position the host reported, screen pixels
+    bool altAlone = false; // Alt went down and nothing else since (its release selects the bar)
     std::function<bool(MSG&)> pendingFilter;
     int cursorShowCount = 0;
 
@@ -176,24 +180,30 @@ struct State {
     int displayHeight = 0;
     int defaultPlacements = 0;
 
-    // A message box as the program asked for it, recorded for the test seam; the seam's answer
-    // replaces the box when set.
-    struct MessageBoxCall {
-        HWND owner = nullptr;
-        std::string text; // Windows character set
-        std::string caption;
-        UINT type = 0;
-    };
-    std::function<int(const MessageBoxCall&)> messageBoxAnswer;
-    std::vector<MessageBoxCall> messageBoxCalls;
     std::map<int, int> messageBoxAnswers; // token -> answer, once the host reports it
     int nextMessageBoxToken = 1;
-    std::vector<UINT> beeps;
 
     std::map<WORD, DialogRecord> dialogs;
-    // The test seam that answers a modal dialog instead of a person.
-    std::function<void(HWND)> dialogAnswer;
-    std::vector<std::string> unansweredDialogs;
+    // Who watches the window manager: a test's recorder (user_testing.h); null in a program.
+    struct Observer* observer = nullptr;
+};
+
+// A message box as the program asked for it.
+struct MessageBoxCall {
+    HWND owner = nullptr;
+    std::string text; // Windows character set
+    std::string caption;
+    UINT type = 0;
+};
+
+// What a watcher of the window manager hears. Only the test seams install one.
+struct Observer {
+    virtual ~Observer() = default;
+    // A message box is asked for; an answer (IDOK, ...) replaces the box, 0 shows it.
+    virtual int MessageBoxAsked(const MessageBoxCall& call) = 0;
+    virtual void Beeped(UINT type) = 0;
+    // A modal dialog shows, before its loop runs (it may end it).
+    virtual void ModalDialogShown(HWND dialog) = 0;
 };
 
 State& S();
@@ -205,6 +215,8 @@ inline WORD WordOf(HWND h) {
     return WORD(reinterpret_cast<std::uintptr_t>(h));
 }
 HostMetrics Metrics();
+// Whether the window manager runs the menus itself (a host that leaves them to it, or none).
+bool WindowManagerMenus();
 // Sets the key's state as if it went down or up (GetAsyncKeyState answers it at once).
 void SetKeyDown(int vk, bool down);
 DWORD Now();
@@ -235,6 +247,19 @@ bool CommandGrayed(HWND hwnd, UINT id);
 ClassRecord* FindClass(LPCSTR name);
 // The non-client parts of a window of its style, as the host lays them out.
 void ComputeNonClient(WindowRecord& w);
+// The frame and caption around a top-level window of `style` (no menu bar, no scroll bars):
+// the window manager's own where a desktop frames the windows, else what the host draws.
+struct FrameSides {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+FrameSides TopLevelFrame(DWORD style);
+// The window manager's own frame and caption around a window of `style`.
+FrameSides OwnFrame(DWORD style);
+// The window manager's own frames: the caption bar with the line under it, a sizing border
+// and a dialog's frame.
+constexpr int kCaptionHeight = 18;
+constexpr int kSizingBorder = 4;
+constexpr int kDialogFrame = 4;
 void ResizePixels(WindowRecord& w); // after the size changed
 // Sends WM_SIZE and WM_MOVE for what changed.
 void SendSizeAndMove(WindowRecord& w, bool sized, bool moved);
@@ -246,6 +271,22 @@ void InvalidateClient(WindowRecord& w, const RECT* rect, bool erase);
 void ForgetWindowDCs(WindowRecord& w);
 void PresentDirtyWindows();
 void WaitForWork(); // waits for host events or the next timer
+// One step of a loop of the window manager's own (a modal dialog, a menu or a scroll bar in
+// use): a message taken (true), or a wait for the host's events or the next timer (false: the
+// loop looks at its state again before the next step).
+bool LoopMessage(MSG* m);
+// The same, keeping a WM_QUIT taken (`quitting`) and posting it again when the loop ends, so
+// that the outer loop sees it.
+class ModalLoop {
+  public:
+    ModalLoop() = default;
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+    ~ModalLoop();
+    bool Next(MSG* m);
+    bool quitting = false;
+    int quitCode = 0;
+};
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
 MenuRecord* FindMenu(HMENU menu);
 void DestroyMenuTree(HMENU menu);
@@ -265,6 +306,19 @@ int ScaleDialogUnits(int units, int base, int divisor);
 // Makes the dialog of template `name` for `owner` with procedure `proc`, which hears
 // WM_INITDIALOG with `param`; null, said on standard error, when it cannot be made.
 HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
+// The same from a template in memory (its positions and sizes in the dialog units of its font);
+// `label` names it in messages.
+HWND MakeDialogFromTemplate(HINSTANCE instance, const ::DialogTemplate& t, const std::string& label,
+                            HWND owner, DLGPROC proc, LPARAM param);
+// Runs a dialog made for `owner` modally until EndDialog (the owner disabled meanwhile), then
+// destroys it and gives the focus back to `previousFocus`; answers EndDialog's result.
+int RunModal(HWND dialog, HWND owner, HWND previousFocus);
+// A message box as a dialog of the window manager's: the type's icon, the text, the type's
+// buttons (the default one chosen by MB_DEFBUTTON*), modal for the owner's top-level window.
+int RunMessageBox(HWND owner, const struct MessageBoxCall& call, UINT type);
+// The base units of a dialog font (the system font for null): the average letter width and the
+// cell height.
+void DialogBaseUnits(HFONT font, int* x, int* y);
 // A dialog's keyboard loop over the messages already queued, without waiting (the test seam).
 void PumpDialog(HWND dialog);
 // The children of `w` from the bottom up.
