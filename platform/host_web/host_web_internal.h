@@ -1,0 +1,130 @@
+// What the files of the page's window host share: its state (the desktop's pixels, the windows
+// in their stacking, an open menu, message boxes, a drag), the painting of the desktop and the
+// input it takes from the page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/framebuffer.h"
+#include "platform/user/window_host.h"
+
+namespace webhost {
+
+// The non-client parts the page draws, in pixels.
+inline constexpr int kFrame = 4;    // the border round a window with a caption or sizing frame
+inline constexpr int kCaption = 18; // the title bar
+inline constexpr int kMenuBar = 19; // one line of menu bar, its bottom line included
+inline constexpr int kScrollBar = 16;
+inline constexpr int kMenuItemHeight = 18;
+
+// The colours of the period's default scheme, as 0x00RRGGBB pixels.
+inline constexpr std::uint32_t kDesktop = 0xC0C0C0;
+inline constexpr std::uint32_t kActiveCaption = 0x000080;
+inline constexpr std::uint32_t kInactiveCaption = 0xFFFFFF;
+inline constexpr std::uint32_t kFace = 0xC0C0C0;
+inline constexpr std::uint32_t kShadow = 0x808080;
+inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+inline constexpr std::uint32_t kBlack = 0x000000;
+inline constexpr std::uint32_t kHighlight = 0x000080;
+inline constexpr std::uint32_t kGrayText = 0x808080;
+
+// An item of the menu bar as laid out on the screen.
+struct BarItem {
+    RECT rect{};
+    int position = 0; // in the window's menu
+};
+
+// The popup of the menu bar that is open.
+struct OpenMenu {
+    HWND window = nullptr;
+    int barItem = -1; // index into the bar's layout
+    HMENU popup = nullptr;
+    int selected = -1; // item of the popup, -1: none
+    RECT rect{};       // the popup's box on the screen
+};
+
+// A message box the host shows for the window manager.
+struct Box {
+    int token = 0;
+    HWND owner = nullptr;
+    std::string text, caption;
+    UINT type = 0;
+    std::vector<std::pair<std::string, int>> buttons; // label, answer
+    int focus = 0;
+    RECT rect{};
+};
+
+struct Drag {
+    enum class Kind { None, Move, Thumb } kind = Kind::None;
+    HWND window = nullptr;
+    POINT start{};
+    RECT startRect{};
+    int bar = 0; // Thumb: SB_HORZ or SB_VERT
+    int startPos = 0;
+};
+
+struct HostState {
+    int width = 640, height = 480; // the desktop, in its own pixels
+    int scale = 1;                 // device pixels per desktop pixel
+    Framebuffer desktop;
+    bool dirty = true;
+    std::vector<HWND> tops; // top-level windows, bottom to top
+    OpenMenu menu;
+    bool menuOpen = false;
+    std::vector<Box> boxes;
+    Drag drag;
+    POINT cursor{};
+    HCURSOR cursorShown = nullptr;
+    bool ended = false;
+};
+
+HostState& H();
+
+// ---- desktop.cpp: painting ----
+// Paints the whole desktop into H().desktop.
+void PaintDesktop();
+// Where a top-level window's parts lie on the screen.
+bool Decorated(HWND hwnd);
+RECT CaptionRect(HWND hwnd);
+RECT SystemBoxRect(HWND hwnd);
+RECT ClientRectOnScreen(HWND hwnd);
+std::vector<BarItem> MenuBarLayout(HWND hwnd);
+RECT ScrollBarRect(HWND hwnd, int bar); // empty when the bar is not shown
+// The parts of a scroll bar: the arrows' and the thumb's rectangles.
+struct ScrollParts {
+    RECT less{}, more{}, thumb{}, track{};
+    bool thumbShown = false;
+};
+ScrollParts ScrollBarParts(HWND hwnd, int bar);
+// The popup's box, and the rectangle of each of its items, for the open menu.
+RECT PopupRect(HMENU popup, POINT topLeft);
+RECT PopupItemRect(const OpenMenu& menu, int item);
+void LayoutBox(Box& box);
+RECT BoxButtonRect(const Box& box, int button);
+
+// ---- input.cpp ----
+struct PageEvent {
+    int kind = 0; // PageEventKind
+    int x = 0, y = 0;
+    int button = 0, buttons = 0;
+    int keyCode = 0, character = -1;
+    int modifiers = 0; // 1 shift, 2 control, 4 alt, 8 repeat
+};
+enum PageEventKind {
+    kMouseDown = 1,
+    kMouseUp,
+    kMouseMove,
+    kDoubleClick,
+    kKeyDown,
+    kKeyUp,
+    kResize
+};
+void HandleEvent(const PageEvent& e);
+// The menu bar's popup `barItem` of `hwnd` opens (WM_INITMENUPOPUP first).
+void OpenBarMenu(HWND hwnd, int barItem, bool selectFirst);
+void CloseMenu();
+// The window manager's text (Windows character set) as UTF-8 for the page.
+std::string PageText(const std::string& windowsText);
+
+} // namespace webhost

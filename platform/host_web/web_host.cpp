@@ -1,0 +1,327 @@
+// The window host of the page: the window manager's windows on one desktop drawn into the page's
+// canvas, and the page's input turned into the window manager's. The page's script (page.js)
+// queues the browser's events; waiting takes them from the queue, or yields to the browser until
+// one comes or the wait is over (the program's loops stay as they are: emscripten's Asyncify
+// unwinds them while the browser runs).
+#include "platform/host_web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/gdi/charsets.h"
+#include "platform/host_web/host_web_internal.h"
+
+// ---- The page's side (page.js keeps the queue and the canvas) ----
+// Takes the next queued event into `out` (eight ints); false when there is none.
+EM_JS(int, nox_page_next_event, (int* out), { return Module.noxtelPage.nextEvent(out); });
+// Waits until an event is queued or `ms` milliseconds have passed (-1: no limit).
+EM_ASYNC_JS(void, nox_page_wait, (int ms), { await Module.noxtelPage.waitForEvent(ms); });
+// Shows the desktop's RGBA pixels.
+EM_JS(void, nox_page_present, (const unsigned char* rgba, int width, int height, int scale),
+      { Module.noxtelPage.present(rgba, width, height, scale); });
+// Tells the page what it shows (JSON), for the `window.noxtel` object.
+EM_JS(void, nox_page_describe, (const char* json),
+      { Module.noxtelPage.describe(UTF8ToString(json)); });
+EM_JS(void, nox_page_cursor, (const char* name),
+      { Module.noxtelPage.setCursor(UTF8ToString(name)); });
+EM_JS(void, nox_page_beep, (), { Module.noxtelPage.beep(); });
+EM_JS(void, nox_page_desktop_size, (int* out), { Module.noxtelPage.desktopSize(out); });
+
+namespace webhost {
+
+HostState& H() {
+    static HostState state;
+    return state;
+}
+
+std::string PageText(const std::string& windowsText) {
+    std::string out;
+    for (unsigned char c : windowsText) {
+        char32_t u = WindowsToUnicode(c);
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string Json(const std::string& text) {
+    std::string out = "\"";
+    for (char c : PageText(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", c);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonRect(RECT r) {
+    return "{\"left\":" + std::to_string(r.left) + ",\"top\":" + std::to_string(r.top) +
+           ",\"right\":" + std::to_string(r.right) + ",\"bottom\":" + std::to_string(r.bottom) +
+           "}";
+}
+
+// The page's description of what it shows: its windows from the bottom up (title, class,
+// window and client rectangles in desktop pixels, whether active and enabled), the open menu,
+// the message boxes.
+std::string Describe() {
+    HostState& s = H();
+    std::string j = "{\"scale\":" + std::to_string(s.scale) +
+                    ",\"screen\":{\"width\":" + std::to_string(s.width) +
+                    ",\"height\":" + std::to_string(s.height) + "},\"windows\":[";
+    bool first = true;
+    for (HWND hwnd : s.tops) {
+        if (!IsWindowVisible(hwnd))
+            continue;
+        RECT w{};
+        GetWindowRect(hwnd, &w);
+        char title[512];
+        int n = GetWindowText(hwnd, title, sizeof title);
+        j += std::string(first ? "" : ",") +
+             "{\"title\":" + Json(std::string(title, std::size_t(std::max(n, 0)))) +
+             ",\"class\":" + Json(HostWindowClass(hwnd)) + ",\"rect\":" + JsonRect(w) +
+             ",\"client\":" + JsonRect(ClientRectOnScreen(hwnd)) +
+             ",\"active\":" + (GetActiveWindow() == hwnd ? "true" : "false") +
+             ",\"enabled\":" + (IsWindowEnabled(hwnd) ? "true" : "false") + "}";
+        first = false;
+    }
+    j += "],\"menu\":";
+    if (s.menuOpen) {
+        j += "{\"rect\":" + JsonRect(s.menu.rect) + ",\"items\":[";
+        int n = HostMenuItemCount(s.menu.popup);
+        for (int i = 0; i < n; ++i)
+            j += (i ? "," : "") + Json(HostMenuItemAt(s.menu.popup, i).text);
+        j += "]}";
+    } else {
+        j += "null";
+    }
+    j += ",\"messageBoxes\":[";
+    for (std::size_t i = 0; i < s.boxes.size(); ++i)
+        j += std::string(i ? "," : "") + "{\"caption\":" + Json(s.boxes[i].caption) +
+             ",\"text\":" + Json(s.boxes[i].text) + ",\"rect\":" + JsonRect(s.boxes[i].rect) + "}";
+    j += "]}";
+    return j;
+}
+
+void Present() {
+    HostState& s = H();
+    if (!s.dirty)
+        return;
+    s.dirty = false;
+    PaintDesktop();
+    static std::vector<unsigned char> rgba;
+    const Framebuffer& fb = s.desktop;
+    rgba.resize(std::size_t(fb.width()) * std::size_t(fb.height()) * 4);
+    const std::uint32_t* p = static_cast<const Framebuffer&>(fb).data();
+    for (std::size_t i = 0, n = std::size_t(fb.width()) * std::size_t(fb.height()); i < n; ++i) {
+        std::uint32_t v = p[i];
+        rgba[i * 4] = (v >> 16) & 0xFF;
+        rgba[i * 4 + 1] = (v >> 8) & 0xFF;
+        rgba[i * 4 + 2] = v & 0xFF;
+        rgba[i * 4 + 3] = 0xFF;
+    }
+    nox_page_present(rgba.data(), fb.width(), fb.height(), s.scale);
+    nox_page_describe(Describe().c_str());
+}
+
+void ReadDesktopSize() {
+    int size[3] = {640, 480, 1};
+    nox_page_desktop_size(size);
+    HostState& s = H();
+    s.width = std::max(size[0], 200);
+    s.height = std::max(size[1], 150);
+    s.scale = std::max(size[2], 1);
+    s.dirty = true;
+}
+
+// Takes every queued event; answers whether there was one.
+bool TakeEvents() {
+    bool any = false;
+    int e[8];
+    while (nox_page_next_event(e)) {
+        any = true;
+        PageEvent ev;
+        ev.kind = e[0];
+        ev.x = e[1];
+        ev.y = e[2];
+        ev.button = e[3];
+        ev.buttons = e[4];
+        ev.keyCode = e[5];
+        ev.character = e[6];
+        ev.modifiers = e[7];
+        if (ev.kind == kResize) {
+            ReadDesktopSize();
+            continue;
+        }
+        HandleEvent(ev);
+    }
+    return any;
+}
+
+const char* CursorName(HCURSOR cursor) {
+    const Framebuffer* pixels = nullptr;
+    const std::vector<unsigned char>* opaque = nullptr;
+    int hx = 0, hy = 0, id = 0;
+    if (!cursor || HostCursorPicture(cursor, &pixels, &opaque, &hx, &hy, &id))
+        return "default";
+    switch (id) {
+    case 32513:
+        return "text";
+    case 32514:
+        return "wait";
+    case 32515:
+        return "crosshair";
+    default:
+        return "default";
+    }
+}
+
+class WebHost final : public WindowHost {
+  public:
+    HostMetrics Metrics() override {
+        HostMetrics m;
+        m.screenWidth = H().width;
+        m.screenHeight = H().height;
+        m.frameLeft = m.frameRight = m.frameBottom = kFrame;
+        m.frameTop = kFrame + kCaption;
+        m.menuHeight = kMenuBar;
+        m.scrollExtent = kScrollBar;
+        m.doubleClickWidth = m.doubleClickHeight = 4;
+        return m;
+    }
+    void WindowCreated(HWND hwnd) override {
+        if (!(HostWindowStyle(hwnd) & WS_CHILD))
+            H().tops.push_back(hwnd);
+        H().dirty = true;
+    }
+    void WindowDestroyed(HWND hwnd) override {
+        auto& tops = H().tops;
+        tops.erase(std::remove(tops.begin(), tops.end(), hwnd), tops.end());
+        if (H().menuOpen && H().menu.window == hwnd)
+            H().menuOpen = false;
+        if (H().drag.window == hwnd)
+            H().drag = Drag();
+        H().dirty = true;
+    }
+    void GeometryChanged(HWND) override { H().dirty = true; }
+    void VisibilityChanged(HWND) override { H().dirty = true; }
+    void EnabledChanged(HWND) override { H().dirty = true; }
+    void TextChanged(HWND) override { H().dirty = true; }
+    void MenuChanged(HWND) override { H().dirty = true; }
+    void ScrollBarChanged(HWND, int) override { H().dirty = true; }
+    void FocusChanged(HWND) override { H().dirty = true; }
+    void CaptureChanged(HWND) override {}
+    void CursorChanged(HCURSOR cursor) override {
+        if (cursor != H().cursorShown) {
+            H().cursorShown = cursor;
+            nox_page_cursor(CursorName(cursor));
+        }
+    }
+    void PixelsChanged(HWND) override { H().dirty = true; }
+    void ControlChanged(HWND) override { H().dirty = true; }
+    void ChildrenRestacked(HWND) override { H().dirty = true; }
+
+    void Wait(int timeoutMs) override {
+        using Clock = std::chrono::steady_clock;
+        static Clock::time_point lastYield = Clock::now();
+        if (TakeEvents())
+            return;
+        Present();
+        if (timeoutMs == 0) {
+            // A loop that only peeks still lets the browser run now and then.
+            if (Clock::now() - lastYield > std::chrono::milliseconds(15)) {
+                nox_page_wait(0);
+                lastYield = Clock::now();
+                TakeEvents();
+            }
+            return;
+        }
+        nox_page_wait(timeoutMs);
+        lastYield = Clock::now();
+        TakeEvents();
+    }
+
+    void OpenMessageBox(int token, HWND owner, const std::string& text, const std::string& caption,
+                        UINT type) override {
+        Box b;
+        b.token = token;
+        b.owner = owner;
+        b.text = text;
+        b.caption = caption;
+        b.type = type;
+        switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            b.buttons = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            b.buttons = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            b.buttons = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+            break;
+        case MB_YESNO:
+            b.buttons = {{"&Yes", IDYES}, {"&No", IDNO}};
+            break;
+        case MB_RETRYCANCEL:
+            b.buttons = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
+            break;
+        default:
+            b.buttons = {{"OK", IDOK}};
+        }
+        int def = int((type & 0x0F00) >> 8);
+        b.focus = def < int(b.buttons.size()) ? def : 0;
+        LayoutBox(b);
+        CloseMenu();
+        H().boxes.push_back(b);
+        H().dirty = true;
+    }
+
+    void Beep(UINT) override { nox_page_beep(); }
+    POINT CursorPos() override { return H().cursor; }
+};
+
+} // namespace
+
+void CloseMenu() {
+    if (H().menuOpen) {
+        H().menuOpen = false;
+        H().dirty = true;
+    }
+}
+
+} // namespace webhost
+
+bool StartWebHost() {
+    static webhost::WebHost host;
+    webhost::ReadDesktopSize();
+    SetWindowHost(&host);
+    return true;
+}
+
+void ShowProgramEnded() {
+    webhost::H().ended = true;
+    webhost::H().tops.clear();
+    webhost::H().boxes.clear();
+    webhost::H().menuOpen = false;
+    webhost::H().dirty = true;
+    webhost::Present();
+}
