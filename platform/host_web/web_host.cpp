@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/gdi/charsets.h"
+#include "platform/gdi/gdi.h"
 #include "platform/host_web/host_web_internal.h"
 
 // ---- The page's side (page.js keeps the queue and the canvas) ----
@@ -151,6 +152,8 @@ void ReadDesktopSize() {
     s.height = std::max(size[1], 150);
     s.scale = std::max(size[2], 1);
     s.dirty = true;
+    // The drawing layer's HORZRES and VERTRES: the desktop's size.
+    SetScreenSize(s.width, s.height);
 }
 
 // Takes every queued event; answers whether there was one.

@@ -1,0 +1,253 @@
+// The page in headless Chromium: its map against `noxsky render --window` of the same state (no
+// pixel may differ), its menus, dialogs and help by keyboard, its address options, its windows
+// moved by their captions, its end, and no error in the browser's console.
+//
+// usage: node page_test.mjs --page noxtel.html --noxsky NOXSKY --work DIR [--only NAME]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { openBrowser, openPage, waitFor, mainWindow } from './page_driver.mjs';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, word, i, all) => {
+    if (word.startsWith('--')) pairs.push([word.slice(2), all[i + 1]]);
+    return pairs;
+  }, []),
+);
+const pageFile = path.resolve(args.page);
+const work = path.resolve(args.work);
+fs.mkdirSync(work, { recursive: true });
+const pageUrl = 'file://' + pageFile;
+
+// The render of the state `words` at the client size and display width the page has.
+function render(words, client, screenWidth, name) {
+  const out = path.join(work, name + '.png');
+  execFileSync(args.noxsky, [
+    'render', ...words, '--window',
+    '--size', `${client.right - client.left}x${client.bottom - client.top}`,
+    '--screen-width', String(screenWidth), '--output', out,
+  ]);
+  return fs.readFileSync(out).toString('base64');
+}
+
+function sceneTitle(words) {
+  const json = execFileSync(args.noxsky, ['scene', ...words]).toString();
+  return JSON.parse(json).title;
+}
+
+// How many pixels of the main window's client area differ from the PNG (base64).
+async function differing(page, png) {
+  return page.evaluate(async (png) => {
+    const main = window.noxtel.windows.find((w) => w.title.startsWith('Nox'));
+    const c = main.client;
+    const width = c.right - c.left, height = c.bottom - c.top;
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    if (image.width !== width || image.height !== height)
+      return `the render is ${image.width}x${image.height}, the client area ${width}x${height}`;
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const expected = context.getImageData(0, 0, width, height).data;
+    const shown = window.noxtel.pixels(c.left, c.top, width, height);
+    let count = 0;
+    for (let i = 0; i < expected.length; i += 4)
+      if (expected[i] !== shown[i] || expected[i + 1] !== shown[i + 1] ||
+          expected[i + 2] !== shown[i + 2])
+        ++count;
+    return count;
+  }, png);
+}
+
+// Waits until the map equals the render of `words` (the page repaints once the browser runs).
+async function expectMap(page, words, name, tries = 20) {
+  const state = await page.evaluate(() => window.noxtel);
+  const main = mainWindow(state);
+  const png = render(words, main.client, state.screen.width, name);
+  let result;
+  for (let i = 0; i < tries; ++i) {
+    result = await differing(page, png);
+    if (result === 0) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${name}: the map differs from noxsky render ${words.join(' ')}: ${result}`);
+}
+
+async function key(page, combo) {
+  const parts = combo.split('+');
+  const last = parts.pop();
+  for (const p of parts) await page.keyboard.down(p);
+  await page.keyboard.press(last);
+  for (const p of parts.reverse()) await page.keyboard.up(p);
+}
+
+const fixed = ['--date', '2024-03-15', '--time', '21:00'];
+const link = ['--view', '83.8,-5.4,25', '--place', '-70.4,-24.6', ...fixed, '--layers', 'all'];
+const query = (words) => {
+  const q = new URLSearchParams();
+  for (let i = 0; i < words.length; i += 2) q.append(words[i].slice(2), words[i + 1]);
+  return '?' + q.toString();
+};
+
+const cases = {
+  // The page at its own start: the planetarium's caption and the map of the clock's instant.
+  async start(browser) {
+    const page = await openPage(browser, pageUrl);
+    const main = mainWindow(await page.evaluate(() => window.noxtel));
+    if (main.title !== sceneTitle([])) throw new Error(`caption "${main.title}"`);
+    if (!main.title.startsWith('Nox  A =13h  0m  D = 55°  0\''))
+      throw new Error(`caption "${main.title}"`);
+    try {
+      await expectMap(page, [], 'start', 3);
+    } catch (e) {
+      await expectMap(page, [], 'start-next-minute', 3); // the clock's minute turned between
+    }
+    return page;
+  },
+
+  // Two links: the state options in the address give the map and title of the same words.
+  async address(browser) {
+    const other = ['--view', '10.5,40,60', '--date', '2000-01-01', '--time', '00:00', '--layers',
+                   'grid,horizon'];
+    let page;
+    for (const [words, name] of [[link, 'link-one'], [other, 'link-two']]) {
+      page = await openPage(browser, pageUrl + query(words));
+      const main = mainWindow(await page.evaluate(() => window.noxtel));
+      const title = sceneTitle(words);
+      if (main.title !== title) throw new Error(`${name}: caption "${main.title}", not "${title}"`);
+      await expectMap(page, words, name);
+      await page.close();
+    }
+  },
+
+  // A wrong option of the address is said in a message box, and the map opens at its start.
+  async wrongAddress(browser) {
+    const page = await openPage(browser, pageUrl + '?view=0,0,90', { mainWindow: false });
+    await waitFor(page, () => window.noxtel.messageBoxes.length === 1);
+    const box = await page.evaluate(() => window.noxtel.messageBoxes[0]);
+    if (!/--view/.test(box.text)) throw new Error(`the box says "${box.text}"`);
+    await key(page, 'Enter');
+    await waitFor(page, () => window.noxtel.windows.some((w) => w.title.startsWith('Nox')));
+    await page.close();
+  },
+
+  // Arrow keys pan by half the field: the map equals the render of the panned state.
+  async pan(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    await key(page, 'ArrowUp');
+    await expectMap(page, ['--view', '83.8,7.1,25', ...link.slice(2)], 'pan-up');
+    await key(page, 'ArrowDown');
+    await key(page, 'ArrowLeft');
+    await expectMap(page, ['--view', '96.3,-5.4,25', ...link.slice(2)], 'pan-left');
+    await page.close();
+  },
+
+  // Ctrl+S opens the Show dialog, Alt+C checks Coordinates, Enter is OK: the grid shows.
+  async gridByDialog(browser) {
+    const words = ['--view', '83.8,-5.4,25', ...fixed];
+    const page = await openPage(browser, pageUrl + query(words));
+    await key(page, 'Control+s');
+    await waitFor(page, () => window.noxtel.windows.length >= 2);
+    await key(page, 'Alt+c');
+    await key(page, 'Enter');
+    await waitFor(page, () => window.noxtel.windows.length === 1);
+    await expectMap(page, [...words, '--layers', 'grid'], 'grid');
+    await page.close();
+  },
+
+  // Alt+F opens the File menu; Escape closes it; F1 opens the help viewer.
+  async menuAndHelp(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    await key(page, 'Alt+f');
+    await waitFor(page, () => window.noxtel.menu !== null);
+    const items = await page.evaluate(() => window.noxtel.menu.items);
+    if (!items.some((i) => i.startsWith('E&xit'))) throw new Error(`File menu: ${items}`);
+    await key(page, 'Escape');
+    await waitFor(page, () => window.noxtel.menu === null);
+    await key(page, 'F1');
+    await waitFor(page, () => window.noxtel.windows.length === 2);
+    const titles = await page.evaluate(() => window.noxtel.windows.map((w) => w.title));
+    if (!titles.some((t) => /help/i.test(t))) throw new Error(`windows: ${titles}`);
+    await page.close();
+  },
+
+  // A window follows its caption dragged with the mouse.
+  async moveByCaption(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    const before = mainWindow(await page.evaluate(() => window.noxtel)).rect;
+    const x = (before.left + before.right) / 2, y = before.top + 10;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x - 40, y + 25, { steps: 4 });
+    await page.mouse.up();
+    await waitFor(page, () => {
+      const m = window.noxtel.windows[0].rect;
+      return m.left !== undefined;
+    });
+    const after = mainWindow(await page.evaluate(() => window.noxtel)).rect;
+    if (after.left !== before.left - 40 || after.top !== before.top + 25)
+      throw new Error(`moved from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+    await expectMap(page, link, 'moved');
+    await page.close();
+  },
+
+  // Alt+X ends the program; the page says so.
+  async exit(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    await key(page, 'Alt+x');
+    await waitFor(page, () => window.noxtel.ended);
+    const shown = await page.evaluate(() => !document.getElementById('noxtel-ended').hidden);
+    if (!shown) throw new Error('the page does not say that the program ended');
+    await page.close();
+  },
+
+  // The same page served from a folder over HTTP.
+  async served(browser) {
+    const server = http.createServer((request, response) => {
+      response.setHeader('Content-Type', 'text/html');
+      fs.createReadStream(pageFile).pipe(response);
+    });
+    await new Promise((r) => server.listen(0, '127.0.0.1', r));
+    try {
+      const page = await openPage(browser, `http://127.0.0.1:${server.address().port}/noxtel.html` +
+                                  query(link));
+      await expectMap(page, link, 'served');
+      await page.close();
+    } finally {
+      server.close();
+    }
+  },
+};
+
+const browser = await openBrowser();
+const errors = [];
+browser.on('targetcreated', async (target) => {
+  const page = await target.page();
+  if (!page) return;
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`${page.url()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(`${page.url()}: ${e.message}`));
+});
+let failed = 0;
+for (const [name, run] of Object.entries(cases)) {
+  if (args.only && args.only !== name) continue;
+  try {
+    const page = await run(browser);
+    if (page && !page.isClosed()) await page.close();
+    console.log(`ok ${name}`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAILED ${name}: ${e.message}`);
+  }
+}
+await browser.close();
+if (errors.length) {
+  ++failed;
+  console.log(`FAILED console: ${errors.join('\n')}`);
+}
+process.exit(failed ? 1 : 0);
