@@ -8,7 +8,6 @@
 // fixed and fields are not checked.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -205,6 +205,40 @@ const cases = {
     await page.close();
   },
 
+  // At a device pixel ratio of 2 each desktop pixel is a square of 2 x 2 device pixels: the
+  // canvas holds the same map, twice the size, with no pixel smoothed.
+  async scaled(browser) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
+    await page.goto(pageUrl + query(link));
+    await waitFor(page, () => window.noxtel && window.noxtel.ready &&
+                              window.noxtel.windows.some((w) => w.title.startsWith('Nox  A')));
+    const state = await page.evaluate(() => ({
+      scale: window.noxtel.scale,
+      screen: window.noxtel.screen,
+      canvas: [document.getElementById('noxtel-desktop').width,
+               document.getElementById('noxtel-desktop').height],
+    }));
+    if (state.scale !== 2 || state.screen.width !== 800 || state.canvas[0] !== 1600)
+      throw new Error(`scale ${JSON.stringify(state)}`);
+    const crisp = await page.evaluate(() => {
+      const canvas = document.getElementById('noxtel-desktop');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let y = 0; y < canvas.height; y += 2)
+        for (let x = 0; x < canvas.width; x += 2) {
+          const at = (y * canvas.width + x) * 4;
+          for (const other of [at + 4, at + canvas.width * 4, at + canvas.width * 4 + 4])
+            if (data[other] !== data[at] || data[other + 1] !== data[at + 1] ||
+                data[other + 2] !== data[at + 2])
+              return `device pixel ${x},${y}`;
+        }
+      return true;
+    });
+    if (crisp !== true) throw new Error(`not whole pixels at ${crisp}`);
+    await expectMap(page, link, 'scaled');
+    await page.close();
+  },
+
   // The same page served from a folder over HTTP.
   async served(browser) {
     const server = http.createServer((request, response) => {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries the page needs (zlib, libpng, FreeType) with emscripten from Debian's
-# own source packages, into PREFIX. The sources come through apt-get source with a source list of
+# own source packages, into PREFIX, and GoogleTest from the sources Debian's libgtest-dev installs
+# (/usr/src/googletest), for the native tests that also run under node. The sources come through apt-get source with a source list of
 # our own (nothing in /etc changes); emscripten's ports, which download, are not used. Runs once:
 # a library already in PREFIX is not built again.
 # usage: build-libraries.sh WORK_DIR PREFIX
@@ -12,7 +13,7 @@ work=$(cd "$work" && pwd)
 prefix=$(cd "$prefix" && pwd)
 jobs=${NOXTEL_JOBS:-6}
 if [ -f "$prefix/lib/libfreetype.a" ] && [ -f "$prefix/lib/libpng16.a" ] &&
-    [ -f "$prefix/lib/libz.a" ]; then
+    [ -f "$prefix/lib/libz.a" ] && [ -f "$prefix/lib/libgtest.a" ]; then
     exit 0
 fi
 
@@ -54,4 +55,11 @@ if [ ! -f "$prefix/lib/libfreetype.a" ]; then
         -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
     cmake --build freetype/build -j"$jobs"
     cmake --install freetype/build
+fi
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+    emcmake cmake -S /usr/src/googletest -B "$work/googletest" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON \
+        -DCMAKE_CXX_FLAGS=-fexceptions
+    cmake --build "$work/googletest" -j"$jobs"
+    cmake --install "$work/googletest"
 fi
