@@ -185,7 +185,10 @@
     setCursor(name) {
       if (canvas) canvas.style.cursor = name;
     },
+    // A short tone; the browser lets a page play sound only after the person has used it (the
+    // program's beep as its window opens stays silent).
     beep() {
+      if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
       try {
         const Audio = window.AudioContext || window.webkitAudioContext;
         if (!Audio) return;

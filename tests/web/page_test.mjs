@@ -36,9 +36,11 @@ function sceneTitle(words) {
   return JSON.parse(json).title;
 }
 
-// How many pixels of the main window's client area differ from the PNG (base64).
+// How many pixels of the main window's client area differ from the PNG (base64), leaving out
+// those under the other windows.
 async function differing(page, png) {
   return page.evaluate(async (png) => {
+    const others = window.noxtel.windows.filter((w) => !w.title.startsWith('Nox'));
     const main = window.noxtel.windows.find((w) => w.title.startsWith('Nox'));
     const c = main.client;
     const width = c.right - c.left, height = c.bottom - c.top;
@@ -54,11 +56,16 @@ async function differing(page, png) {
     context.drawImage(image, 0, 0);
     const expected = context.getImageData(0, 0, width, height).data;
     const shown = window.noxtel.pixels(c.left, c.top, width, height);
+    const covered = (x, y) => others.some((w) => x >= w.rect.left && x < w.rect.right &&
+                                                  y >= w.rect.top && y < w.rect.bottom);
     let count = 0;
-    for (let i = 0; i < expected.length; i += 4)
-      if (expected[i] !== shown[i] || expected[i + 1] !== shown[i + 1] ||
-          expected[i + 2] !== shown[i + 2])
-        ++count;
+    for (let i = 0; i < expected.length; i += 4) {
+      if (expected[i] === shown[i] && expected[i + 1] === shown[i + 1] &&
+          expected[i + 2] === shown[i + 2])
+        continue;
+      const x = c.left + (i / 4) % width, y = c.top + Math.floor(i / 4 / width);
+      if (!covered(x, y)) ++count;
+    }
     return count;
   }, png);
 }
@@ -152,6 +159,8 @@ const cases = {
     const page = await openPage(browser, pageUrl + query(words));
     await key(page, 'Control+s');
     await waitFor(page, () => window.noxtel.windows.length >= 2);
+    // Beside the dialog the map shows as it was: the dialog is drawn where it is, once.
+    await expectMap(page, words, 'under-dialog');
     await key(page, 'Alt+c');
     await key(page, 'Enter');
     await waitFor(page, () => window.noxtel.windows.length === 1);
