@@ -11,14 +11,16 @@
   let stage = null; // an offscreen canvas for drawing at a scale above 1
   let scale = 1;
   let lastDown = null;
-  const started = performance.now();
 
   const info = {
     ready: false,
     ended: false,
     frames: 0,
-    firstFrameMs: null, // from the script's start to the first frame shown
+    // When the first and the latest frame were drawn into the canvas (performance.now(): from the
+    // page's start); the script itself started at scriptStartMs.
+    firstFrameMs: null,
     lastFrameMs: null,
+    scriptStartMs: performance.now(),
     scale: 1,
     screen: { width: 0, height: 0 },
     windows: [],
@@ -168,7 +170,7 @@
         context.imageSmoothingEnabled = false;
         context.drawImage(stage, 0, 0, width * s, height * s);
       }
-      const now = performance.now() - started;
+      const now = performance.now();
       if (info.firstFrameMs === null) info.firstFrameMs = now;
       info.lastFrameMs = now;
       info.frames += 1;
