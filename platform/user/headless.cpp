@@ -8,12 +8,14 @@
 
 namespace wm {
 
-// The window's pixels with its visible children drawn over them, recursively.
+// The window's pixels with its visible children drawn over them, recursively. A popup among
+// them (a dialog made with the window as its parent) is a window of its own, not part of the
+// client area.
 static Framebuffer Compose(const WindowRecord& w) {
     Framebuffer out = w.pixels;
     for (HWND c : StackingOf(w)) {
         const WindowRecord* k = Find(c);
-        if (!k || !(k->style & WS_VISIBLE))
+        if (!k || !(k->style & WS_VISIBLE) || !k->isChild())
             continue;
         Framebuffer kid = Compose(*k);
         int ox = w.clientX + k->rect.left, oy = w.clientY + k->rect.top;

@@ -81,7 +81,10 @@ async function expectMap(page, words, name, tries = 20) {
     if (result === 0) return;
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`${name}: the map differs from noxsky render ${words.join(' ')}: ${result}`);
+  const shot = path.join(work, name + '-page.png');
+  await page.screenshot({ path: shot });
+  throw new Error(`${name}: the map differs from noxsky render ${words.join(' ')}: ${result} ` +
+                  `(the page: ${shot})`);
 }
 
 async function key(page, combo) {
