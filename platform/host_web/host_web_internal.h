@@ -75,7 +75,10 @@ struct HostState {
     std::vector<Box> boxes;
     Drag drag;
     POINT cursor{};
-    HCURSOR cursorShown = nullptr;
+    HCURSOR cursorSet = nullptr;   // what the program's SetCursor asked for (null: none)
+    HWND pointerWindow = nullptr;  // the window whose client area the mouse is over
+    HCURSOR cursorShown = nullptr; // the cursor the canvas shows
+    bool cursorKnown = false;
     bool ended = false;
 };
 
@@ -124,6 +127,8 @@ void HandleEvent(const PageEvent& e);
 // The menu bar's popup `barItem` of `hwnd` opens (WM_INITMENUPOPUP first).
 void OpenBarMenu(HWND hwnd, int barItem, bool selectFirst);
 void CloseMenu();
+// The mouse is over the client area of `hwnd` (null: elsewhere): the canvas shows its cursor.
+void PointerOver(HWND hwnd);
 // The window manager's text (Windows character set) as UTF-8 for the page.
 std::string PageText(const std::string& windowsText);
 

@@ -343,7 +343,9 @@ void WindowMouse(const PageEvent& e, POINT p) {
     }
     UINT message = MouseMessage(e);
     WPARAM flags = KeyFlags(e.buttons);
+    PointerOver(nullptr);
     if (HWND capture = GetCapture()) {
+        PointerOver(capture);
         HostMouse(capture, message, p, flags);
         return;
     }
@@ -363,6 +365,7 @@ void WindowMouse(const PageEvent& e, POINT p) {
         HWND target = WindowFromPoint(p);
         if (!target || TopOf(target) != top)
             target = top;
+        PointerOver(target);
         HostMouse(target, message, p, flags);
         return;
     }

@@ -11,6 +11,7 @@
   let stage = null; // an offscreen canvas for drawing at a scale above 1
   let scale = 1;
   let lastDown = null;
+  const pointers = {}; // the program's cursor pictures as CSS cursors, by id
 
   const info = {
     ready: false,
@@ -184,8 +185,19 @@
       info.messageBoxes = d.messageBoxes;
       info.ready = true;
     },
+    // A cursor picture (RGBA pixels in the heap) as a CSS cursor, kept under `id`.
+    definePointer(id, rgba, width, height, hotX, hotY) {
+      const picture = document.createElement('canvas');
+      picture.width = width;
+      picture.height = height;
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice();
+      picture.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+      pointers[id] = `url(${picture.toDataURL()}) ${hotX} ${hotY}, default`;
+    },
     setCursor(name) {
-      if (canvas) canvas.style.cursor = name;
+      if (!canvas) return;
+      canvas.style.cursor = name.startsWith('picture:') ? pointers[name.slice(8)] || 'default'
+                                                        : name;
     },
     // A short tone; the browser lets a page play sound only after the person has used it (the
     // program's beep as its window opens stays silent).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
@@ -26,6 +27,10 @@ EM_JS(void, nox_page_present, (const unsigned char* rgba, int width, int height,
 // Tells the page what it shows (JSON), for the `window.noxtel` object.
 EM_JS(void, nox_page_describe, (const char* json),
       { Module.noxtelPage.describe(UTF8ToString(json)); });
+// A cursor picture (RGBA, with its hot spot), kept by the page under `id`.
+EM_JS(void, nox_page_cursor_picture,
+      (int id, const unsigned char* rgba, int width, int height, int hotX, int hotY),
+      { Module.noxtelPage.definePointer(id, rgba, width, height, hotX, hotY); });
 EM_JS(void, nox_page_cursor, (const char* name),
       { Module.noxtelPage.setCursor(UTF8ToString(name)); });
 EM_JS(void, nox_page_beep, (), { Module.noxtelPage.beep(); });
@@ -180,21 +185,45 @@ bool TakeEvents() {
     return any;
 }
 
-const char* CursorName(HCURSOR cursor) {
+// Shows `cursor` over the canvas: a system cursor by its CSS name, a picture as one the page
+// made of its pixels.
+void ShowCursor(HCURSOR cursor) {
+    static std::map<HCURSOR, int> pictures;
     const Framebuffer* pixels = nullptr;
     const std::vector<unsigned char>* opaque = nullptr;
     int hx = 0, hy = 0, id = 0;
-    if (!cursor || HostCursorPicture(cursor, &pixels, &opaque, &hx, &hy, &id))
-        return "default";
+    if (cursor && HostCursorPicture(cursor, &pixels, &opaque, &hx, &hy, &id) && pixels) {
+        auto it = pictures.find(cursor);
+        if (it == pictures.end()) {
+            const int w = pixels->width(), h = pixels->height();
+            std::vector<unsigned char> rgba(std::size_t(w) * std::size_t(h) * 4);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                    const std::uint32_t v = pixels->pixel(x, y);
+                    rgba[i * 4] = (v >> 16) & 0xFF;
+                    rgba[i * 4 + 1] = (v >> 8) & 0xFF;
+                    rgba[i * 4 + 2] = v & 0xFF;
+                    rgba[i * 4 + 3] = !opaque || i >= opaque->size() || (*opaque)[i] ? 0xFF : 0;
+                }
+            it = pictures.emplace(cursor, int(pictures.size()) + 1).first;
+            nox_page_cursor_picture(it->second, rgba.data(), w, h, hx, hy);
+        }
+        nox_page_cursor(("picture:" + std::to_string(it->second)).c_str());
+        return;
+    }
     switch (id) {
     case 32513:
-        return "text";
+        nox_page_cursor("text");
+        break;
     case 32514:
-        return "wait";
+        nox_page_cursor("wait");
+        break;
     case 32515:
-        return "crosshair";
+        nox_page_cursor("crosshair");
+        break;
     default:
-        return "default";
+        nox_page_cursor("default");
     }
 }
 
@@ -234,10 +263,8 @@ class WebHost final : public WindowHost {
     void FocusChanged(HWND) override { H().dirty = true; }
     void CaptureChanged(HWND) override {}
     void CursorChanged(HCURSOR cursor) override {
-        if (cursor != H().cursorShown) {
-            H().cursorShown = cursor;
-            nox_page_cursor(CursorName(cursor));
-        }
+        H().cursorSet = cursor;
+        PointerOver(H().pointerWindow);
     }
     void PixelsChanged(HWND) override { H().dirty = true; }
     void ControlChanged(HWND) override { H().dirty = true; }
@@ -303,6 +330,19 @@ class WebHost final : public WindowHost {
 };
 
 } // namespace
+
+void PointerOver(HWND hwnd) {
+    HostState& s = H();
+    s.pointerWindow = hwnd;
+    // The cursor the program set, else the class cursor of the window under the mouse (an arrow
+    // over frames, menus and the desktop).
+    HCURSOR cursor = s.cursorSet ? s.cursorSet : hwnd ? HostClassCursor(hwnd) : nullptr;
+    if (cursor != s.cursorShown || !s.cursorKnown) {
+        s.cursorShown = cursor;
+        s.cursorKnown = true;
+        ShowCursor(cursor);
+    }
+}
 
 void CloseMenu() {
     if (H().menuOpen) {

@@ -187,10 +187,18 @@ const cases = {
     await page.close();
   },
 
-  // A window follows its caption dragged with the mouse.
+  // A window follows its caption dragged with the mouse; over the map the mouse shows the map's
+  // own cursor picture, over the caption an arrow.
   async moveByCaption(browser) {
     const page = await openPage(browser, pageUrl + query(link));
     const before = mainWindow(await page.evaluate(() => window.noxtel)).rect;
+    const cursor = () => page.evaluate(() => document.getElementById('noxtel-desktop').style.cursor);
+    await page.mouse.move((before.left + before.right) / 2, (before.top + before.bottom) / 2);
+    await waitFor(page, () => document.getElementById('noxtel-desktop').style.cursor
+                                .startsWith('url("data:image/png'));
+    await page.mouse.move((before.left + before.right) / 2, before.top + 10);
+    await waitFor(page, () => document.getElementById('noxtel-desktop').style.cursor === 'default');
+    if ((await cursor()) !== 'default') throw new Error('no arrow over the caption');
     const x = (before.left + before.right) / 2, y = before.top + 10;
     await page.mouse.move(x, y);
     await page.mouse.down();
