@@ -17,10 +17,11 @@ COLORREF Ref(std::uint32_t pixel) {
 
 void Fill(RECT r, std::uint32_t colour) {
     Framebuffer& fb = H().desktop;
-    r.left = std::max<LONG>(r.left, 0);
-    r.top = std::max<LONG>(r.top, 0);
-    r.right = std::min<LONG>(r.right, fb.width());
-    r.bottom = std::min<LONG>(r.bottom, fb.height());
+    const RECT& clip = H().clip;
+    r.left = std::max<LONG>(r.left, clip.left);
+    r.top = std::max<LONG>(r.top, clip.top);
+    r.right = std::min<LONG>(r.right, clip.right);
+    r.bottom = std::min<LONG>(r.bottom, clip.bottom);
     for (int y = r.top; y < r.bottom; ++y)
         if (r.left < r.right)
             fb.fillSpan(y, r.left, r.right, colour);
@@ -71,6 +72,7 @@ HDC DesktopDC() {
     if (!dc)
         dc = CreateFramebufferDC(&H().desktop);
     SetDCFramebuffer(dc, &H().desktop);
+    SetDCClipRect(dc, &H().clip);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     return dc;
@@ -144,21 +146,16 @@ void PaintClient(HWND hwnd) {
     if (HostClassBackground(hwnd, &background))
         Fill(c,
              (GetRValue(background) << 16) | (GetGValue(background) << 8) | GetBValue(background));
+    RECT shownRect{c.left, c.top, 0, 0}, visible{};
     const Framebuffer shown = CaptureClientArea(hwnd);
-    Framebuffer& fb = H().desktop;
-    int x0 = std::max<int>(0, -c.left), x1 = std::min<int>(shown.width(), fb.width() - c.left);
-    x1 = std::min<int>(x1, c.right - c.left);
-    if (x0 >= x1)
+    shownRect.right = c.left + std::min<int>(shown.width(), c.right - c.left);
+    shownRect.bottom = c.top + std::min<int>(shown.height(), c.bottom - c.top);
+    if (!IntersectRect(&visible, &shownRect, &H().clip))
         return;
-    std::vector<std::uint32_t> span(std::size_t(x1 - x0));
-    int rows = std::min<int>(shown.height(), c.bottom - c.top);
-    for (int y = 0; y < rows; ++y) {
-        int dy = c.top + y;
-        if (dy < 0 || dy >= fb.height())
-            continue;
-        shown.readSpan(y, x0, x1, span.data());
-        std::copy(span.begin(), span.end(), fb.data() + std::size_t(dy) * fb.width() + c.left + x0);
-    }
+    Framebuffer& fb = H().desktop;
+    for (int dy = visible.top; dy < visible.bottom; ++dy)
+        shown.readSpan(dy - c.top, visible.left - c.left, visible.right - c.left,
+                       fb.data() + std::size_t(dy) * std::size_t(fb.width()) + visible.left);
 }
 
 void PaintMenuBar(HWND hwnd) {
@@ -507,15 +504,25 @@ RECT BoxButtonRect(const Box& box, int button) {
     return RECT{x, y, x + 70, y + 24};
 }
 
-void PaintDesktop() {
+void PaintDesktop(RECT area, bool background) {
     HostState& s = H();
-    if (s.desktop.width() != s.width || s.desktop.height() != s.height)
+    if (s.desktop.width() != s.width || s.desktop.height() != s.height) {
         s.desktop.resize(s.width, s.height, kDesktop);
-    else
-        s.desktop.fill(kDesktop);
+        area = RECT{0, 0, s.width, s.height};
+        background = true;
+    }
     (void)s.desktop.data(); // the desktop stays four bytes a pixel
-    for (HWND hwnd : s.tops)
-        PaintTop(hwnd);
+    RECT whole{0, 0, s.width, s.height};
+    IntersectRect(&s.clip, &area, &whole);
+    if (background)
+        Fill(s.clip, kDesktop);
+    RECT both{};
+    for (HWND hwnd : s.tops) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        if (IntersectRect(&both, &r, &s.clip))
+            PaintTop(hwnd);
+    }
     if (s.menuOpen)
         PaintPopup();
     for (const Box& b : s.boxes)

@@ -68,7 +68,11 @@ struct HostState {
     int width = 640, height = 480; // the desktop, in its own pixels
     int scale = 1;                 // device pixels per desktop pixel
     Framebuffer desktop;
-    bool dirty = true;
+    bool dirty = true; // the whole desktop is to be painted again
+    // Top-level windows of which only what lies inside their own rectangles changed (their
+    // pixels, title, menu or scroll bars): only their rectangle is painted again.
+    std::vector<HWND> touched;
+    RECT clip{}; // what painting may change (all of the desktop, or the touched rectangles)
     std::vector<HWND> tops; // top-level windows, bottom to top
     OpenMenu menu;
     bool menuOpen = false;
@@ -85,8 +89,9 @@ struct HostState {
 HostState& H();
 
 // ---- desktop.cpp: painting ----
-// Paints the whole desktop into H().desktop.
-void PaintDesktop();
+// Paints the desktop into H().desktop inside `area`: the desktop's colour (when `background`),
+// then whatever lies in it.
+void PaintDesktop(RECT area, bool background);
 // Where a top-level window's parts lie on the screen.
 bool Decorated(HWND hwnd);
 RECT CaptionRect(HWND hwnd);

@@ -150,7 +150,8 @@
       HEAP32[(out >> 2) + 1] = height;
       HEAP32[(out >> 2) + 2] = scale;
     },
-    present(rgba, width, height, s) {
+    // The desktop's pixels (RGBA, width x height), of which the rectangle x, y, w, h changed.
+    present(rgba, width, height, s, x, y, w, h) {
       scale = s;
       if (canvas.width !== width * s || canvas.height !== height * s) {
         canvas.width = width * s;
@@ -162,14 +163,16 @@
       const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                   width, height);
       if (s === 1) {
-        context.putImageData(image, 0, 0);
+        context.putImageData(image, 0, 0, x, y, w, h);
       } else {
         if (!stage) stage = document.createElement('canvas');
-        stage.width = width;
-        stage.height = height;
-        stage.getContext('2d').putImageData(image, 0, 0);
+        if (stage.width !== width || stage.height !== height) {
+          stage.width = width;
+          stage.height = height;
+        }
+        stage.getContext('2d').putImageData(image, 0, 0, x, y, w, h);
         context.imageSmoothingEnabled = false;
-        context.drawImage(stage, 0, 0, width * s, height * s);
+        context.drawImage(stage, x, y, w, h, x * s, y * s, w * s, h * s);
       }
       const now = performance.now();
       if (info.firstFrameMs === null) info.firstFrameMs = now;

@@ -22,8 +22,10 @@ EM_JS(int, nox_page_next_event, (int* out), { return Module.noxtelPage.nextEvent
 // Waits until an event is queued or `ms` milliseconds have passed (-1: no limit).
 EM_ASYNC_JS(void, nox_page_wait, (int ms), { await Module.noxtelPage.waitForEvent(ms); });
 // Shows the desktop's RGBA pixels.
-EM_JS(void, nox_page_present, (const unsigned char* rgba, int width, int height, int scale),
-      { Module.noxtelPage.present(rgba, width, height, scale); });
+// Shows the desktop's RGBA pixels, of which the rectangle x, y, w, h changed.
+EM_JS(void, nox_page_present,
+      (const unsigned char* rgba, int width, int height, int scale, int x, int y, int w, int h),
+      { Module.noxtelPage.present(rgba, width, height, scale, x, y, w, h); });
 // Tells the page what it shows (JSON), for the `window.noxtel` object.
 EM_JS(void, nox_page_describe, (const char* json),
       { Module.noxtelPage.describe(UTF8ToString(json)); });
@@ -130,23 +132,54 @@ std::string Describe() {
 
 void Present() {
     HostState& s = H();
-    if (!s.dirty)
+    if (!s.dirty && s.touched.empty())
         return;
-    s.dirty = false;
-    PaintDesktop();
-    static std::vector<unsigned char> rgba;
-    const Framebuffer& fb = s.desktop;
-    rgba.resize(std::size_t(fb.width()) * std::size_t(fb.height()) * 4);
-    const std::uint32_t* p = static_cast<const Framebuffer&>(fb).data();
-    for (std::size_t i = 0, n = std::size_t(fb.width()) * std::size_t(fb.height()); i < n; ++i) {
-        std::uint32_t v = p[i];
-        rgba[i * 4] = (v >> 16) & 0xFF;
-        rgba[i * 4 + 1] = (v >> 8) & 0xFF;
-        rgba[i * 4 + 2] = v & 0xFF;
-        rgba[i * 4 + 3] = 0xFF;
+    RECT area{0, 0, s.width, s.height};
+    const bool whole = s.dirty;
+    if (!whole) {
+        SetRectEmpty(&area);
+        for (HWND hwnd : s.touched) {
+            RECT r{}, both{};
+            if (!IsWindowVisible(hwnd))
+                continue;
+            GetWindowRect(hwnd, &r);
+            UnionRect(&both, &area, &r);
+            area = both;
+        }
     }
-    nox_page_present(rgba.data(), fb.width(), fb.height(), s.scale);
+    s.dirty = false;
+    s.touched.clear();
+    PaintDesktop(area, whole);
+    const RECT changed = s.clip;
+    if (IsRectEmpty(&changed))
+        return;
+    // The canvas's bytes are R, G, B, A: on this little-endian machine the word 0xAABBGGRR.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    static std::vector<std::uint32_t> rgba;
+    const Framebuffer& fb = s.desktop;
+    const std::size_t width = std::size_t(fb.width());
+    rgba.resize(width * std::size_t(fb.height()));
+    const std::uint32_t* p = static_cast<const Framebuffer&>(fb).data();
+    for (int y = changed.top; y < changed.bottom; ++y)
+        for (std::size_t i = std::size_t(y) * width + std::size_t(changed.left),
+                         end = std::size_t(y) * width + std::size_t(changed.right);
+             i < end; ++i) {
+            const std::uint32_t v = p[i];
+            rgba[i] = 0xFF000000u | (v & 0x00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        }
+    nox_page_present(reinterpret_cast<const unsigned char*>(rgba.data()), fb.width(), fb.height(),
+                     s.scale, changed.left, changed.top, changed.right - changed.left,
+                     changed.bottom - changed.top);
     nox_page_describe(Describe().c_str());
+}
+
+// Only what lies inside the top-level window of `hwnd` changed.
+void Touch(HWND hwnd) {
+    while (hwnd && (HostWindowStyle(hwnd) & WS_CHILD))
+        hwnd = GetParent(hwnd);
+    auto& touched = H().touched;
+    if (hwnd && std::find(touched.begin(), touched.end(), hwnd) == touched.end())
+        touched.push_back(hwnd);
 }
 
 void ReadDesktopSize() {
@@ -256,19 +289,19 @@ class WebHost final : public WindowHost {
     }
     void GeometryChanged(HWND) override { H().dirty = true; }
     void VisibilityChanged(HWND) override { H().dirty = true; }
-    void EnabledChanged(HWND) override { H().dirty = true; }
-    void TextChanged(HWND) override { H().dirty = true; }
-    void MenuChanged(HWND) override { H().dirty = true; }
-    void ScrollBarChanged(HWND, int) override { H().dirty = true; }
+    void EnabledChanged(HWND hwnd) override { Touch(hwnd); }
+    void TextChanged(HWND hwnd) override { Touch(hwnd); }
+    void MenuChanged(HWND hwnd) override { Touch(hwnd); }
+    void ScrollBarChanged(HWND hwnd, int) override { Touch(hwnd); }
     void FocusChanged(HWND) override { H().dirty = true; }
     void CaptureChanged(HWND) override {}
     void CursorChanged(HCURSOR cursor) override {
         H().cursorSet = cursor;
         PointerOver(H().pointerWindow);
     }
-    void PixelsChanged(HWND) override { H().dirty = true; }
-    void ControlChanged(HWND) override { H().dirty = true; }
-    void ChildrenRestacked(HWND) override { H().dirty = true; }
+    void PixelsChanged(HWND hwnd) override { Touch(hwnd); }
+    void ControlChanged(HWND hwnd) override { Touch(hwnd); }
+    void ChildrenRestacked(HWND hwnd) override { Touch(hwnd); }
 
     void Wait(int timeoutMs) override {
         using Clock = std::chrono::steady_clock;
