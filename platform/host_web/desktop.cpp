@@ -163,9 +163,9 @@ void PaintMenuBar(HWND hwnd) {
     if (!menu)
         return;
     RECT w = WindowRectOf(hwnd);
-    int top = w.top + (Decorated(hwnd) ? kFrame + kCaption : 0);
-    int left = w.left + (Decorated(hwnd) ? kFrame : 0);
-    int right = w.right - (Decorated(hwnd) ? kFrame : 0);
+    int top = w.top + FrameSide(hwnd) + CaptionHeight(hwnd);
+    int left = w.left + FrameSide(hwnd);
+    int right = w.right - FrameSide(hwnd);
     Fill({left, top, right, top + kMenuBar - 1}, kWhite);
     Fill({left, top + kMenuBar - 1, right, top + kMenuBar}, kBlack);
     bool enabled = IsWindowEnabled(hwnd);
@@ -213,9 +213,12 @@ void PaintTop(HWND hwnd) {
     if (Decorated(hwnd)) {
         Fill(w, kFace);
         Frame(w, kBlack);
-        RECT inner{w.left + kFrame - 1, w.top + kFrame - 1, w.right - kFrame + 1,
-                   w.bottom - kFrame + 1};
-        Frame(inner, kBlack);
+        const int side = FrameSide(hwnd);
+        if (side > 1) {
+            RECT inner{w.left + side - 1, w.top + side - 1, w.right - side + 1,
+                       w.bottom - side + 1};
+            Frame(inner, kBlack);
+        }
         RECT caption = CaptionRect(hwnd);
         Fill(caption, active ? kActiveCaption : kInactiveCaption);
         Fill({caption.left, caption.bottom - 1, caption.right, caption.bottom}, kBlack);
@@ -336,11 +339,32 @@ bool Decorated(HWND hwnd) {
     return (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
 }
 
+int FrameSide(HWND hwnd) {
+    if (!Decorated(hwnd))
+        return 0;
+    const DWORD style = HostWindowStyle(hwnd);
+    return (style & (WS_THICKFRAME | DS_MODALFRAME)) ? kFrame : 1;
+}
+
+int CaptionHeight(HWND hwnd) {
+    return (HostWindowStyle(hwnd) & WS_CAPTION) == WS_CAPTION ? kCaption : 0;
+}
+
+RECT ClientRectForFrame(HWND hwnd) {
+    RECT w = WindowRectOf(hwnd);
+    const DWORD style = HostWindowStyle(hwnd);
+    const int side = FrameSide(hwnd);
+    return RECT{w.left + side, w.top + side + CaptionHeight(hwnd) + (GetMenu(hwnd) ? kMenuBar : 0),
+                w.right - side - ((style & WS_VSCROLL) ? kScrollBar : 0),
+                w.bottom - side - ((style & WS_HSCROLL) ? kScrollBar : 0)};
+}
+
 RECT CaptionRect(HWND hwnd) {
     RECT w = WindowRectOf(hwnd);
     if (!Decorated(hwnd))
         return RECT{};
-    return RECT{w.left + kFrame, w.top + kFrame, w.right - kFrame, w.top + kFrame + kCaption};
+    const int side = FrameSide(hwnd);
+    return RECT{w.left + side, w.top + side, w.right - side, w.top + side + CaptionHeight(hwnd)};
 }
 
 RECT SystemBoxRect(HWND hwnd) {
@@ -363,8 +387,8 @@ std::vector<BarItem> MenuBarLayout(HWND hwnd) {
     if (!menu)
         return items;
     RECT w = WindowRectOf(hwnd);
-    int inset = Decorated(hwnd) ? kFrame : 0;
-    int top = w.top + (Decorated(hwnd) ? kFrame + kCaption : 0);
+    int inset = FrameSide(hwnd);
+    int top = w.top + FrameSide(hwnd) + CaptionHeight(hwnd);
     int x = w.left + inset + 2;
     int n = HostMenuItemCount(menu);
     std::vector<BarItem> right;

@@ -84,6 +84,8 @@ struct HostState {
     HCURSOR cursorShown = nullptr; // the cursor the canvas shows
     bool cursorKnown = false;
     bool ended = false;
+    // Top-level windows whose client area is to be fitted into the frame the page draws.
+    std::vector<HWND> unframed;
 };
 
 HostState& H();
@@ -94,6 +96,12 @@ HostState& H();
 void PaintDesktop(RECT area, bool background);
 // Where a top-level window's parts lie on the screen.
 bool Decorated(HWND hwnd);
+// The border a decorated window has on each side: a sizing border or a dialog's frame, else
+// the one-pixel line of a captioned popup; and its title bar's height (0: none).
+int FrameSide(HWND hwnd);
+int CaptionHeight(HWND hwnd);
+// Where the window's client area lies inside the frame the page draws for it (screen).
+RECT ClientRectForFrame(HWND hwnd);
 RECT CaptionRect(HWND hwnd);
 RECT SystemBoxRect(HWND hwnd);
 RECT ClientRectOnScreen(HWND hwnd);

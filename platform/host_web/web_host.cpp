@@ -173,6 +173,25 @@ void Present() {
     nox_page_describe(Describe().c_str());
 }
 
+// The window manager lays every decorated window out with the same frame (the metrics'); the
+// page draws a popup with a caption (the cursor window) with a one-pixel line, as the period did,
+// and tells the window manager where the client area lies then.
+void FitFrames() {
+    HostState& s = H();
+    std::vector<HWND> windows;
+    windows.swap(s.unframed);
+    for (HWND hwnd : windows) {
+        if (std::find(s.tops.begin(), s.tops.end(), hwnd) == s.tops.end() || !Decorated(hwnd))
+            continue;
+        RECT window{}, client = ClientRectForFrame(hwnd), now = ClientRectOnScreen(hwnd);
+        GetWindowRect(hwnd, &window);
+        if (!EqualRect(&client, &now) && client.right > client.left && client.bottom > client.top) {
+            HostWindowPlaced(hwnd, window, client);
+            s.dirty = true;
+        }
+    }
+}
+
 // Only what lies inside the top-level window of `hwnd` changed.
 void Touch(HWND hwnd) {
     while (hwnd && (HostWindowStyle(hwnd) & WS_CHILD))
@@ -274,8 +293,10 @@ class WebHost final : public WindowHost {
         return m;
     }
     void WindowCreated(HWND hwnd) override {
-        if (!(HostWindowStyle(hwnd) & WS_CHILD))
+        if (!(HostWindowStyle(hwnd) & WS_CHILD)) {
             H().tops.push_back(hwnd);
+            H().unframed.push_back(hwnd);
+        }
         H().dirty = true;
     }
     void WindowDestroyed(HWND hwnd) override {
@@ -287,7 +308,11 @@ class WebHost final : public WindowHost {
             H().drag = Drag();
         H().dirty = true;
     }
-    void GeometryChanged(HWND) override { H().dirty = true; }
+    void GeometryChanged(HWND hwnd) override {
+        if (!(HostWindowStyle(hwnd) & WS_CHILD))
+            H().unframed.push_back(hwnd);
+        H().dirty = true;
+    }
     void VisibilityChanged(HWND) override { H().dirty = true; }
     void EnabledChanged(HWND hwnd) override { Touch(hwnd); }
     void TextChanged(HWND hwnd) override { Touch(hwnd); }
@@ -306,6 +331,7 @@ class WebHost final : public WindowHost {
     void Wait(int timeoutMs) override {
         using Clock = std::chrono::steady_clock;
         static Clock::time_point lastYield = Clock::now();
+        FitFrames();
         if (TakeEvents())
             return;
         Present();

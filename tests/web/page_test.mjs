@@ -187,6 +187,19 @@ const cases = {
     await page.close();
   },
 
+  // Ctrl+C opens the cursor window: a captioned popup with a one-pixel border, its line whole.
+  async cursorWindow(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    await key(page, 'Control+c');
+    await waitFor(page, () => window.noxtel.windows.some((w) => w.title === 'Cursor'));
+    const w = await page.evaluate(() => window.noxtel.windows.find((x) => x.title === 'Cursor'));
+    const sides = [w.client.left - w.rect.left, w.client.top - w.rect.top,
+                   w.rect.right - w.client.right, w.rect.bottom - w.client.bottom];
+    if (sides.join() !== '1,19,1,1' || w.client.bottom - w.client.top < 16)
+      throw new Error(`the cursor window ${JSON.stringify(w)}`);
+    await page.close();
+  },
+
   // A window follows its caption dragged with the mouse; over the map the mouse shows the map's
   // own cursor picture, over the caption an arrow.
   async moveByCaption(browser) {
