@@ -232,6 +232,21 @@ void PaintTop(HWND hwnd) {
         }
         RECT title = caption;
         title.left = IsRectEmpty(&box) ? caption.left : box.right;
+        RECT maximize = MaximizeBoxRect(hwnd);
+        if (!IsRectEmpty(&maximize)) {
+            RECT face{maximize.left + 1, maximize.top, maximize.right, maximize.bottom};
+            Fill({maximize.left, maximize.top, maximize.left + 1, maximize.bottom}, kBlack);
+            Raised(face);
+            const bool restore = std::any_of(H().restoreRects.begin(), H().restoreRects.end(),
+                                             [&](const auto& r) { return r.first == hwnd; });
+            if (restore) {
+                Arrow({face.left, face.top - 3, face.right, face.bottom - 3}, 0, kBlack);
+                Arrow({face.left, face.top + 4, face.right, face.bottom + 4}, 1, kBlack);
+            } else {
+                Arrow(face, 0, kBlack);
+            }
+            title.right = maximize.left;
+        }
         TextCentred(title, TitleOf(hwnd), active ? kWhite : kBlack);
     } else if (HostWindowStyle(hwnd) & (WS_BORDER | WS_DLGFRAME)) {
         Frame(w, kBlack);
@@ -351,12 +366,45 @@ int CaptionHeight(HWND hwnd) {
 }
 
 RECT ClientRectForFrame(HWND hwnd) {
-    RECT w = WindowRectOf(hwnd);
+    return ClientRectForFrame(hwnd, WindowRectOf(hwnd));
+}
+
+RECT ClientRectForFrame(HWND hwnd, const RECT& w) {
     const DWORD style = HostWindowStyle(hwnd);
     const int side = FrameSide(hwnd);
     return RECT{w.left + side, w.top + side + CaptionHeight(hwnd) + (GetMenu(hwnd) ? kMenuBar : 0),
                 w.right - side - ((style & WS_VSCROLL) ? kScrollBar : 0),
                 w.bottom - side - ((style & WS_HSCROLL) ? kScrollBar : 0)};
+}
+
+int SizingEdgesAt(HWND hwnd, POINT p) {
+    if (!(HostWindowStyle(hwnd) & WS_THICKFRAME))
+        return 0;
+    const RECT w = WindowRectOf(hwnd);
+    const int side = FrameSide(hwnd), corner = kCaption + side;
+    if (p.x < w.left || p.x >= w.right || p.y < w.top || p.y >= w.bottom)
+        return 0;
+    const bool onBorder = p.x < w.left + side || p.x >= w.right - side || p.y < w.top + side ||
+                          p.y >= w.bottom - side;
+    if (!onBorder)
+        return 0;
+    int edges = 0;
+    if (p.x < w.left + corner)
+        edges |= kLeftEdge;
+    if (p.x >= w.right - corner)
+        edges |= kRightEdge;
+    if (p.y < w.top + corner)
+        edges |= kTopEdge;
+    if (p.y >= w.bottom - corner)
+        edges |= kBottomEdge;
+    return edges;
+}
+
+RECT MaximizeBoxRect(HWND hwnd) {
+    if (!(HostWindowStyle(hwnd) & WS_MAXIMIZEBOX) || !CaptionHeight(hwnd))
+        return RECT{};
+    const RECT c = CaptionRect(hwnd);
+    return RECT{c.right - kCaption, c.top, c.right, c.bottom - 1};
 }
 
 RECT CaptionRect(HWND hwnd) {

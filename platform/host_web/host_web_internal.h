@@ -56,7 +56,8 @@ struct Box {
 };
 
 struct Drag {
-    enum class Kind { None, Move, Thumb } kind = Kind::None;
+    enum class Kind { None, Move, Size, Thumb } kind = Kind::None;
+    int edges = 0; // Size: which edges move (kLeftEdge, ...)
     HWND window = nullptr;
     POINT start{};
     RECT startRect{};
@@ -84,6 +85,8 @@ struct HostState {
     HCURSOR cursorShown = nullptr; // the cursor the canvas shows
     bool cursorKnown = false;
     bool ended = false;
+    // Where each maximised window was before (restored by its maximise box again).
+    std::vector<std::pair<HWND, RECT>> restoreRects;
     // Top-level windows whose client area is to be fitted into the frame the page draws.
     std::vector<HWND> unframed;
 };
@@ -100,8 +103,15 @@ bool Decorated(HWND hwnd);
 // the one-pixel line of a captioned popup; and its title bar's height (0: none).
 int FrameSide(HWND hwnd);
 int CaptionHeight(HWND hwnd);
-// Where the window's client area lies inside the frame the page draws for it (screen).
+// Where the window's client area lies inside the frame the page draws for it (screen), with the
+// window at `window`.
+RECT ClientRectForFrame(HWND hwnd, const RECT& window);
 RECT ClientRectForFrame(HWND hwnd);
+// The edges of a sizing border under `p` (0: none), within a caption's height of a corner both.
+enum Edge { kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8 };
+int SizingEdgesAt(HWND hwnd, POINT p);
+// The maximise box at the caption's right end (empty when the window has none).
+RECT MaximizeBoxRect(HWND hwnd);
 RECT CaptionRect(HWND hwnd);
 RECT SystemBoxRect(HWND hwnd);
 RECT ClientRectOnScreen(HWND hwnd);
@@ -142,6 +152,8 @@ void OpenBarMenu(HWND hwnd, int barItem, bool selectFirst);
 void CloseMenu();
 // The mouse is over the client area of `hwnd` (null: elsewhere): the canvas shows its cursor.
 void PointerOver(HWND hwnd);
+// The canvas shows the CSS cursor `name` (a sizing arrow over a border) until the mouse moves on.
+void ShowPointerShape(const char* name);
 // The window manager's text (Windows character set) as UTF-8 for the page.
 std::string PageText(const std::string& windowsText);
 

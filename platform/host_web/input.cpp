@@ -259,6 +259,62 @@ WPARAM KeyFlags(int buttons) {
     return f;
 }
 
+// Places a top-level window at `window`, its client area where the page's frame leaves it.
+void PlaceAt(HWND hwnd, const RECT& window) {
+    HostWindowPlaced(hwnd, window, ClientRectForFrame(hwnd, window));
+    H().dirty = true;
+}
+
+// The window's rectangle with the dragged edges moved by (dx, dy), no smaller than the least a
+// window may be.
+RECT Sized(const Drag& d, int dx, int dy) {
+    RECT r = d.startRect;
+    const int minWidth = GetSystemMetrics(SM_CXMIN), minHeight = GetSystemMetrics(SM_CYMIN);
+    if (d.edges & kLeftEdge)
+        r.left = std::min<LONG>(r.left + dx, r.right - minWidth);
+    if (d.edges & kRightEdge)
+        r.right = std::max<LONG>(r.right + dx, r.left + minWidth);
+    if (d.edges & kTopEdge)
+        r.top = std::min<LONG>(r.top + dy, r.bottom - minHeight);
+    if (d.edges & kBottomEdge)
+        r.bottom = std::max<LONG>(r.bottom + dy, r.top + minHeight);
+    return r;
+}
+
+const char* EdgeCursor(int edges) {
+    switch (edges) {
+    case kLeftEdge:
+    case kRightEdge:
+        return "ew-resize";
+    case kTopEdge:
+    case kBottomEdge:
+        return "ns-resize";
+    case kLeftEdge | kTopEdge:
+    case kRightEdge | kBottomEdge:
+        return "nwse-resize";
+    default:
+        return "nesw-resize";
+    }
+}
+
+// The maximise box: the window fills the desktop, or goes back to where it was.
+void ToggleMaximized(HWND hwnd) {
+    auto& saved = H().restoreRects;
+    auto it =
+        std::find_if(saved.begin(), saved.end(), [&](const auto& r) { return r.first == hwnd; });
+    if (it != saved.end()) {
+        const RECT back = it->second;
+        saved.erase(it);
+        PlaceAt(hwnd, back);
+        return;
+    }
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    saved.emplace_back(hwnd, now);
+    const int side = FrameSide(hwnd);
+    PlaceAt(hwnd, RECT{-side, -side, H().width + side, H().height + side});
+}
+
 void PlaceTop(HWND hwnd, int dx, int dy, RECT start) {
     RECT now{};
     GetWindowRect(hwnd, &now);
@@ -331,6 +387,8 @@ void WindowMouse(const PageEvent& e, POINT p) {
     if (d.kind != Drag::Kind::None) {
         if (d.kind == Drag::Kind::Move && e.kind == kMouseMove)
             PlaceTop(d.window, p.x - d.start.x, p.y - d.start.y, d.startRect);
+        if (d.kind == Drag::Kind::Size && (e.kind == kMouseMove || e.kind == kMouseUp))
+            PlaceAt(d.window, Sized(d, p.x - d.start.x, p.y - d.start.y));
         if (d.kind == Drag::Kind::Thumb && (e.kind == kMouseMove || e.kind == kMouseUp)) {
             int pos = ThumbPosition(p);
             HostScroll(d.window, d.bar, e.kind == kMouseUp ? SB_THUMBPOSITION : SB_THUMBTRACK, pos);
@@ -369,9 +427,13 @@ void WindowMouse(const PageEvent& e, POINT p) {
         HostMouse(target, message, p, flags);
         return;
     }
+    const int edges = SizingEdgesAt(top, p);
     if (!press) {
-        if (e.kind == kMouseMove)
+        if (e.kind == kMouseMove) {
+            if (edges)
+                ShowPointerShape(EdgeCursor(edges));
             HostNonClientMouseMove(top, HTBORDER, p);
+        }
         return;
     }
     if (GetActiveWindow() != top)
@@ -383,7 +445,26 @@ void WindowMouse(const PageEvent& e, POINT p) {
             HostCloseRequested(top);
         return;
     }
+    if (edges && e.button == 0) {
+        d.kind = Drag::Kind::Size;
+        d.window = top;
+        d.edges = edges;
+        d.start = p;
+        GetWindowRect(top, &d.startRect);
+        return;
+    }
+    RECT maximize = MaximizeBoxRect(top);
+    if (!IsRectEmpty(&maximize) && Inside(maximize, p)) {
+        if (e.button == 0)
+            ToggleMaximized(top);
+        return;
+    }
     RECT caption = CaptionRect(top);
+    if (!IsRectEmpty(&caption) && Inside(caption, p) && e.kind == kDoubleClick &&
+        !IsRectEmpty(&maximize)) {
+        ToggleMaximized(top);
+        return;
+    }
     if (!IsRectEmpty(&caption) && Inside(caption, p) && e.button == 0) {
         d.kind = Drag::Kind::Move;
         d.window = top;

@@ -403,6 +403,11 @@ void PointerOver(HWND hwnd) {
     }
 }
 
+void ShowPointerShape(const char* name) {
+    nox_page_cursor(name);
+    H().cursorKnown = false; // the next window under the mouse shows its own again
+}
+
 void CloseMenu() {
     if (H().menuOpen) {
         H().menuOpen = false;

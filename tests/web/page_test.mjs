@@ -228,6 +228,35 @@ const cases = {
     await page.close();
   },
 
+  // The sizing border's corner sizes the window (the map follows its client area); the maximise
+  // box fills the desktop with it and brings it back.
+  async sizeByBorder(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    const before = mainWindow(await page.evaluate(() => window.noxtel)).rect;
+    await page.mouse.move(before.right - 2, before.bottom - 2);
+    await page.mouse.down();
+    await page.mouse.move(before.right - 102, before.bottom - 52, { steps: 5 });
+    await page.mouse.up();
+    const sized = mainWindow(await page.evaluate(() => window.noxtel)).rect;
+    if (sized.right !== before.right - 100 || sized.bottom !== before.bottom - 50 ||
+        sized.left !== before.left || sized.top !== before.top)
+      throw new Error(`sized from ${JSON.stringify(before)} to ${JSON.stringify(sized)}`);
+    await expectMap(page, link, 'sized');
+    const caption = { x: sized.right - 12, y: sized.top + 12 };
+    await page.mouse.click(caption.x, caption.y);
+    await waitFor(page, () => window.noxtel.windows[0].rect.left < 0);
+    const full = mainWindow(await page.evaluate(() => window.noxtel));
+    if (full.rect.left !== -4 || full.rect.right !== 1028 || full.rect.bottom !== 772)
+      throw new Error(`maximised to ${JSON.stringify(full.rect)}`);
+    await expectMap(page, link, 'maximised');
+    await page.mouse.click(1024 - 12, 12);
+    await waitFor(page, () => window.noxtel.windows[0].rect.left >= 0);
+    const back = mainWindow(await page.evaluate(() => window.noxtel)).rect;
+    if (JSON.stringify(back) !== JSON.stringify(sized))
+      throw new Error(`restored to ${JSON.stringify(back)}, not ${JSON.stringify(sized)}`);
+    await page.close();
+  },
+
   // Alt+X ends the program; the page says so.
   async exit(browser) {
     const page = await openPage(browser, pageUrl + query(link));
