@@ -171,6 +171,21 @@ const cases = {
     await page.close();
   },
 
+  // Ctrl+D opens the Date dialog; the date typed into its fields is the map's after OK.
+  async dateByDialog(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    await key(page, 'Control+d');
+    await waitFor(page, () => window.noxtel.windows.some((w) => w.title.startsWith('Date')));
+    for (const field of ['20', 'Tab', '6', 'Tab', '2001']) {
+      if (field === 'Tab') await key(page, 'Tab');
+      else await page.keyboard.type(field);
+    }
+    await key(page, 'Enter');
+    await waitFor(page, () => window.noxtel.windows.length === 1);
+    await expectMap(page, [...link.slice(0, 4), '--date', '2001-06-20', ...link.slice(6)], 'date');
+    await page.close();
+  },
+
   // Alt+F opens the File menu; Escape closes it; F1 opens the help viewer.
   async menuAndHelp(browser) {
     const page = await openPage(browser, pageUrl + query(link));
