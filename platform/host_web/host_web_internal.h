@@ -154,7 +154,5 @@ void CloseMenu();
 void PointerOver(HWND hwnd);
 // The canvas shows the CSS cursor `name` (a sizing arrow over a border) until the mouse moves on.
 void ShowPointerShape(const char* name);
-// The window manager's text (Windows character set) as UTF-8 for the page.
-std::string PageText(const std::string& windowsText);
 
 } // namespace webhost

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
 #include "platform/host_web/host_web_internal.h"
+#include "platform/kernel/ansi.h"
 
 // ---- The page's side (page.js keeps the queue and the canvas) ----
 // Takes the next queued event into `out` (eight ints); false when there is none.
@@ -45,29 +45,11 @@ HostState& H() {
     return state;
 }
 
-std::string PageText(const std::string& windowsText) {
-    std::string out;
-    for (unsigned char c : windowsText) {
-        char32_t u = WindowsToUnicode(c);
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
 namespace {
 
 std::string Json(const std::string& text) {
     std::string out = "\"";
-    for (char c : PageText(text)) {
+    for (char c : AnsiToUtf8(text)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
