@@ -146,16 +146,7 @@ void PaintClient(HWND hwnd) {
     if (HostClassBackground(hwnd, &background))
         Fill(c,
              (GetRValue(background) << 16) | (GetGValue(background) << 8) | GetBValue(background));
-    RECT shownRect{c.left, c.top, 0, 0}, visible{};
-    const Framebuffer shown = CaptureClientArea(hwnd);
-    shownRect.right = c.left + std::min<int>(shown.width(), c.right - c.left);
-    shownRect.bottom = c.top + std::min<int>(shown.height(), c.bottom - c.top);
-    if (!IntersectRect(&visible, &shownRect, &H().clip))
-        return;
-    Framebuffer& fb = H().desktop;
-    for (int dy = visible.top; dy < visible.bottom; ++dy)
-        shown.readSpan(dy - c.top, visible.left - c.left, visible.right - c.left,
-                       fb.data() + std::size_t(dy) * std::size_t(fb.width()) + visible.left);
+    DrawClientArea(hwnd, H().desktop, POINT{c.left, c.top}, H().clip);
 }
 
 void PaintMenuBar(HWND hwnd) {

@@ -27,3 +27,6 @@ const Framebuffer* GetWindowFramebuffer(HWND hwnd);
 // The client area as shown: the window's pixels with its visible child windows (their frames
 // included) drawn over them.
 Framebuffer CaptureClientArea(HWND hwnd);
+// The same drawn into `target` (32-bit pixels) with its top-left corner at `at`, changing only
+// the pixels inside `clip`: a host composes its screen so without a copy between.
+void DrawClientArea(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip);
