@@ -47,14 +47,24 @@ std::vector<std::string> AddressWords() {
     return words;
 }
 
-// Reads the address's state options into `start`; answers the reason when one is refused.
+// Reads the address's state options into `start`. Answers what a message box is to say first:
+// the reason when one is refused, the options when the address asks for help (?help).
 std::string ReadAddress(StartState& start) {
     SceneOptions options;
     const ParseResult parsed = ParseOptions(StateOptionTable(options), AddressWords());
-    if (parsed.What == ParseResult::Status::Refused)
-        return parsed.Error.Message;
-    if (parsed.What == ParseResult::Status::Run)
+    switch (parsed.What) {
+    case ParseResult::Status::Refused:
+        return "The address's options cannot be used: " + parsed.Error.Message +
+               ".\n\nThe map opens at the program's own start.";
+    case ParseResult::Status::Help:
+        return "The page's address takes view=, place=, date=, time= and layers=, with the "
+               "values that noxtel's --view, --place, --date, --time and --layers take, e.g.\n\n"
+               "noxtel.html?view=83.8,-5.4,25&place=-70.4,-24.6&date=2024-03-15&time=21:00"
+               "&layers=all";
+    case ParseResult::Status::Run:
         start = StartStateOf(options);
+        break;
+    }
     return {};
 }
 
@@ -63,12 +73,8 @@ std::string ReadAddress(StartState& start) {
 int main() {
     StartWebHost();
     StartState start;
-    const std::string refused = ReadAddress(start);
-    if (!refused.empty()) {
-        const std::string text = "The address's options cannot be used: " + refused +
-                                 ".\n\nThe map opens at the program's own start.";
-        MessageBox(nullptr, text.c_str(), "Noxtel", MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (const std::string said = ReadAddress(start); !said.empty())
+        MessageBox(nullptr, said.c_str(), "Noxtel", MB_OK | MB_ICONEXCLAMATION);
     int status = 1;
     if (!BWCCRegister(GetProgramInstance())) {
         MessageBox(nullptr, "The custom controls could not be registered.", "Noxtel",

@@ -143,6 +143,12 @@ const cases = {
     await key(page, 'Enter');
     await waitFor(page, () => window.noxtel.windows.some((w) => w.title.startsWith('Nox')));
     await page.close();
+    // ?help says which words the address takes.
+    const help = await openPage(browser, pageUrl + '?help', { mainWindow: false });
+    await waitFor(help, () => window.noxtel.messageBoxes.length === 1);
+    const said = await help.evaluate(() => window.noxtel.messageBoxes[0].text);
+    if (!/view=.*layers=/s.test(said)) throw new Error(`?help says "${said}"`);
+    await help.close();
   },
 
   // Arrow keys pan by half the field: the map equals the render of the panned state.
