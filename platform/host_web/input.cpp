@@ -315,18 +315,6 @@ void ToggleMaximized(HWND hwnd) {
     PlaceAt(hwnd, RECT{-side, -side, H().width + side, H().height + side});
 }
 
-void PlaceTop(HWND hwnd, int dx, int dy, RECT start) {
-    RECT now{};
-    GetWindowRect(hwnd, &now);
-    RECT client = ClientRectOnScreen(hwnd);
-    RECT window = start;
-    OffsetRect(&window, dx, dy);
-    int cx = window.left - now.left, cy = window.top - now.top;
-    OffsetRect(&client, cx, cy);
-    HostWindowPlaced(hwnd, window, client);
-    H().dirty = true;
-}
-
 // Press on a window's own scroll bar: the arrows scroll a line, the track a page, the thumb
 // starts a drag.
 bool ScrollPress(HWND hwnd, POINT p) {
@@ -385,8 +373,11 @@ int ThumbPosition(POINT p) {
 void WindowMouse(const PageEvent& e, POINT p) {
     Drag& d = H().drag;
     if (d.kind != Drag::Kind::None) {
-        if (d.kind == Drag::Kind::Move && e.kind == kMouseMove)
-            PlaceTop(d.window, p.x - d.start.x, p.y - d.start.y, d.startRect);
+        if (d.kind == Drag::Kind::Move && e.kind == kMouseMove) {
+            RECT moved = d.startRect;
+            OffsetRect(&moved, p.x - d.start.x, p.y - d.start.y);
+            PlaceAt(d.window, moved);
+        }
         if (d.kind == Drag::Kind::Size && (e.kind == kMouseMove || e.kind == kMouseUp))
             PlaceAt(d.window, Sized(d, p.x - d.start.x, p.y - d.start.y));
         if (d.kind == Drag::Kind::Thumb && (e.kind == kMouseMove || e.kind == kMouseUp)) {
