@@ -234,7 +234,10 @@
     ended() {
       info.ended = true;
       const note = document.getElementById('noxtel-ended');
-      if (note) note.hidden = false;
+      if (note) {
+        note.hidden = false;
+        note.querySelector('button').focus(); // Enter starts it again
+      }
     },
   };
 })();
