@@ -157,6 +157,10 @@ void PaintMenuBar(HWND hwnd) {
     int top = w.top + FrameSide(hwnd) + CaptionHeight(hwnd);
     int left = w.left + FrameSide(hwnd);
     int right = w.right - FrameSide(hwnd);
+    const RECT bar{left, top, right, top + kMenuBar};
+    RECT seen{};
+    if (!IntersectRect(&seen, &bar, &H().clip))
+        return; // its texts need not be laid out and drawn again
     Fill({left, top, right, top + kMenuBar - 1}, kWhite);
     Fill({left, top + kMenuBar - 1, right, top + kMenuBar}, kBlack);
     bool enabled = IsWindowEnabled(hwnd);
@@ -238,7 +242,9 @@ void PaintTop(HWND hwnd) {
             }
             title.right = maximize.left;
         }
-        TextCentred(title, TitleOf(hwnd), active ? kWhite : kBlack);
+        RECT seen{};
+        if (IntersectRect(&seen, &title, &H().clip))
+            TextCentred(title, TitleOf(hwnd), active ? kWhite : kBlack);
     } else if (HostWindowStyle(hwnd) & (WS_BORDER | WS_DLGFRAME)) {
         Frame(w, kBlack);
     }

@@ -70,9 +70,9 @@ struct HostState {
     int scale = 1;                 // device pixels per desktop pixel
     Framebuffer desktop;
     bool dirty = true; // the whole desktop is to be painted again
-    // Top-level windows of which only what lies inside their own rectangles changed (their
-    // pixels, title, menu or scroll bars): only their rectangle is painted again.
-    std::vector<HWND> touched;
+    // Where only a part of a window changed (its client area, caption or a scroll bar): only
+    // these rectangles are painted again.
+    std::vector<RECT> touched;
     RECT clip{}; // what painting may change (all of the desktop, or the touched rectangles)
     std::vector<HWND> tops; // top-level windows, bottom to top
     OpenMenu menu;

@@ -112,46 +112,43 @@ std::string Describe() {
     return j;
 }
 
-void Present() {
-    HostState& s = H();
-    if (!s.dirty && s.touched.empty())
-        return;
-    RECT area{0, 0, s.width, s.height};
-    const bool whole = s.dirty;
-    if (!whole) {
-        SetRectEmpty(&area);
-        for (HWND hwnd : s.touched) {
-            RECT r{}, both{};
-            if (!IsWindowVisible(hwnd))
-                continue;
-            GetWindowRect(hwnd, &r);
-            UnionRect(&both, &area, &r);
-            area = both;
-        }
-    }
-    s.dirty = false;
-    s.touched.clear();
-    PaintDesktop(area, whole);
-    const RECT changed = s.clip;
-    if (IsRectEmpty(&changed))
-        return;
+// Turns the desktop's pixels inside `r` into the canvas's and shows them.
+void Show(const RECT& r) {
     // The canvas's bytes are R, G, B, A: on this little-endian machine the word 0xAABBGGRR.
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
     static std::vector<std::uint32_t> rgba;
-    const Framebuffer& fb = s.desktop;
+    const Framebuffer& fb = H().desktop;
     const std::size_t width = std::size_t(fb.width());
     rgba.resize(width * std::size_t(fb.height()));
-    const std::uint32_t* p = static_cast<const Framebuffer&>(fb).data();
-    for (int y = changed.top; y < changed.bottom; ++y)
-        for (std::size_t i = std::size_t(y) * width + std::size_t(changed.left),
-                         end = std::size_t(y) * width + std::size_t(changed.right);
+    const std::uint32_t* p = fb.data();
+    for (int y = r.top; y < r.bottom; ++y)
+        for (std::size_t i = std::size_t(y) * width + std::size_t(r.left),
+                         end = std::size_t(y) * width + std::size_t(r.right);
              i < end; ++i) {
             const std::uint32_t v = p[i];
             rgba[i] = 0xFF000000u | (v & 0x00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
         }
     nox_page_present(reinterpret_cast<const unsigned char*>(rgba.data()), fb.width(), fb.height(),
-                     s.scale, changed.left, changed.top, changed.right - changed.left,
-                     changed.bottom - changed.top);
+                     H().scale, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void Present() {
+    HostState& s = H();
+    if (!s.dirty && s.touched.empty())
+        return;
+    std::vector<RECT> areas;
+    const bool whole = s.dirty;
+    if (whole)
+        areas.push_back(RECT{0, 0, s.width, s.height});
+    else
+        areas.swap(s.touched);
+    s.dirty = false;
+    s.touched.clear();
+    for (const RECT& area : areas) {
+        PaintDesktop(area, whole);
+        if (!IsRectEmpty(&s.clip))
+            Show(s.clip);
+    }
     nox_page_describe(Describe().c_str());
 }
 
@@ -174,13 +171,37 @@ void FitFrames() {
     }
 }
 
-// Only what lies inside the top-level window of `hwnd` changed.
-void Touch(HWND hwnd) {
+// Only what lies inside `part` of the top-level window of `hwnd` changed (WholeWindow: any of
+// it).
+enum class Part { WholeWindow, ClientArea, Caption, ScrollBar };
+void Touch(HWND hwnd, Part part, int bar = SB_VERT) {
+    const bool child = HostWindowStyle(hwnd) & WS_CHILD;
     while (hwnd && (HostWindowStyle(hwnd) & WS_CHILD))
         hwnd = GetParent(hwnd);
-    auto& touched = H().touched;
-    if (hwnd && std::find(touched.begin(), touched.end(), hwnd) == touched.end())
-        touched.push_back(hwnd);
+    if (!hwnd || !IsWindowVisible(hwnd))
+        return;
+    if (child)
+        part = Part::ClientArea; // a child window lies inside its top-level window's client area
+    RECT r{};
+    switch (part) {
+    case Part::ClientArea:
+        r = ClientRectOnScreen(hwnd);
+        break;
+    case Part::Caption:
+        r = CaptionRect(hwnd);
+        break;
+    case Part::ScrollBar:
+        r = ScrollBarRect(hwnd, bar);
+        break;
+    case Part::WholeWindow:
+        break;
+    }
+    if (IsRectEmpty(&r))
+        GetWindowRect(hwnd, &r);
+    for (RECT& known : H().touched)
+        if (EqualRect(&known, &r))
+            return;
+    H().touched.push_back(r);
 }
 
 void ReadDesktopSize() {
@@ -296,19 +317,21 @@ class WebHost final : public WindowHost {
         H().dirty = true;
     }
     void VisibilityChanged(HWND) override { H().dirty = true; }
-    void EnabledChanged(HWND hwnd) override { Touch(hwnd); }
-    void TextChanged(HWND hwnd) override { Touch(hwnd); }
-    void MenuChanged(HWND hwnd) override { Touch(hwnd); }
-    void ScrollBarChanged(HWND hwnd, int) override { Touch(hwnd); }
+    void EnabledChanged(HWND hwnd) override { Touch(hwnd, Part::WholeWindow); }
+    void TextChanged(HWND hwnd) override { Touch(hwnd, Part::Caption); }
+    void MenuChanged(HWND hwnd) override { Touch(hwnd, Part::WholeWindow); }
+    void ScrollBarChanged(HWND hwnd, int bar) override {
+        Touch(hwnd, bar == SB_CTL ? Part::ClientArea : Part::ScrollBar, bar);
+    }
     void FocusChanged(HWND) override { H().dirty = true; }
     void CaptureChanged(HWND) override {}
     void CursorChanged(HCURSOR cursor) override {
         H().cursorSet = cursor;
         PointerOver(H().pointerWindow);
     }
-    void PixelsChanged(HWND hwnd) override { Touch(hwnd); }
-    void ControlChanged(HWND hwnd) override { Touch(hwnd); }
-    void ChildrenRestacked(HWND hwnd) override { Touch(hwnd); }
+    void PixelsChanged(HWND hwnd) override { Touch(hwnd, Part::ClientArea); }
+    void ControlChanged(HWND hwnd) override { Touch(hwnd, Part::ClientArea); }
+    void ChildrenRestacked(HWND hwnd) override { Touch(hwnd, Part::ClientArea); }
 
     void Wait(int timeoutMs) override {
         using Clock = std::chrono::steady_clock;

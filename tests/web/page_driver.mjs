@@ -13,6 +13,7 @@ export async function openBrowser() {
   return puppeteer.launch({
     executablePath: process.env.NOXTEL_CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    defaultViewport: null, // each page sets its own (openPage)
     args: ['--no-sandbox', '--allow-file-access-from-files', '--mute-audio'],
   });
 }
@@ -25,10 +26,21 @@ export async function waitFor(page, predicate, timeout = 15000) {
   await page.waitForFunction(predicate, { timeout, polling: 20 });
 }
 
-// Opens `url` at 1024 x 768 and waits for the main window's first frame (unless told not to).
-export async function openPage(browser, url, { mainWindow: wait = true } = {}) {
+// Errors the browser's console shows, and the page's uncaught exceptions, of every page opened.
+export const consoleErrors = [];
+export function watchConsole(page) {
+  page.on('console', (m) => {
+    if (m.type() === 'error') consoleErrors.push(`${page.url()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => consoleErrors.push(`${page.url()}: ${e.message}`));
+}
+
+// Opens `url` at `viewport` (1024 x 768) and waits for the main window's first frame (unless
+// told not to).
+export async function openPage(browser, url, { mainWindow: wait = true, viewport } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1 });
+  watchConsole(page);
+  await page.setViewport(viewport || { width: 1024, height: 768, deviceScaleFactor: 1 });
   await page.goto(url);
   if (wait)
     await waitFor(page, () => window.noxtel && window.noxtel.ready &&

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { openBrowser, openPage, waitFor, mainWindow } from './page_driver.mjs';
+import { consoleErrors, openBrowser, openPage, waitFor, mainWindow } from './page_driver.mjs';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, word, i, all) => {
@@ -111,6 +111,11 @@ const cases = {
     if (main.title !== sceneTitle([])) throw new Error(`caption "${main.title}"`);
     if (!main.title.startsWith('Nox  A =13h  0m  D = 55°  0\''))
       throw new Error(`caption "${main.title}"`);
+    // Around the client area: the sizing border, the caption and the menu bar above, the scroll
+    // bars right and below.
+    const sides = [main.client.left - main.rect.left, main.client.top - main.rect.top,
+                   main.rect.right - main.client.right, main.rect.bottom - main.client.bottom];
+    if (sides.join() !== '4,41,20,20') throw new Error(`the frame's sides are ${sides}`);
     try {
       await expectMap(page, [], 'start', 3);
     } catch (e) {
@@ -291,11 +296,8 @@ const cases = {
   // At a device pixel ratio of 2 each desktop pixel is a square of 2 x 2 device pixels: the
   // canvas holds the same map, twice the size, with no pixel smoothed.
   async scaled(browser) {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
-    await page.goto(pageUrl + query(link));
-    await waitFor(page, () => window.noxtel && window.noxtel.ready &&
-                              window.noxtel.windows.some((w) => w.title.startsWith('Nox  A')));
+    const page = await openPage(browser, pageUrl + query(link),
+                                { viewport: { width: 800, height: 600, deviceScaleFactor: 2 } });
     const state = await page.evaluate(() => ({
       scale: window.noxtel.scale,
       screen: window.noxtel.screen,
@@ -341,15 +343,6 @@ const cases = {
 };
 
 const browser = await openBrowser();
-const errors = [];
-browser.on('targetcreated', async (target) => {
-  const page = await target.page();
-  if (!page) return;
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(`${page.url()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => errors.push(`${page.url()}: ${e.message}`));
-});
 let failed = 0;
 for (const [name, run] of Object.entries(cases)) {
   if (args.only && args.only !== name) continue;
@@ -363,8 +356,8 @@ for (const [name, run] of Object.entries(cases)) {
   }
 }
 await browser.close();
-if (errors.length) {
+if (consoleErrors.length) {
   ++failed;
-  console.log(`FAILED console: ${errors.join('\n')}`);
+  console.log(`FAILED console: ${consoleErrors.join('\n')}`);
 }
 process.exit(failed ? 1 : 0);
