@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bwcc/bwcc.h"
 #include "cli/command.h"
 #include "cli/render_session.h"
 #include "cli/scene_options.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
 #include "platform/kernel/atomic_file.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/headless.h"
 #include "window/star_map_window.h"
 
@@ -25,14 +27,122 @@ using RenderWriter = int (*)(HWND window, const SceneOptions& options);
 
 // The map alone is the chart: the whole client area as the map painted it, also where the button
 // bar covers it in the window; with --window the client area as the window shows it.
+// The position of the menu bar's title that reads `title` without its & (in any case), or -1.
+int MenuTitlePosition(HMENU menu, const std::string& title) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        std::string plain;
+        for (const char* c = text; *c && *c != '\t'; ++c)
+            if (*c != '&')
+                plain += fold(*c);
+        std::string wanted;
+        for (char c : title)
+            wanted += fold(c);
+        if (plain == wanted && GetSubMenu(menu, i))
+            return i;
+    }
+    return -1;
+}
+
+// The dialogs --open-dialog opens, by the command that opens each.
+struct DialogCommand {
+    const char* Word;
+    WPARAM Command;
+};
+constexpr DialogCommand kDialogCommands[] = {
+    {"location", CM_LOCATION}, {"show", CM_SHOW},           {"date", CM_DATE},
+    {"time", CM_TIME},         {"direction", CM_DIRECTION}, {"horizontal", CM_HORIZONTAL},
+    {"interval", CM_INTERVAL}, {"about", CM_ABOUT},
+};
+
+// What the timer that fires inside the dialog's own loop captures, and the capture's options.
+struct DialogCapture {
+    HWND Window = nullptr;
+    WindowCaptureOptions Options;
+    std::optional<Framebuffer> Picture;
+};
+DialogCapture* gDialogCapture = nullptr;
+constexpr UINT kDialogCaptureTimer = 0x7E01;
+
+void CaptureWithDialog(HWND hwnd, UINT, UINT id, DWORD) {
+    KillTimer(hwnd, id);
+    DialogCapture* c = gDialogCapture;
+    if (!c)
+        return;
+    c->Picture = CaptureWindow(c->Window, c->Options);
+    // The dialog that shows is the active window; it ends as cancelled.
+    const HWND dialog = GetActiveWindow();
+    if (dialog && dialog != c->Window)
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The whole window as the window manager draws it, a menu open as the program prepares it, or
+// a dialog over it.
+std::optional<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options) {
+    WindowCaptureOptions capture;
+    capture.frame = options.Frame;
+    capture.owned = true;
+    if (!options.OpenMenu.empty()) {
+        const HMENU menu = GetMenu(window);
+        capture.openMenuItem = menu ? MenuTitlePosition(menu, options.OpenMenu) : -1;
+        if (capture.openMenuItem < 0) {
+            PrintError("render", "the menu bar has no title " + QuoteWord(options.OpenMenu));
+            return std::nullopt;
+        }
+        SendMessage(window, WM_INITMENU, WPARAM(menu), 0);
+        SendMessage(window, WM_INITMENUPOPUP, WPARAM(GetSubMenu(menu, capture.openMenuItem)),
+                    MAKELPARAM(capture.openMenuItem, 0));
+        DispatchPendingMessages();
+    }
+    if (!options.OpenDialog.empty()) {
+        const DialogCommand* command = nullptr;
+        for (const DialogCommand& d : kDialogCommands)
+            if (options.OpenDialog == d.Word)
+                command = &d;
+        static const bool controls = BWCCRegister(GetProgramInstance());
+        if (!command || !controls) {
+            PrintError("render",
+                       "the dialog " + QuoteWord(options.OpenDialog) + " cannot be opened here");
+            return std::nullopt;
+        }
+        // The dialog runs a loop of its own: a timer that fires in it takes the picture while
+        // the dialog shows, and cancels it.
+        DialogCapture c;
+        c.Window = window;
+        c.Options = capture;
+        gDialogCapture = &c;
+        SetTimer(window, kDialogCaptureTimer, 1, CaptureWithDialog);
+        SendMessage(window, WM_COMMAND, command->Command, 0);
+        KillTimer(window, kDialogCaptureTimer);
+        gDialogCapture = nullptr;
+        if (!c.Picture) {
+            PrintError("render", "the dialog " + QuoteWord(options.OpenDialog) + " did not open");
+            return std::nullopt;
+        }
+        return std::move(*c.Picture);
+    }
+    return CaptureWindow(window, capture);
+}
+
 int WritePng(HWND window, const SceneOptions& options) {
     const Framebuffer* map = GetWindowFramebuffer(window);
     if (map == nullptr) {
         PrintError("render", "the window has no pixels");
         return kFailureStatus;
     }
-    const Framebuffer shown = options.WholeWindow ? CaptureClientArea(window) : Framebuffer();
-    const Framebuffer& pixels = options.WholeWindow ? shown : *map;
+    Framebuffer shown;
+    if (options.Outer || options.Frame) {
+        std::optional<Framebuffer> outer = CaptureOuter(window, options);
+        if (!outer)
+            return kUsageErrorStatus;
+        shown = std::move(*outer);
+    } else if (options.WholeWindow) {
+        shown = CaptureClientArea(window);
+    }
+    const bool composed = options.WholeWindow || options.Outer || options.Frame;
+    const Framebuffer& pixels = composed ? shown : *map;
     // Renamed into place whole but not flushed to the disk: the flush took longer than the
     // drawing, and a chart lost in a crash is drawn again in milliseconds.
     std::string error;
@@ -153,6 +263,36 @@ void AddRenderOptions(OptionTable& table, SceneOptions& o) {
     table.Options.push_back(FlagOption("--window", o.WholeWindow,
                                        "the client area as the window shows it, the\n"
                                        "button bar included (default: the map alone)"));
+    table.Options.push_back(FlagOption("--outer", o.Outer,
+                                       "the whole window as the window manager draws it\n"
+                                       "inside a desktop's frame: the menu bar, the client\n"
+                                       "area and the scroll bars"));
+    table.Options.push_back(FlagOption("--frame", o.Frame,
+                                       "as --outer, with the frame and caption the window\n"
+                                       "manager draws where no desktop frames the window"));
+    table.Options.push_back({"--open-menu", "TITLE",
+                             "with --outer or --frame, the menu bar's title\n"
+                             "(File, Options, ...) open with its popup",
+                             [&o](const std::string& v) -> OptionRefusal {
+                                 if (v.empty())
+                                     return "--open-menu needs a title of the menu bar";
+                                 o.OpenMenu = v;
+                                 return std::nullopt;
+                             }});
+    table.Options.push_back({"--open-dialog", "NAME",
+                             "with --outer or --frame, the dialog NAME open over\n"
+                             "the window: location, show, date, time, direction,\n"
+                             "horizontal, interval or about",
+                             [&o](const std::string& v) -> OptionRefusal {
+                                 for (const DialogCommand& d : kDialogCommands)
+                                     if (v == d.Word) {
+                                         o.OpenDialog = v;
+                                         return std::nullopt;
+                                     }
+                                 return "--open-dialog wants location, show, date, time, "
+                                        "direction, horizontal, interval or about, got " +
+                                        QuoteWord(v);
+                             }});
     table.Options.push_back(
         {"--format", FormatList(NameOf, "|", "|"),
          "the picture's format (default: the output's\nextension " +
@@ -183,6 +323,16 @@ OptionRefusal CheckRenderOptions(const SceneOptions& options) {
         return "--output " + OutputOf(kRenderFormats[0]) + " is required";
     if (options.WholeWindow && OutputFormat(options).Write != WritePng)
         return "--window is drawn as PNG only (the button bar is a picture of its own)";
+    if ((options.Outer || options.Frame) && OutputFormat(options).Write != WritePng)
+        return std::string(options.Frame ? "--frame" : "--outer") + " is drawn as PNG only";
+    if ((options.Outer || options.Frame) && options.WholeWindow)
+        return "--window is the client area alone: give it or --outer/--frame, not both";
+    if (!options.OpenMenu.empty() && !options.Outer && !options.Frame)
+        return "--open-menu needs --outer or --frame";
+    if (!options.OpenDialog.empty() && !options.Outer && !options.Frame)
+        return "--open-dialog needs --outer or --frame";
+    if (!options.OpenDialog.empty() && !options.OpenMenu.empty())
+        return "--open-menu and --open-dialog show one thing over the window: give one";
     return std::nullopt;
 }
 
@@ -190,17 +340,20 @@ int RunRender(int argc, char** argv) {
     SceneOptions options;
     OptionTable table = SceneOptionTable(options);
     AddRenderOptions(table, options);
-    const std::string usage =
-        "usage: noxsky render --output " + FormatList(OutputOf, "|", "|") + " [--format " +
-        FormatList(NameOf, "|", "|") +
-        "]\n"
-        "                     [--window] [--style screen|print] [STATE OPTIONS]\n"
-        "Writes the map that the main window painted into its client area "
-        "(as\n"
-        "SVG or PDF: the same chart as vectors with searchable text);\n"
-        "with --window, the client area as the window shows it, the button\n"
-        "bar over the top of the map; with --style print, coloured for "
-        "paper.\n";
+    const std::string usage = "usage: noxsky render --output " + FormatList(OutputOf, "|", "|") +
+                              " [--format " + FormatList(NameOf, "|", "|") +
+                              "]\n"
+                              "                     [--window | --outer | --frame\n"
+                              "                      [--open-menu TITLE | --open-dialog NAME]]\n"
+                              "                     [--style screen|print] [STATE OPTIONS]\n"
+                              "Writes the map that the main window painted into its client area "
+                              "(as\n"
+                              "SVG or PDF: the same chart as vectors with searchable text);\n"
+                              "with --window, the client area as the window shows it, the button\n"
+                              "bar over the top of the map; with --outer, the whole window as the\n"
+                              "window manager draws it (menu bar, client area, scroll bars), with\n"
+                              "--frame its frame and caption too; with --style print, coloured for "
+                              "paper.\n";
     RenderSession session;
     if (const std::optional<int> status = StartRenderCommand(
             usage.c_str(), argc, argv, table, [&options] { return CheckRenderOptions(options); },

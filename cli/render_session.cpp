@@ -20,7 +20,8 @@ class SessionApp : public StarMapApp {
   public:
     explicit SessionApp(const SceneOptions& options) : StarMapApp("DADERO"), options_(options) {
         SetStartState(StartStateOf(options));
-        SetButtonBar(options.WholeWindow); // the bar only where it shows, over --window's area
+        // The bar only where it shows, over --window's area or in the whole window.
+        SetButtonBar(options.WholeWindow || options.Outer || options.Frame);
     }
 
     void InitMainWindow() override {
@@ -61,7 +62,7 @@ bool RenderSession::Open(const SceneOptions& options, std::string& error) {
     // The map alone is never shown: the window paints its own framebuffer once, in its first
     // rebuild, and showing it would only paint the same pixels again. The whole client area
     // (--window) is shown, so that its child windows (the button bar) paint too.
-    app_->CmdShow = options.WholeWindow ? SW_SHOWNORMAL : SW_HIDE;
+    app_->CmdShow = options.WholeWindow || options.Outer || options.Frame ? SW_SHOWNORMAL : SW_HIDE;
     app_->InitApplication();
     app_->InitInstance();
     if (app_->MainWindow == nullptr || app_->MainWindow->HWindow == nullptr) {

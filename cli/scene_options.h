@@ -40,6 +40,14 @@ struct SceneOptions {
     bool WholeWindow = false;
     std::string Format;
     bool PrintStyle = false;
+    // The top-level window as the window manager draws it (--outer: menu bar, client area and
+    // scroll bars; --frame: with the frame and caption too), the menu bar's title shown open
+    // with its popup (--open-menu, as written without its &; empty: none), and the windows it
+    // owns over it.
+    bool Outer = false;
+    bool Frame = false;
+    std::string OpenMenu;
+    std::string OpenDialog; // --open-dialog: the dialog shown over the window (empty: none)
 };
 
 // The options of the state alone, each setting its part of `options`: --view, --place, --date,

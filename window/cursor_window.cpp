@@ -66,11 +66,19 @@ const MessageTable& CursorWindow::Messages() const {
     static const MessageTable table(&Window::Messages(),
                                     {
                                         OnMessage(WM_SYSKEYDOWN, &CursorWindow::WMSysKeyDown),
+                                        OnMessage(WM_CLOSE, &CursorWindow::WMClose),
                                     });
     return table;
 }
 
 void CursorWindow::WMSysKeyDown(Message&) {}
+
+void CursorWindow::WMClose(Message&) {
+    if (Parent && Parent->HWindow)
+        SendMessage(Parent->HWindow, WM_COMMAND, CM_CURSORPOS, 0);
+    else
+        CloseWindow();
+}
 
 void CursorWindow::Paint(HDC dc, BOOL, PAINTSTRUCT&) {
     SelectObject(dc, font_);

@@ -27,6 +27,9 @@ class CursorWindow : public Window {
 
     // Alt and its combinations do nothing while the window has the focus.
     void WMSysKeyDown(Message& msg);
+    // Closed from outside (a desktop's close button): the main window switches it off, as the
+    // command does, so that its check mark and its pointer to this window go with it.
+    void WMClose(Message& msg);
 
     // The window's width: 140 pixels, or what the widest line in `font` needs.
     static int WidthFor(HFONT font);

@@ -16,7 +16,8 @@ constexpr int kBarHeight = 34; // rows 0..32 the bar's face, row 33 its bottom l
 constexpr int kLineStep = 20;  // pixels per arrow key or scroll-bar arrow
 
 constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kLinkColour = RGB(0, 64, 192);
+// Links green and underlined, as the period's help viewer had them: one of the sixteen colours.
+constexpr COLORREF kLinkColour = RGB(0, 128, 0);
 constexpr COLORREF kTitleColour = RGB(0, 0, 128);
 
 // A font of the viewer's: Arial, or Courier New when `fixed`, `pixels` high.

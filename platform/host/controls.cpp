@@ -1,6 +1,5 @@
-// The native child controls: the window manager's push button ("BUTTON") shown as a QPushButton,
-// its single-line edit ("EDIT") as a
-// QLineEdit and its scroll-bar control ("SCROLLBAR") as a QScrollBar. The window manager keeps
+// The native child controls: the window manager's push button ("BUTTON") shown as a QPushButton
+// and its single-line edit ("EDIT") as a QLineEdit. The window manager keeps
 // their state; these widgets show it and report what the person does. The keys that belong to
 // the dialog (Tab, Enter, Escape, Alt combinations, function keys) go to the window manager
 // instead of the widget.
@@ -211,50 +210,6 @@ class ButtonWidget final : public QPushButton, public NativeControl {
     HWND hwnd_;
 };
 
-class ControlScrollBar final : public WindowScrollBar, public NativeControl {
-  public:
-    ControlScrollBar(HWND hwnd, QWidget* parent) : WindowScrollBar(hwnd, SB_CTL, parent) {
-        setOrientation((HostWindowStyle(hwnd) & SBS_VERT) ? Qt::Vertical : Qt::Horizontal);
-        setFocusPolicy((HostWindowStyle(hwnd) & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
-        hwnd_ = hwnd;
-    }
-    QWidget* Widget() override { return this; }
-    void Sync() override {
-        if (IsWindow(hwnd_))
-            WindowScrollBar::Sync();
-    }
-
-  protected:
-    // The bar's keys are the control's own (arrows a line, Page Up and Down a page, Home and
-    // End the ends), as the window manager gives them, not Qt's.
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            switch (static_cast<QKeyEvent*>(e)->key()) {
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Home:
-            case Qt::Key_End:
-                KeyEventForWindow(hwnd_, e);
-                return true;
-            }
-        }
-        return RouteKey(hwnd_, e) || QScrollBar::event(e);
-    }
-    bool focusNextPrevChild(bool) override { return false; }
-    void focusInEvent(QFocusEvent* e) override {
-        QScrollBar::focusInEvent(e);
-        if (IsWindow(hwnd_) && GetFocus() != hwnd_)
-            HostFocusIn(hwnd_);
-    }
-
-  private:
-    HWND hwnd_;
-};
-
 } // namespace
 
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent) {
@@ -264,8 +219,6 @@ NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent) {
     if (strcasecmp(cls.c_str(), "BUTTON") == 0 &&
         (HostWindowStyle(hwnd) & 0x0F) <= BS_DEFPUSHBUTTON)
         return new ButtonWidget(hwnd, parent);
-    if (strcasecmp(cls.c_str(), "SCROLLBAR") == 0)
-        return new ControlScrollBar(hwnd, parent);
     return nullptr;
 }
 

@@ -2,21 +2,18 @@
 // and mouse translation they use, and the running host's measures. Private to platform/host.
 #pragma once
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QFont>
 #include <QImage>
 #include <QMargins>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QPointer>
-#include <QScrollBar>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,9 +51,6 @@ bool KeyEventForWindow(HWND hwnd, QEvent* e);
 
 // ---- The running window host (window_host.cpp) ----
 int ScrollExtent();
-int MenuHeight();
-// What the platform puts around a decorated window, as last measured.
-QMargins AssumedFrameMargins();
 // The last cursor position the widgets saw, in screen pixels.
 void NoteCursor(QPoint global);
 // Gives the keyboard focus to the widget of `hwnd`.
@@ -75,6 +69,9 @@ class ClientWidget : public QWidget {
         setAttribute(Qt::WA_NoSystemBackground);
     }
     HWND hwnd() const { return hwnd_; }
+    // The window's pixels changed: the parts that differ from what is shown are turned into
+    // colours and repainted.
+    void PixelsChanged();
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -90,89 +87,35 @@ class ClientWidget : public QWidget {
     enum Kind { Press, Release, Double, Move };
     void Mouse(QMouseEvent* e, Kind kind);
     HWND hwnd_;
+    // What is shown: the colours, and the palette indices and table they came from.
+    QImage shown_;
+    std::vector<std::uint8_t> shownIndices_;
+    std::vector<std::uint32_t> shownPalette_;
 };
 
-class WindowScrollBar : public QScrollBar {
+// A window's own scroll bar as the window manager draws it; the mouse over it goes to the
+// window manager, which runs the bar.
+class WindowScrollBar : public QWidget {
   public:
-    WindowScrollBar(HWND hwnd, int bar, QWidget* parent)
-        : QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, parent), hwnd_(hwnd),
-          bar_(bar) {
-        setTracking(false);
-        setFocusPolicy(Qt::NoFocus);
+    WindowScrollBar(HWND hwnd, int bar, QWidget* parent) : QWidget(parent), hwnd_(hwnd), bar_(bar) {
         setMouseTracking(true);
-        setSingleStep(1);
-        setPageStep(1);
-        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
-            WPARAM code;
-            switch (action) {
-            case SliderSingleStepAdd:
-                code = SB_LINEDOWN;
-                break;
-            case SliderSingleStepSub:
-                code = SB_LINEUP;
-                break;
-            case SliderPageStepAdd:
-                code = SB_PAGEDOWN;
-                break;
-            case SliderPageStepSub:
-                code = SB_PAGEUP;
-                break;
-            case SliderToMinimum:
-                code = SB_TOP;
-                break;
-            case SliderToMaximum:
-                code = SB_BOTTOM;
-                break;
-            default:
-                code = WPARAM(-1);
-            }
-            if (code != WPARAM(-1))
-                HostScroll(hwnd_, bar_, code, StoredPos());
-            // The bar never moves by itself: the window sets the thumb.
-            if (IsWindow(hwnd_))
-                setSliderPosition(StoredPos());
-        });
-        connect(this, &QAbstractSlider::sliderMoved, this,
-                [this](int pos) { HostScroll(hwnd_, bar_, SB_THUMBTRACK, pos); });
-        connect(this, &QAbstractSlider::sliderReleased, this,
-                [this] { HostScroll(hwnd_, bar_, SB_THUMBPOSITION, sliderPosition()); });
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    int StoredPos() const {
-        int pos = 0;
-        HostScrollState(hwnd_, bar_, nullptr, nullptr, &pos, nullptr);
-        return pos;
-    }
-    void Sync() {
-        int lo, hi, pos;
-        bool shown;
-        HostScrollState(hwnd_, bar_, &lo, &hi, &pos, &shown);
-        QSignalBlocker block(this);
-        setRange(std::min(lo, hi), std::max(lo, hi));
-        if (!isSliderDown())
-            setValue(pos);
-        setSliderPosition(isSliderDown() ? sliderPosition() : pos);
-    }
+    // The bar's range or thumb changed.
+    void Sync() { update(); }
 
   protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        pressed_ = true;
-        QScrollBar::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QScrollBar::mouseReleaseEvent(e);
-        if (pressed_ && e->button() == Qt::LeftButton) {
-            pressed_ = false;
-            // Nothing in Qt marks the end of a click or drag on the bar.
-            HostScroll(hwnd_, bar_, SB_ENDSCROLL, 0);
-            if (IsWindow(hwnd_))
-                Sync();
-        }
-    }
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONUP); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_NCMOUSEMOVE); }
 
   private:
+    void Mouse(QMouseEvent* e, UINT message);
     HWND hwnd_;
     int bar_;
-    bool pressed_ = false;
 };
 
 // A window manager control shown as a native widget (controls.cpp).
@@ -187,18 +130,40 @@ class NativeControl {
 // other class.
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent);
 
+// A window's menu bar as the window manager draws it; the mouse over it goes to the window
+// manager, which runs the menu.
+class MenuStrip : public QWidget {
+  public:
+    MenuStrip(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONUP); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_NCMOUSEMOVE); }
+
+  private:
+    void Mouse(QMouseEvent* e, UINT message);
+    HWND hwnd_;
+};
+
 // A top-level window: decoration from the desktop, menu bar, client and scroll bars.
 class FrameWidget : public QWidget {
   public:
     FrameWidget(HWND hwnd, QWidget* owner, Qt::WindowFlags flags)
         : QWidget(owner, flags), hwnd_(hwnd) {
         client = new ClientWidget(hwnd, this);
+        menuBar = new MenuStrip(hwnd, this);
         vbar = new WindowScrollBar(hwnd, SB_VERT, this);
         hbar = new WindowScrollBar(hwnd, SB_HORZ, this);
         corner = new QWidget(this);
         corner->setAutoFillBackground(true);
-        for (QWidget* w : {static_cast<QWidget*>(vbar), static_cast<QWidget*>(hbar), corner})
-            w->installEventFilter(this);
+        corner->installEventFilter(this);
         setFocusProxy(client);
     }
     HWND hwnd() const { return hwnd_; }
@@ -207,36 +172,17 @@ class FrameWidget : public QWidget {
     void Relayout();
     // Places the menu bar, client, scroll bars and their corner for a client area of cw x ch.
     void PlaceParts(int cw, int ch, int menuH);
-    QMargins Margins() const;
     // Whether the window has a title bar or sizing border of the desktop's.
     bool Decorated() const;
-    void RebuildMenu();
+    // The menu bar's pixels changed (a title of a menu in use, the menu itself).
     void SyncMenu();
 
     ClientWidget* client;
     WindowScrollBar* vbar;
     WindowScrollBar* hbar;
     QWidget* corner;
-    QMenuBar* menuBar = nullptr;
-    QMenuBar* rightBar = nullptr;
+    MenuStrip* menuBar;
     bool applying = false;
-    // Whether the window manager's frame around the shown window is known (or none came).
-    bool framed = false;
-    std::string menuSignature;
-    struct ActionRef {
-        QPointer<QAction> action;
-        HMENU menu;
-        int position;
-    };
-    std::vector<ActionRef> actions;
-    // The menu bar's popups in order, the right end's after the others, each with its bar.
-    struct TopMenu {
-        QPointer<QMenu> menu;
-        QMenuBar* bar;
-    };
-    std::vector<TopMenu> topMenus;
-    // Left and Right in an open popup: the neighbouring popup, across both parts of the bar.
-    bool MenuKey(QObject* watched, QEvent* e);
 
   protected:
     void showEvent(QShowEvent* e) override {
@@ -260,15 +206,16 @@ class FrameWidget : public QWidget {
     }
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }
+    // A desktop that minimises a window which cannot be minimised (a dialog, a window held by
+    // its modal dialog) finds it shown again.
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (MenuKey(o, e))
-            return true;
         if (e->type() == QEvent::MouseMove && IsWindow(hwnd_)) {
             auto* m = static_cast<QMouseEvent*>(e);
-            int hit = o == vbar                         ? HTVSCROLL
-                      : o == hbar                       ? HTHSCROLL
-                      : (o == menuBar || o == rightBar) ? HTMENU
-                                                        : HTBORDER;
+            int hit = o == vbar      ? HTVSCROLL
+                      : o == hbar    ? HTHSCROLL
+                      : o == menuBar ? HTMENU
+                                     : HTBORDER;
             ReportModifiers(m->modifiers());
             HostNonClientMouseMove(hwnd_, hit, ToPOINT(m->globalPosition().toPoint()));
         }

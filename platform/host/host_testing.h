@@ -5,13 +5,13 @@
 #include "platform/user/user.h"
 
 class QWidget;
-class QScrollBar;
-class QMenuBar;
 
 // The widget that shows the window's client area (its whole window for a child window).
 QWidget* HostClientWidget(HWND hwnd);
 // The top-level widget of a top-level window (its frame, menu bar and scroll bars).
 QWidget* HostFrameWidget(HWND hwnd);
-// SB_HORZ or SB_VERT of a window with that scroll bar, else null.
-QScrollBar* HostScrollBar(HWND hwnd, int bar);
-QMenuBar* HostMenuBar(HWND hwnd);
+// The strip that shows the window's own scroll bar SB_HORZ or SB_VERT as the window manager
+// draws it, else null.
+QWidget* HostScrollBar(HWND hwnd, int bar);
+// The strip that shows the window's menu bar as the window manager draws it, or null.
+QWidget* HostMenuBar(HWND hwnd);

@@ -1,4 +1,4 @@
-// The look of the widgets Qt draws for us (edit fields, scroll bars, menus, message boxes): Qt's
+// The look of the widgets Qt draws for us (edit fields, scroll bars, message boxes): Qt's
 // classic "Windows" style on the sixteen colours of a VGA screen, with text drawn without
 // antialiasing in the faces the drawing layer uses, so that they sit beside the custom controls
 // and the map without a colour or a grey edge of another age.
@@ -185,11 +185,9 @@ void ApplyPeriodLook() {
     if (QStyle* style = QStyleFactory::create("Windows"))
         QApplication::setStyle(new VgaStyle(style));
     QApplication::setPalette(VgaPalette());
-    // Menus and message boxes in the system font, as every window of the period had them.
+    // Message boxes in the system font, as every window of the period had them.
     QApplication::setFont(FontFor(HFONT(GetStockObject(SYSTEM_FONT))));
-    // No fading or sliding menus, no animated scroll bars: drawn at once, as then.
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    // Nothing animated: drawn at once, as then.
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/gdi/charsets.h"
 #include "platform/host/host_internal.h"
@@ -44,20 +46,95 @@ QImage PictureImage(const Framebuffer& pixels, const std::vector<unsigned char>&
     return image;
 }
 
-void ClientWidget::paintEvent(QPaintEvent*) {
+void ClientWidget::PixelsChanged() {
+    const Framebuffer* fb = HostWindowPixels(hwnd_);
+    if (!fb || !fb->indexed() || fb->width() <= 0 || fb->height() <= 0) {
+        shown_ = QImage();
+        update();
+        return;
+    }
+    const int w = fb->width(), h = fb->height();
+    const std::size_t size = std::size_t(w) * std::size_t(h);
+    std::vector<std::uint32_t> palette(256, 0);
+    for (int i = 0; i < fb->paletteSize(); ++i)
+        palette[std::size_t(i)] = 0xFF000000u | fb->paletteColour(i);
+    const std::uint8_t* indices = fb->indices();
+    // A colour of the table that changed may be anywhere: everything is turned again then.
+    // Entries added to the table are new colours only pixels that changed can use.
+    bool whole = shown_.width() != w || shown_.height() != h || shownIndices_.size() != size;
+    for (std::size_t i = 0; !whole && i < shownPalette_.size(); ++i)
+        whole = i < std::size_t(fb->paletteSize()) && shownPalette_[i] != palette[i];
+    if (whole) {
+        shown_ = QImage(w, h, QImage::Format_RGB32);
+        shownIndices_.assign(indices, indices + size);
+    }
+    shownPalette_.assign(palette.begin(), palette.begin() + fb->paletteSize());
+    // In tiles of 32 x 16 pixels: those whose indices differ from the shown ones are turned into
+    // colours, and the runs of them along a band are repainted.
+    constexpr int kTileW = 32, kTileH = 16;
+    const int columns = (w + kTileW - 1) / kTileW;
+    std::vector<char> differs(std::size_t(columns) + 1);
+    QRegion changed;
+    for (int y0 = 0; y0 < h; y0 += kTileH) {
+        const int y1 = std::min(h, y0 + kTileH);
+        std::fill(differs.begin(), differs.end(), char(whole));
+        for (int y = y0; y < y1 && !whole; ++y) {
+            const std::uint8_t* now = indices + std::size_t(y) * std::size_t(w);
+            const std::uint8_t* was = shownIndices_.data() + std::size_t(y) * std::size_t(w);
+            if (std::memcmp(now, was, std::size_t(w)) == 0)
+                continue;
+            for (int c = 0; c < columns; ++c) {
+                if (differs[std::size_t(c)])
+                    continue;
+                const int x0 = c * kTileW, n = std::min(w, x0 + kTileW) - x0;
+                if (n == kTileW) {
+                    std::uint64_t a[4], b[4];
+                    std::memcpy(a, now + x0, sizeof a);
+                    std::memcpy(b, was + x0, sizeof b);
+                    differs[std::size_t(c)] =
+                        ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) != 0;
+                } else {
+                    differs[std::size_t(c)] = std::memcmp(now + x0, was + x0, std::size_t(n)) != 0;
+                }
+            }
+        }
+        int runStart = -1;
+        for (int c = 0; c <= columns; ++c) {
+            const int x0 = c * kTileW, x1 = std::min(w, x0 + kTileW);
+            if (c < columns && differs[std::size_t(c)]) {
+                for (int y = y0; y < y1; ++y) {
+                    const std::size_t at = std::size_t(y) * std::size_t(w);
+                    auto* out = reinterpret_cast<std::uint32_t*>(shown_.scanLine(y));
+                    for (int x = x0; x < x1; ++x)
+                        out[x] = palette[indices[at + std::size_t(x)]];
+                    std::memcpy(shownIndices_.data() + at + std::size_t(x0),
+                                indices + at + std::size_t(x0), std::size_t(x1 - x0));
+                }
+                if (runStart < 0)
+                    runStart = x0;
+            } else if (runStart >= 0) {
+                changed += QRect(runStart, y0, x0 - runStart, y1 - y0);
+                runStart = -1;
+            }
+        }
+    }
+    if (whole)
+        update();
+    else if (!changed.isEmpty())
+        update(changed);
+}
+
+void ClientWidget::paintEvent(QPaintEvent* e) {
     const Framebuffer* fb = HostWindowPixels(hwnd_);
     if (!fb)
         return;
     QPainter p(this);
     if (fb->width() > 0 && fb->height() > 0 && fb->indexed()) {
-        // A palette image as it is: Qt turns the indices into colours as it draws.
-        QImage image(fb->indices(), fb->width(), fb->height(), fb->width(),
-                     QImage::Format_Indexed8);
-        QList<QRgb> colours(fb->paletteSize());
-        for (int i = 0; i < fb->paletteSize(); ++i)
-            colours[i] = 0xFF000000u | fb->paletteColour(i);
-        image.setColorTable(colours);
-        p.drawImage(0, 0, image);
+        // The colours of what is shown, turned from the indices as they changed.
+        if (shown_.size() != QSize(fb->width(), fb->height()))
+            PixelsChanged();
+        for (const QRect& r : e->region())
+            p.drawImage(r.topLeft(), shown_, r);
     } else if (fb->width() > 0 && fb->height() > 0) {
         QImage image(reinterpret_cast<const uchar*>(fb->data()), fb->width(), fb->height(),
                      fb->width() * 4, QImage::Format_RGB32);
@@ -74,17 +151,6 @@ void ClientWidget::paintEvent(QPaintEvent*) {
 }
 
 bool ClientWidget::event(QEvent* e) {
-    // Qt lets a window owned by another use its owner's menu shortcuts. An Alt key typed in a
-    // window without a menu bar of its own (the owned popups, dialogs) is that window's: it
-    // goes to the window manager as a system key, and no menu opens.
-    if (e->type() == QEvent::ShortcutOverride &&
-        (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier)) {
-        auto* frame = dynamic_cast<FrameWidget*>(window());
-        if (frame && !frame->menuBar) {
-            e->accept();
-            return true;
-        }
-    }
     return KeyEventForWindow(hwnd_, e) || QWidget::event(e);
 }
 
@@ -134,19 +200,22 @@ void FrameWidget::Relayout() {
     DWORD style = HostWindowStyle(hwnd_);
     bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
     int ext = ScrollExtent();
-    int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
+    int menuH = HostMenuBarHeight(hwnd_);
     int cw = c.cx, ch = c.cy;
     applying = true;
     PlaceParts(cw, ch, menuH);
-    if (menuBar)
-        menuBar->setVisible(menuH > 0);
+    menuBar->setVisible(menuH > 0);
+    menuBar->update();
     vbar->setVisible(v);
     hbar->setVisible(h);
     corner->setVisible(v && h);
     vbar->Sync();
     hbar->Sync();
-    QMargins m = Margins();
-    QRect want(r.left + m.left(), r.top + m.top(), cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
+    // The widget is the menu bar, the client area and the scroll bars: it lies where the
+    // window manager puts the client area, whatever frame the desktop draws around it.
+    POINT at{0, 0};
+    ClientToScreen(hwnd_, &at);
+    QRect want(at.x, at.y - menuH, cw + (v ? ext : 0), menuH + ch + (h ? ext : 0));
     if (geometry() != want) {
         // Without a sizing border the user cannot resize the window; the program still can.
         if (!(style & WS_THICKFRAME))
@@ -175,26 +244,31 @@ bool FrameWidget::event(QEvent* e) {
     return KeyEventForWindow(hwnd_, e) || QWidget::event(e);
 }
 
+void FrameWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !isMinimized() || !IsWindow(hwnd_))
+        return;
+    const HWND owner = GetWindow(hwnd_, GW_OWNER);
+    const bool minimisable = !owner && (HostWindowStyle(hwnd_) & WS_MINIMIZEBOX);
+    if (minimisable && IsWindowEnabled(hwnd_))
+        return;
+    // An owned window goes with an owner that the person minimised; otherwise the desktop
+    // minimised it on its own, or an owner with it (a desktop minimises a window's whole
+    // group): both come back.
+    auto* ownerFrame = dynamic_cast<FrameWidget*>(parentWidget());
+    if (ownerFrame && ownerFrame->isMinimized() && IsWindowEnabled(owner))
+        return;
+    QTimer::singleShot(0, this, [this, ownerFrame = QPointer<FrameWidget>(ownerFrame)] {
+        if (ownerFrame && ownerFrame->isMinimized())
+            ownerFrame->showNormal();
+        if (isMinimized())
+            showNormal();
+    });
+}
+
 bool FrameWidget::Decorated() const {
     DWORD style = HostWindowStyle(hwnd_);
     return (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
-}
-
-QMargins FrameWidget::Margins() const {
-    if (!Decorated())
-        return QMargins();
-    // Until the window manager has put its frame around this window, Qt knows none (it reports
-    // nothing around it): the window is placed inside the frame the other windows have, so that
-    // it does not appear at one place and then jump by a title bar's height. The owner's frame
-    // is the one to go by when it is known before the last measurement says so.
-    QWindow* w = windowHandle();
-    if (w && (framed || !w->frameMargins().isNull()))
-        return w->frameMargins();
-    QMargins assumed = AssumedFrameMargins();
-    auto* owner = dynamic_cast<FrameWidget*>(parentWidget());
-    if (assumed.isNull() && owner && owner->Decorated() && owner->windowHandle())
-        assumed = owner->windowHandle()->frameMargins();
-    return assumed;
 }
 
 void FrameWidget::ReportPlacement() {
@@ -203,12 +277,22 @@ void FrameWidget::ReportPlacement() {
     DWORD style = HostWindowStyle(hwnd_);
     bool v = style & WS_VSCROLL, h = style & WS_HSCROLL;
     int ext = ScrollExtent();
-    int menuH = GetMenu(hwnd_) ? MenuHeight() : 0;
-    QRect g = geometry(), fg = g.marginsAdded(Margins());
+    int menuH = HostMenuBarHeight(hwnd_);
+    QRect g = geometry();
     int cw = std::max(0, g.width() - (v ? ext : 0));
     int ch = std::max(0, g.height() - menuH - (h ? ext : 0));
-    RECT window{fg.left(), fg.top(), fg.left() + fg.width(), fg.top() + fg.height()};
     RECT clientRect{g.left(), g.top() + menuH, g.left() + cw, g.top() + menuH + ch};
+    // The window manager's frame around the client area stays as it is.
+    RECT old;
+    GetWindowRect(hwnd_, &old);
+    POINT at{0, 0};
+    ClientToScreen(hwnd_, &at);
+    const SIZE oldClient = HostFrameClientSize(hwnd_);
+    const int left = at.x - old.left, top = at.y - old.top;
+    const int right = old.right - old.left - left - oldClient.cx;
+    const int bottom = old.bottom - old.top - top - oldClient.cy;
+    RECT window{clientRect.left - left, clientRect.top - top, clientRect.right + right,
+                clientRect.bottom + bottom};
     HostWindowPlaced(hwnd_, window, clientRect);
     // Lay the parts out for the new size without asking Qt to move the frame again.
     applying = true;
@@ -219,8 +303,7 @@ void FrameWidget::ReportPlacement() {
 void FrameWidget::PlaceParts(int cw, int ch, int menuH) {
     int ext = ScrollExtent();
     bool v = HostWindowStyle(hwnd_) & WS_VSCROLL;
-    if (menuBar)
-        menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
+    menuBar->setGeometry(0, 0, cw + (v ? ext : 0), menuH);
     client->setGeometry(0, menuH, cw, ch);
     vbar->setGeometry(cw, menuH, ext, ch);
     hbar->setGeometry(0, menuH + ch, cw, ext);

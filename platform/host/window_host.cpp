@@ -1,7 +1,8 @@
 // The window host on Qt 6 Widgets: the WindowHost the window manager talks to. Each platform
-// window is one QWidget: a top-level window is a frame widget with the desktop's decoration, a
-// QMenuBar, its client widget and QScrollBars laid out by hand so that they match the window
-// manager's metrics exactly; a child window is a plain widget inside its parent's client widget.
+// window is one QWidget: a top-level window is a frame widget with the desktop's decoration, the
+// window manager's menu bar, its client widget and the scroll bars laid out by hand so that they
+// match the window manager's metrics exactly; a child window is a plain widget inside its
+// parent's client widget.
 // Here live the windows' widgets by handle, cursors and icons, message boxes, beeps and waiting
 // for Qt's events.
 #include <QApplication>
@@ -14,8 +15,12 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <cstdlib>
 #include <unordered_map>
+
+#include <xcb/xcb.h>
 
 #include "platform/host/host_internal.h"
 #include "platform/host/host_testing.h"
@@ -23,23 +28,20 @@
 namespace host {
 namespace {
 
+bool DesktopWindowManagerRuns();
+
 class QtHost final : public WindowHost {
   public:
     QtHost() {
         wake_.setSingleShot(true);
         QObject::connect(&wake_, &QTimer::timeout, [] {});
-        QStyle* style = QApplication::style();
-        scrollExtent_ = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
-        QMenuBar probe;
-        probe.setNativeMenuBar(false);
-        probe.addMenu("&File");
-        menuHeight_ = probe.sizeHint().height();
         offscreen_ = QGuiApplication::platformName() == "offscreen";
-        // What the platform puts around a decorated window. A desktop's window manager tells
-        // only once a window is mapped; MeasureFrame learns it then.
+        // What the platform puts around a decorated window (nothing where no desktop frames it;
+        // where one does, the window manager keeps frames of its own measures).
         QWidget frameProbe;
         frameProbe.winId();
         frame_ = frameProbe.windowHandle() ? frameProbe.windowHandle()->frameMargins() : QMargins();
+        desktopFrames_ = DesktopWindowManagerRuns();
     }
 
     HostMetrics Metrics() override {
@@ -55,6 +57,8 @@ class QtHost final : public WindowHost {
         m.menuHeight = menuHeight_;
         m.scrollExtent = scrollExtent_;
         m.doubleClickWidth = m.doubleClickHeight = 4;
+        m.desktopFrames = desktopFrames_;
+        m.windowManagerDrawsMenus = true;
         return m;
     }
 
@@ -66,8 +70,13 @@ class QtHost final : public WindowHost {
             if (!parent)
                 return;
             e.native = MakeNativeControl(hwnd, parent);
-            if (!e.native)
+            if (!e.native) {
                 e.client = new ClientWidget(hwnd, parent);
+                // A click moves the keyboard only where the window itself says so (SetFocus
+                // on its press, as the controls do): a click on the button bar leaves the keys
+                // with the map.
+                e.client->setFocusPolicy(Qt::NoFocus);
+            }
             e.Widget()->hide();
         } else {
             FrameWidget* ownerFrame = FrameOf(GetWindow(hwnd, GW_OWNER));
@@ -86,16 +95,22 @@ class QtHost final : public WindowHost {
                 if (!ownerFrame && (style & WS_MAXIMIZEBOX))
                     flags |= Qt::WindowMaximizeButtonHint;
             }
+            // A menu's popup: the window manager's own, above everything, never framed by a
+            // desktop nor given the keyboard (the menu takes the keys through its owner).
+            const bool menuPopup = HostWindowClass(hwnd) == "#32768";
+            if (menuPopup)
+                flags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                        Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint;
             e.frame = new FrameWidget(hwnd, ownerFrame, flags);
+            if (menuPopup)
+                e.frame->setAttribute(Qt::WA_ShowWithoutActivating);
             e.client = e.frame->client;
             e.frame->setAttribute(Qt::WA_DontShowOnScreen, false);
         }
         entries_[hwnd] = e;
         ApplyClassLook(hwnd);
-        if (e.frame) {
+        if (e.frame)
             TextChanged(hwnd);
-            e.frame->RebuildMenu();
-        }
         GeometryChanged(hwnd);
     }
 
@@ -108,7 +123,10 @@ class QtHost final : public WindowHost {
         entries_.erase(it);
         if (w) {
             w->hide();
-            w->deleteLater();
+            // Qt may be delivering an event to this widget right now (a click that closed its
+            // dialog): it goes when no event of Qt's is being handled. Qt's own deferred delete
+            // would wait for an event loop of Qt's, which the program never runs.
+            buried_.emplace_back(w);
         }
     }
 
@@ -140,8 +158,6 @@ class QtHost final : public WindowHost {
         if (show && e->native)
             e->native->Sync();
         w->setVisible(show);
-        if (show && e->frame && !offscreen_)
-            MeasureFrame(e->frame);
     }
 
     void EnabledChanged(HWND hwnd) override {
@@ -151,12 +167,16 @@ class QtHost final : public WindowHost {
         bool enabled = !(HostWindowStyle(hwnd) & WS_DISABLED);
         e->Widget()->setEnabled(enabled);
         if (e->frame) {
-            // While a modal dialog runs its owner takes no input: no menu, no scroll bars.
+            // While a modal dialog runs its owner takes no input: no menu, no scroll bars. They
+            // look as they did (the period drew them so).
             for (QWidget* part :
                  {static_cast<QWidget*>(e->frame->menuBar), static_cast<QWidget*>(e->frame->vbar),
                   static_cast<QWidget*>(e->frame->hbar)})
-                if (part)
-                    part->setEnabled(enabled);
+                if (part) {
+                    part->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+                    if (!enabled && part->hasFocus())
+                        part->clearFocus();
+                }
         }
         // Qt takes the focus from a disabled widget; it comes back with the window's.
         if (enabled && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
@@ -225,8 +245,12 @@ class QtHost final : public WindowHost {
     }
 
     void PixelsChanged(HWND hwnd) override {
-        if (Entry* e = Get(hwnd))
-            e->Widget()->update();
+        if (Entry* e = Get(hwnd)) {
+            if (e->client)
+                e->client->PixelsChanged();
+            else
+                e->Widget()->update();
+        }
     }
 
     void ChildrenRestacked(HWND hwnd) override {
@@ -241,14 +265,27 @@ class QtHost final : public WindowHost {
     }
 
     void Wait(int timeoutMs) override {
+        // Outside every Wait no handler of a Qt event is running: the destroyed windows'
+        // widgets can go.
+        if (waiting_ == 0)
+            DeleteBuried();
+        ++waiting_;
         if (timeoutMs == 0) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            return;
+        } else {
+            if (timeoutMs > 0)
+                wake_.start(timeoutMs);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            wake_.stop();
         }
-        if (timeoutMs > 0)
-            wake_.start(timeoutMs);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        wake_.stop();
+        --waiting_;
+    }
+
+    void DeleteBuried() {
+        std::vector<QPointer<QWidget>> buried;
+        buried.swap(buried_);
+        for (QPointer<QWidget>& w : buried)
+            delete w.data(); // a child widget may have gone with its parent already
     }
 
     void OpenMessageBox(int token, HWND owner, const std::string& text, const std::string& caption,
@@ -323,31 +360,6 @@ class QtHost final : public WindowHost {
     POINT CursorPos() override { return lastCursor_; }
     void NoteCursor(QPoint global) { lastCursor_ = ToPOINT(global); }
 
-    void MeasureFrame(FrameWidget* f) {
-        // The desktop's window manager frames the window some time after it is shown, later the
-        // busier the machine is: it is asked until it has, for a few seconds (a window manager
-        // that decorates nothing never does).
-        if (!f->Decorated() || f->framed)
-            return;
-        auto* poll = new QTimer(f);
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, f,
-                         [this, f, poll, deadline = QDeadlineTimer(5000)] {
-                             QWindow* w = f->windowHandle();
-                             const QMargins m = w ? w->frameMargins() : QMargins();
-                             if (m.isNull() && !deadline.hasExpired() && f->isVisible())
-                                 return;
-                             poll->deleteLater();
-                             if (!f->isVisible())
-                                 return;
-                             f->framed = true;
-                             if (!m.isNull())
-                                 frame_ = m;
-                             f->Relayout();
-                         });
-        poll->start();
-    }
-
     struct Entry {
         FrameWidget* frame = nullptr;
         ClientWidget* client = nullptr;  // null for a native control
@@ -374,7 +386,6 @@ class QtHost final : public WindowHost {
     }
     int menuHeight() const { return menuHeight_; }
     int scrollExtent() const { return scrollExtent_; }
-    QMargins frame() const { return frame_; }
 
   private:
     bool IsClassCursor(HCURSOR c) {
@@ -427,15 +438,46 @@ class QtHost final : public WindowHost {
     }
 
     std::unordered_map<HWND, Entry> entries_;
+    // Widgets of destroyed windows, deleted by the next Wait outside every other.
+    std::vector<QPointer<QWidget>> buried_;
+    int waiting_ = 0;
     QTimer wake_;
     int scrollExtent_ = 16;
     int menuHeight_ = 20;
     bool offscreen_ = true;
+    bool desktopFrames_ = false;
     QMargins frame_;
     QPointer<QWidget> grabbed_;
     bool overridden_ = false;
     POINT lastCursor_;
 };
+
+// Whether the X server has a window manager (it names its window in
+// _NET_SUPPORTING_WM_CHECK on the root window, as every desktop's does).
+bool DesktopWindowManagerRuns() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (!screens.rem)
+        return false;
+    static const char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screens.data->root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool found = reply && xcb_get_property_value_length(reply) >= 4;
+    std::free(reply);
+    return found;
+}
 
 QtHost*& HostPointer() {
     static QtHost* host = nullptr;
@@ -446,12 +488,6 @@ QtHost*& HostPointer() {
 
 int ScrollExtent() {
     return HostPointer() ? HostPointer()->scrollExtent() : 16;
-}
-int MenuHeight() {
-    return HostPointer() ? HostPointer()->menuHeight() : 20;
-}
-QMargins AssumedFrameMargins() {
-    return HostPointer() ? HostPointer()->frame() : QMargins();
 }
 void NoteCursor(QPoint global) {
     if (HostPointer())
@@ -482,7 +518,7 @@ QWidget* HostClientWidget(HWND hwnd) {
 QWidget* HostFrameWidget(HWND hwnd) {
     return HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
 }
-QScrollBar* HostScrollBar(HWND hwnd, int bar) {
+QWidget* HostScrollBar(HWND hwnd, int bar) {
     FrameWidget* f = HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
     if (!f)
         return nullptr;
@@ -493,7 +529,7 @@ QScrollBar* HostScrollBar(HWND hwnd, int bar) {
         return f->vbar;
     return nullptr;
 }
-QMenuBar* HostMenuBar(HWND hwnd) {
+QWidget* HostMenuBar(HWND hwnd) {
     FrameWidget* f = HostPointer() ? HostPointer()->FrameOf(hwnd) : nullptr;
-    return f ? f->menuBar : nullptr;
+    return f && GetMenu(hwnd) ? f->menuBar : nullptr;
 }

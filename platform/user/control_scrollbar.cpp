@@ -4,6 +4,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/nonclient.h"
 
 using namespace wm;
 
@@ -65,10 +66,16 @@ LRESULT wm::ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             ScrollCode(hwnd, SB_ENDSCROLL);
         }
         return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         if (w->style & WS_TABSTOP)
             SetFocus(hwnd);
+        RECT screen;
+        GetWindowRect(hwnd, &screen);
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &at);
+        TrackScrollBar(hwnd, SB_CTL, (w->style & SBS_VERT) != 0, screen, at);
         return 0;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
@@ -77,18 +84,9 @@ LRESULT wm::ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         HDC dc = BeginPaint(hwnd, &ps);
         RECT r;
         GetClientRect(hwnd, &r);
-        HBRUSH track = CreateSolidBrush(RGB(0xE0, 0xE0, 0xE0));
-        FillRect(dc, &r, track);
-        DeleteObject(track);
-        const ScrollBarState& s = bar->range;
-        int lo = std::min(s.minPos, s.maxPos), hi = std::max(s.minPos, s.maxPos);
-        int size = r.bottom;
-        int span = std::max(1, r.right - 3 * size);
-        int x = size + (hi > lo ? (s.pos - lo) * span / (hi - lo) : 0);
-        RECT thumb{x, 0, x + size, r.bottom};
-        HBRUSH face = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));
-        FillRect(dc, &thumb, face);
-        DeleteObject(face);
+        const bool vertical = (w->style & SBS_VERT) != 0;
+        DrawScrollBar(dc, bar->range, vertical, 0, 0, vertical ? r.bottom : r.right,
+                      vertical ? r.right : r.bottom);
         EndPaint(hwnd, &ps);
         return 0;
     }

@@ -124,10 +124,8 @@ HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& t, const std::
     if (owner && !(t.style & DS_ABSALIGN))
         ClientToScreen(owner, &origin);
     DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-    HostMetrics m = Metrics();
-    bool framed = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
-    int fl = framed ? m.frameLeft : 0, ft = framed ? m.frameTop : 0;
-    int fr = framed ? m.frameRight : 0, fb = framed ? m.frameBottom : 0;
+    const FrameSides frame = TopLevelFrame(style);
+    const int fl = frame.left, ft = frame.top, fr = frame.right, fb = frame.bottom;
     int cw = ScaleDialogUnits(t.cx, bx, 4), ch = ScaleDialogUnits(t.cy, by, 8);
     HWND dialog =
         CreateWindowEx(0, className.c_str(), t.caption.c_str(), style, origin.x - fl, origin.y - ft,

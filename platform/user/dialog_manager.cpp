@@ -123,15 +123,18 @@ bool DoMnemonic(HWND dialog, int ch) {
             continue;
         UINT code = DlgCode(c);
         if (code & DLGC_STATIC) {
-            // A label moves the focus to the control it names: the next one that takes it.
-            std::size_t at = std::size_t(std::find(all.begin(), all.end(), c) - all.begin());
-            for (std::size_t j = at + 1; j < all.size(); ++j) {
-                UINT next = DlgCode(all[j]);
-                if (!(next & DLGC_STATIC) && IsWindowVisible(all[j]) && IsWindowEnabled(all[j])) {
-                    FocusControl(all[j]);
-                    return true;
-                }
-            }
+            // A label moves the focus to the control it names: the next one that takes it, or,
+            // for a label after all of them (one written beside its control's right end), the
+            // last one before it.
+            const auto takes = [](HWND k) {
+                return !(DlgCode(k) & DLGC_STATIC) && IsWindowVisible(k) && IsWindowEnabled(k);
+            };
+            const auto at = std::find(all.begin(), all.end(), c);
+            if (auto next = std::find_if(at + 1, all.end(), takes); next != all.end())
+                FocusControl(*next);
+            else if (auto before = std::find_if(std::make_reverse_iterator(at), all.rend(), takes);
+                     before != all.rend())
+                FocusControl(*before);
             return true;
         }
         if (IsPushButton(code)) {
@@ -232,15 +235,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     }
     bool quit = false;
     int quitCode = 0;
-    if (s.dialogAnswer && FindDialog(dialog) && !FindDialog(dialog)->ended) {
-        auto answer = s.dialogAnswer; // the answer may open a dialog of its own
-        answer(dialog);
-        PumpDialog(dialog);
-        if (DialogRecord* d = FindDialog(dialog); d && !d->ended) {
-            s.unansweredDialogs.push_back(d->templateName);
-            EndDialog(dialog, IDCANCEL);
-        }
-    }
+    if (s.observer && FindDialog(dialog) && !FindDialog(dialog)->ended)
+        s.observer->ModalDialogShown(dialog);
     for (;;) {
         DialogRecord* d = FindDialog(dialog);
         if (!d || d->ended)
@@ -468,16 +464,6 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 }
 
 // ---- The test seam ----
-
-void SetDialogAnswerForTesting(std::function<void(HWND dialog)> answer) {
-    S().dialogAnswer = std::move(answer);
-}
-
-std::vector<std::string> TakeUnansweredDialogsForTesting() {
-    auto v = std::move(S().unansweredDialogs);
-    S().unansweredDialogs.clear();
-    return v;
-}
 
 void PumpDialogForTesting(HWND dialog) {
     PumpDialog(dialog);

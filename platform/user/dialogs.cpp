@@ -33,14 +33,14 @@ static int DefaultAnswer(UINT type) {
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     State& s = S();
-    State::MessageBoxCall request;
+    MessageBoxCall request;
     request.owner = owner;
     request.text = text ? text : "";
     request.caption = caption ? caption : "Error";
     request.type = type;
-    s.messageBoxCalls.push_back(request);
-    if (s.messageBoxAnswer)
-        return s.messageBoxAnswer(request);
+    if (s.observer)
+        if (const int answer = s.observer->MessageBoxAsked(request); answer != 0)
+            return answer;
     if (!s.host) {
         std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
         return DefaultAnswer(type);
@@ -91,7 +91,8 @@ void HostMessageBoxDone(int token, int answer) {
 }
 
 BOOL MessageBeep(UINT type) {
-    S().beeps.push_back(type);
+    if (S().observer)
+        S().observer->Beeped(type);
     if (S().host)
         S().host->Beep(type);
     return TRUE;

@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "platform/user/headless.h"
+#include "platform/user/nonclient.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
 
-// Draws the window's pixels with their top-left corner at (x, y) of `target`, and its visible
-// children over them, recursively; only pixels inside `clip` (target coordinates) change. Each
-// child is clipped to its parent's client area and pixels. A popup among the children (a dialog
-// made with the window as its parent) is a window of its own, not part of the client area.
-static void DrawComposed(const WindowRecord& w, Framebuffer& target, int x, int y, RECT clip) {
+// A popup among the children (a dialog made with the window as its parent) is a window of its
+// own, not part of the client area.
+void DrawComposed(const WindowRecord& w, Framebuffer& target, int x, int y, RECT clip) {
     const RECT own{x, y, x + w.pixels.width(), y + w.pixels.height()};
     RECT area{};
     if (!IntersectRect(&area, &own, &clip))
@@ -26,8 +25,8 @@ static void DrawComposed(const WindowRecord& w, Framebuffer& target, int x, int 
         return;
     for (HWND c : StackingOf(w)) {
         const WindowRecord* k = Find(c);
-        if (!k || !(k->style & WS_VISIBLE) || !k->isChild())
-            continue;
+        if (!k || !k->isChild() || !(k->style & WS_VISIBLE))
+            continue; // owned windows are windows of their own
         DrawComposed(*k, target, client.left + k->rect.left, client.top + k->rect.top, inside);
     }
 }

@@ -30,3 +30,16 @@ Framebuffer CaptureClientArea(HWND hwnd);
 // The same drawn into `target` (32-bit pixels) with its top-left corner at `at`, changing only
 // the pixels inside `clip`: a host composes its screen so without a copy between.
 void DrawClientArea(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip);
+
+// How CaptureWindow draws a top-level window.
+struct WindowCaptureOptions {
+    bool frame = false;    // with the frame and caption the window manager draws where no
+                           // desktop frames the window
+    bool owned = false;    // with the visible windows it owns over it (dialogs, message boxes),
+                           // framed when the window is
+    int openMenuItem = -1; // the menu bar's title shown open (its position in the menu)
+};
+// The whole top-level window as the window manager draws it where no desktop draws for it: the
+// frame and caption (with `frame`), the menu bar (wrapped onto as many lines as the width needs),
+// the client area with its child windows, and the window's own scroll bars.
+Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options);

@@ -246,6 +246,19 @@ void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags) {
     QueueInput(target, message, keyFlags, MAKELPARAM(WORD(p.x), WORD(p.y)), screen);
 }
 
+void HostNonClientMouse(HWND hwnd, UINT message, int hitTest, POINT screen) {
+    State& s = S();
+    s.altAlone = false;
+    if (message == WM_NCMOUSEMOVE || s.capture) {
+        HostNonClientMouseMove(hwnd, hitTest, screen);
+        return;
+    }
+    s.cursorPos = screen;
+    if (Find(hwnd))
+        QueueInput(hwnd, message, WPARAM(hitTest), MAKELPARAM(WORD(screen.x), WORD(screen.y)),
+                   screen);
+}
+
 void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen) {
     State& s = S();
     s.cursorPos = screen;
@@ -268,6 +281,10 @@ void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
     vk &= 0xFF;
     bool wasDown = Down(vk);
     (void)autoRepeat; // a repeat is one more key-down with the previous-state bit set
+    if (down && vk == VK_MENU)
+        s.altAlone = s.altAlone || !wasDown;
+    else if (down)
+        s.altAlone = false;
     SetKeyDown(vk, down);
     if (character >= 0 && down)
         s.keyCharacter[vk | (ModifiersIn(s.keyState) << 8)] = character;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/nonclient.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
@@ -262,9 +263,43 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSKEYDOWN:
-        // Alt+F4 closes the top-level window.
+        // Alt+F4 closes the top-level window; F10 selects its menu bar.
         if (wParam == WPARAM(VK_F4) && (lParam & (1 << 29)))
             PostMessage(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == WPARAM(VK_F10) && !(lParam & (1 << 29)) && WindowManagerMenus())
+            TrackMenuBar(hwnd, 0, false, false);
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt pressed and let go with no other key between selects the menu bar.
+        if (wParam == WPARAM(VK_MENU) && S().altAlone && WindowManagerMenus()) {
+            S().altAlone = false;
+            TrackMenuBar(hwnd, 0, false, false);
+        }
+        return 0;
+    case WM_SYSCHAR: {
+        // Alt and a title's letter opens its popup; a letter of no title beeps.
+        int title = -1;
+        if (!WindowManagerMenus() || !GetMenu(TopLevelOf(hwnd)))
+            return 0;
+        if (MenuMnemonicTitle(hwnd, int(wParam), &title))
+            TrackMenuBar(hwnd, title, true, false);
+        else if (wParam != WPARAM(' '))
+            MessageBeep(0);
+        return 0;
+    }
+    case WM_NCLBUTTONDOWN:
+        if ((wParam == WPARAM(HTVSCROLL) || wParam == WPARAM(HTHSCROLL)) && WindowManagerMenus()) {
+            const POINT at{short(LOWORD(DWORD(lParam))), short(HIWORD(DWORD(lParam)))};
+            const int bar = wParam == WPARAM(HTVSCROLL) ? SB_VERT : SB_HORZ;
+            TrackScrollBar(hwnd, bar, bar == SB_VERT, OwnScrollBarRect(hwnd, bar), at);
+            return 0;
+        }
+        if (wParam == WPARAM(HTMENU) && WindowManagerMenus()) {
+            const POINT at{short(LOWORD(DWORD(lParam))), short(HIWORD(DWORD(lParam)))};
+            const int title = MenuTitleAt(TopLevelOf(hwnd), at);
+            if (title >= 0)
+                TrackMenuBar(hwnd, title, true, true);
+        }
         return 0;
     case WM_SETTEXT: {
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";

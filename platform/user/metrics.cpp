@@ -24,6 +24,15 @@ void SetDisplaySize(int width, int height) {
 
 int GetSystemMetrics(int index) {
     HostMetrics m = Metrics();
+    if (m.desktopFrames) {
+        // A sizing frame's measures are the window manager's own (the desktop's frame lies
+        // around the client area).
+        const FrameSides f = TopLevelFrame(WS_OVERLAPPEDWINDOW);
+        m.frameLeft = f.left;
+        m.frameTop = f.top;
+        m.frameRight = f.right;
+        m.frameBottom = f.bottom;
+    }
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/nonclient.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
@@ -27,21 +28,31 @@ void ComputeNonClient(WindowRecord& w) {
         w.clientX = w.ncLeft;
         w.clientY = w.ncTop;
     } else {
-        // The host frames a window with a caption or a sizing border; others are bare.
-        bool decorated = (w.style & WS_CAPTION) == WS_CAPTION || (w.style & WS_THICKFRAME);
-        if (decorated) {
-            w.ncLeft = m.frameLeft;
-            w.ncTop = m.frameTop;
-            w.ncRight = m.frameRight;
-            w.ncBottom = m.frameBottom;
-        }
+        const FrameSides f = TopLevelFrame(w.style);
+        w.ncLeft = f.left;
+        w.ncTop = f.top;
+        w.ncRight = f.right;
+        w.ncBottom = f.bottom;
+        // A bar the window manager draws itself takes as many lines as its titles need.
         if (w.menu != nullptr)
-            w.ncTop += m.menuHeight;
+            w.ncTop += m.windowManagerDrawsMenus
+                           ? MenuBarHeight(w, w.rect.right - w.rect.left - f.left - f.right)
+                           : m.menuHeight;
     }
     if (w.style & WS_VSCROLL)
         w.ncRight += m.scrollExtent;
     if (w.style & WS_HSCROLL)
         w.ncBottom += m.scrollExtent;
+}
+
+FrameSides TopLevelFrame(DWORD style) {
+    // A window with a caption or a sizing border is framed; others are bare.
+    if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME))
+        return FrameSides{};
+    const HostMetrics m = Metrics();
+    if (m.desktopFrames)
+        return OwnFrame(style);
+    return FrameSides{m.frameLeft, m.frameTop, m.frameRight, m.frameBottom};
 }
 
 void ResizePixels(WindowRecord& w) {
@@ -318,6 +329,14 @@ void HostWindowPlaced(HWND hwnd, RECT window, RECT client) {
     w->ncTop = client.top - window.top;
     w->ncRight = window.right - client.right;
     w->ncBottom = window.bottom - client.bottom;
+    // A bar of the window manager's may take another number of lines at the new width: the
+    // client area gives way, and the host lays the window out again.
+    bool relayout = false;
+    if (w->menu && Metrics().windowManagerDrawsMenus) {
+        const int top = w->ncTop;
+        ComputeNonClient(*w);
+        relayout = w->ncTop != top;
+    }
     bool sized = w->clientWidth() != oldW || w->clientHeight() != oldH;
     bool moved = old.left != window.left || old.top != window.top;
     if (sized) {
@@ -325,4 +344,6 @@ void HostWindowPlaced(HWND hwnd, RECT window, RECT client) {
         InvalidateAfterResize(*w, oldW, oldH);
     }
     SendSizeAndMove(*w, sized, moved);
+    if (relayout && S().host && Find(hwnd))
+        S().host->GeometryChanged(hwnd);
 }

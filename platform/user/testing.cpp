@@ -1,11 +1,50 @@
 // The test seams: message-box answers, recorded beeps, key states, and starting over.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "platform/user/user_testing.h"
 #include "platform/user/wm_state.h"
 
 using namespace wm;
+
+namespace {
+
+// What the seams record and answer, installed by the first seam a test uses; a program never
+// has one.
+struct Recorder final : Observer {
+    std::function<int(const MessageBoxRequest&)> messageBoxAnswer;
+    std::vector<MessageBoxRequest> messageBoxes;
+    std::vector<UINT> beeps;
+    std::function<void(HWND)> dialogAnswer;
+    std::vector<std::string> unansweredDialogs;
+
+    int MessageBoxAsked(const MessageBoxCall& call) override {
+        const MessageBoxRequest request{call.owner, call.text, call.caption, call.type};
+        messageBoxes.push_back(request);
+        return messageBoxAnswer ? messageBoxAnswer(request) : 0;
+    }
+    void Beeped(UINT type) override { beeps.push_back(type); }
+    void ModalDialogShown(HWND dialog) override {
+        if (!dialogAnswer)
+            return;
+        auto answer = dialogAnswer; // the answer may open a dialog of its own
+        answer(dialog);
+        PumpDialog(dialog);
+        if (DialogRecord* d = FindDialog(dialog); d && !d->ended) {
+            unansweredDialogs.push_back(d->templateName);
+            EndDialog(dialog, IDCANCEL);
+        }
+    }
+};
+
+Recorder& Recording() {
+    static Recorder recorder;
+    S().observer = &recorder;
+    return recorder;
+}
+
+} // namespace
 
 void ResetWindowManagerForTesting() {
     State& s = S();
@@ -30,38 +69,31 @@ void ResetWindowManagerForTesting() {
     if (s.cursor && s.host)
         s.host->CursorChanged(nullptr);
     s.cursor = nullptr;
-    s.messageBoxAnswer = nullptr;
-    s.messageBoxCalls.clear();
     s.messageBoxAnswers.clear();
-    s.beeps.clear();
     s.defaultPlacements = 0;
     s.dialogs.clear();
-    s.dialogAnswer = nullptr;
-    s.unansweredDialogs.clear();
+    Recorder& r = Recording();
+    r = Recorder{};
 }
 
 void SetMessageBoxAnswerForTesting(std::function<int(const MessageBoxRequest&)> answer) {
-    if (!answer) {
-        S().messageBoxAnswer = nullptr;
-        return;
-    }
-    S().messageBoxAnswer = [answer = std::move(answer)](const State::MessageBoxCall& call) {
-        return answer(MessageBoxRequest{call.owner, call.text, call.caption, call.type});
-    };
+    Recording().messageBoxAnswer = std::move(answer);
 }
 
 std::vector<MessageBoxRequest> TakeMessageBoxRequestsForTesting() {
-    std::vector<MessageBoxRequest> requests;
-    for (const State::MessageBoxCall& call : S().messageBoxCalls)
-        requests.push_back(MessageBoxRequest{call.owner, call.text, call.caption, call.type});
-    S().messageBoxCalls.clear();
-    return requests;
+    return std::exchange(Recording().messageBoxes, {});
 }
 
 std::vector<UINT> TakeBeepsForTesting() {
-    auto v = std::move(S().beeps);
-    S().beeps.clear();
-    return v;
+    return std::exchange(Recording().beeps, {});
+}
+
+void SetDialogAnswerForTesting(std::function<void(HWND dialog)> answer) {
+    Recording().dialogAnswer = std::move(answer);
+}
+
+std::vector<std::string> TakeUnansweredDialogsForTesting() {
+    return std::exchange(Recording().unansweredDialogs, {});
 }
 
 void SetKeyStateForTesting(int vk, bool down) {

@@ -1,6 +1,10 @@
 // Seams for tests: message-box answers, recorded beeps, key states, and starting over. Only tests
 // (and benchmarks) include this; the build gives it to them alone. What headless programs use as
 // well (display size, running the queue, reading pixels) is in headless.h.
+//
+// The first of these calls (ResetWindowManagerForTesting among them) puts a recorder under the
+// window manager; from then on it keeps the message boxes and beeps asked for and answers
+// dialogs and message boxes as set. A program has none, and keeps nothing of them.
 #pragma once
 
 #include <functional>

@@ -22,6 +22,13 @@ struct HostMetrics {
     int scrollExtent = 16; // width of a vertical, height of a horizontal scroll bar
     int doubleClickWidth = 4;
     int doubleClickHeight = 4;
+    // A desktop's window manager frames the top-level windows. The window manager then keeps
+    // its own frames' measures for them (the client area a window's outer size leaves is the
+    // same on every desktop) and the desktop's frame lies around the client area.
+    bool desktopFrames = false;
+    // The window manager draws the menu bars itself (wrapping onto more lines in a narrow
+    // window) and runs the menus; the host shows the bar's pixels (HostMenuBarPixels).
+    bool windowManagerDrawsMenus = false;
 };
 
 class WindowHost {
@@ -68,6 +75,17 @@ WindowHost* GetWindowHost();
 void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags);
 // The mouse over a window's frame, menu bar or scroll bars (HT* code).
 void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen);
+// A button of the mouse went down or up (WM_NCLBUTTONDOWN, ...) or the mouse moved
+// (WM_NCMOUSEMOVE) over a window's frame, menu bar or scroll bars (HT* code).
+void HostNonClientMouse(HWND hwnd, UINT message, int hitTest, POINT screen);
+// The pixels of a window's menu bar as the window manager draws it (the title of a menu in use
+// white on navy), as wide as the frame's inside; its height is the frame's bar's.
+Framebuffer HostMenuBarPixels(HWND hwnd);
+// The height the window's frame gives its menu bar (0 without one).
+int HostMenuBarHeight(HWND hwnd);
+// The pixels of a window's own scroll bar (SB_VERT or SB_HORZ) as the window manager draws it;
+// the mouse over it goes to HostNonClientMouse with HTVSCROLL or HTHSCROLL.
+Framebuffer HostScrollBarPixels(HWND hwnd, int bar);
 // A key went down or up over `hwnd`'s top-level window. `character` is the character code the
 // key produces with the modifiers held (-1: none). The window manager queues WM_KEYDOWN or
 // WM_SYSKEYDOWN (Alt held, or F10) for the focus window.

@@ -31,6 +31,10 @@ HostMetrics Metrics() {
     return m;
 }
 
+bool WindowManagerMenus() {
+    return !S().host || Metrics().windowManagerDrawsMenus;
+}
+
 DWORD Now() {
     using namespace std::chrono;
     static const auto start = steady_clock::now();

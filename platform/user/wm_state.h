@@ -167,7 +167,8 @@ struct State {
     short syncKeyState[256] = {};    // as of the input message last taken (GetKeyState)
     std::map<int, int> keyCharacter; // (vk | modifiers << 8) -> character the host reported
     HCURSOR cursor = nullptr;
-    POINT cursorPos; // the last mouse position the host reported, screen pixels
+    POINT cursorPos;       // the last mouse position the host reported, screen pixels
+    bool altAlone = false; // Alt went down and nothing else since (its release selects the bar)
     std::function<bool(MSG&)> pendingFilter;
     int cursorShowCount = 0;
 
@@ -176,24 +177,30 @@ struct State {
     int displayHeight = 0;
     int defaultPlacements = 0;
 
-    // A message box as the program asked for it, recorded for the test seam; the seam's answer
-    // replaces the box when set.
-    struct MessageBoxCall {
-        HWND owner = nullptr;
-        std::string text; // Windows character set
-        std::string caption;
-        UINT type = 0;
-    };
-    std::function<int(const MessageBoxCall&)> messageBoxAnswer;
-    std::vector<MessageBoxCall> messageBoxCalls;
     std::map<int, int> messageBoxAnswers; // token -> answer, once the host reports it
     int nextMessageBoxToken = 1;
-    std::vector<UINT> beeps;
 
     std::map<WORD, DialogRecord> dialogs;
-    // The test seam that answers a modal dialog instead of a person.
-    std::function<void(HWND)> dialogAnswer;
-    std::vector<std::string> unansweredDialogs;
+    // Who watches the window manager: a test's recorder (user_testing.h); null in a program.
+    struct Observer* observer = nullptr;
+};
+
+// A message box as the program asked for it.
+struct MessageBoxCall {
+    HWND owner = nullptr;
+    std::string text; // Windows character set
+    std::string caption;
+    UINT type = 0;
+};
+
+// What a watcher of the window manager hears. Only the test seams install one.
+struct Observer {
+    virtual ~Observer() = default;
+    // A message box is asked for; an answer (IDOK, ...) replaces the box, 0 shows it.
+    virtual int MessageBoxAsked(const MessageBoxCall& call) = 0;
+    virtual void Beeped(UINT type) = 0;
+    // A modal dialog shows, before its loop runs (it may end it).
+    virtual void ModalDialogShown(HWND dialog) = 0;
 };
 
 State& S();
@@ -205,6 +212,8 @@ inline WORD WordOf(HWND h) {
     return WORD(reinterpret_cast<std::uintptr_t>(h));
 }
 HostMetrics Metrics();
+// Whether the window manager runs the menus itself (a host that leaves them to it, or none).
+bool WindowManagerMenus();
 // Sets the key's state as if it went down or up (GetAsyncKeyState answers it at once).
 void SetKeyDown(int vk, bool down);
 DWORD Now();
@@ -235,6 +244,19 @@ bool CommandGrayed(HWND hwnd, UINT id);
 ClassRecord* FindClass(LPCSTR name);
 // The non-client parts of a window of its style, as the host lays them out.
 void ComputeNonClient(WindowRecord& w);
+// The frame and caption around a top-level window of `style` (no menu bar, no scroll bars):
+// the window manager's own where a desktop frames the windows, else what the host draws.
+struct FrameSides {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+FrameSides TopLevelFrame(DWORD style);
+// The window manager's own frame and caption around a window of `style`.
+FrameSides OwnFrame(DWORD style);
+// The window manager's own frames: the caption bar with the line under it, a sizing border
+// and a dialog's frame.
+constexpr int kCaptionHeight = 18;
+constexpr int kSizingBorder = 4;
+constexpr int kDialogFrame = 4;
 void ResizePixels(WindowRecord& w); // after the size changed
 // Sends WM_SIZE and WM_MOVE for what changed.
 void SendSizeAndMove(WindowRecord& w, bool sized, bool moved);

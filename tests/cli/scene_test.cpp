@@ -145,6 +145,95 @@ TEST(NoxskyRender, WithWindowTheButtonBarLiesOverTheTopOfTheSameMap) {
     std::remove(windowPath.c_str());
 }
 
+// --outer is the whole window as the window manager draws it: the menu bar (white, a black line
+// under it) over the client area of --window, the scroll bars at its right and bottom; --frame
+// puts the frame and caption around that; --open-menu shows a title open, white on navy, with
+// its popup; a narrow window's bar wraps onto a second line.
+TEST(NoxskyRender, TheWholeWindowHasTheMenuBarAndScrollBarsAroundTheClientArea) {
+    const std::string stem = testing::TempDir() + "noxsky_render_outer_" + std::to_string(getpid());
+    const std::string windowPath = stem + "_window.png", outerPath = stem + "_outer.png",
+                      framePath = stem + "_frame.png", narrowPath = stem + "_narrow.png";
+    const std::string state = "render --size 320x200 --layers all " + std::string(kFixedInstant);
+    ASSERT_EQ(Noxsky(Words(state, {"--window", "--output", windowPath})).Status, 0);
+    ProgramRun run = Noxsky(Words(state, {"--outer", "--output", outerPath}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QImage client(QString::fromStdString(windowPath)),
+        outer(QString::fromStdString(outerPath));
+    const int bar = 16; // the scroll bars' thickness
+    ASSERT_EQ(outer.width(), 320 + bar);
+    const int menu = outer.height() - 200 - bar;
+    ASSERT_GT(menu, 10);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(outer.pixel(x, menu + y), client.pixel(x, y)) << x << ", " << y;
+    EXPECT_EQ(outer.pixel(319, 1) & 0xFFFFFF, 0xFFFFFFu);              // the bar's face
+    EXPECT_EQ(outer.pixel(100, menu - 1) & 0xFFFFFF, 0u);              // the line under it
+    EXPECT_EQ(outer.pixel(320, menu) & 0xFFFFFF, 0u);                  // the vertical bar's outline
+    EXPECT_EQ(outer.pixel(320 + 8, menu + 100) & 0xFFFFFF, 0xC0C0C0u); // its trough
+    EXPECT_EQ(outer.pixel(320 + 8, menu + 200 + 8) & 0xFFFFFF, 0xC0C0C0u); // the corner
+
+    run = Noxsky(Words(state, {"--frame", "--open-menu", "file", "--output", framePath}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QImage framed(QString::fromStdString(framePath));
+    const int side = (framed.width() - outer.width()) / 2;
+    EXPECT_GT(side, 0);
+    const int top = framed.height() - outer.height() - side;
+    EXPECT_EQ(framed.pixel(0, 0) & 0xFFFFFF, 0u);                                     // the outline
+    EXPECT_EQ(framed.pixel(framed.width() / 2 + 80, side + 2) & 0xFFFFFF, 0x000080u); // caption
+    // The open title, white on navy, and its popup's white face below it.
+    EXPECT_EQ(framed.pixel(side + 2, top + 2) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(framed.pixel(side + 3, top + menu + 3) & 0xFFFFFF, 0x000080u) << "its first item";
+    // The caption, the bar and the popup's first items are in the sixteen colours.
+    const auto drawn = [&](int x, int y) {
+        return y < top + menu || (x > side && x < side + 60 && y < top + menu + 30);
+    };
+    for (int y = 0; y < framed.height(); ++y)
+        for (int x = 0; x < framed.width(); ++x) {
+            if (!drawn(x, y))
+                continue;
+            const QRgb c = framed.pixel(x, y) & 0xFFFFFF;
+            ASSERT_TRUE((qRed(c) % 128 == 0 || qRed(c) == 255 || qRed(c) == 192) &&
+                        (qGreen(c) % 128 == 0 || qGreen(c) == 255 || qGreen(c) == 192) &&
+                        (qBlue(c) % 128 == 0 || qBlue(c) == 255 || qBlue(c) == 192))
+                << std::hex << c << " at " << std::dec << x << ", " << y;
+        }
+
+    // The bar of a window too narrow for its titles takes two lines.
+    run = Noxsky(Words("render --size 160x120 --outer --output " + narrowPath));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QImage narrow(QString::fromStdString(narrowPath));
+    EXPECT_EQ(narrow.height() - 120 - bar, 2 * menu);
+
+    // A dialog open over the window: the Show dialog's grey face where the map was.
+    const std::string dialogPath = stem + "_dialog.png";
+    run = Noxsky(Words(state, {"--outer", "--open-dialog", "show", "--output", dialogPath}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const QImage dialog(QString::fromStdString(dialogPath));
+    ASSERT_EQ(dialog.size(), outer.size());
+    int face = 0, same = 0;
+    for (int y = 0; y < dialog.height(); ++y)
+        for (int x = 0; x < dialog.width(); ++x) {
+            face += (dialog.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0u &&
+                    (outer.pixel(x, y) & 0xFFFFFF) != 0xC0C0C0u;
+            same += dialog.pixel(x, y) == outer.pixel(x, y);
+        }
+    EXPECT_GT(face, 5000) << "the dialog's face";
+    EXPECT_GT(same, dialog.width() * dialog.height() / 2) << "the window around it";
+    std::remove(dialogPath.c_str());
+    run = Noxsky(Words(state, {"--outer", "--open-dialog", "colours", "--output", outerPath}));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("--open-dialog wants location, show,"), std::string::npos) << run.Err;
+
+    run = Noxsky(Words(state, {"--outer", "--open-menu", "Edit", "--output", outerPath}));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("the menu bar has no title 'Edit'"), std::string::npos) << run.Err;
+    run = Noxsky(Words(state, {"--open-menu", "File", "--output", outerPath}));
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("--open-menu needs --outer or --frame"), std::string::npos) << run.Err;
+    for (const std::string& path : {windowPath, outerPath, framePath, narrowPath})
+        std::remove(path.c_str());
+}
+
 TEST(NoxskyScene, TheSmallestFieldStillHasAFiniteScale) {
     // 1e-30 degrees is the smallest field; on the widest display its scale is still a float.
     const ordered_json scene = Scene("--view 13,55,1e-30 --screen-width 32767 --layers all");

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
 #include <unistd.h>
 
 #include <QTest>
@@ -99,6 +102,20 @@ TEST_F(HelpViewerTest, OpensTheIndexBesideItsOwner) {
     GetWindowText(viewer, title, sizeof title);
     EXPECT_STREQ(title, "Help: Index");
     EXPECT_TRUE(TakeMessageBoxRequestsForTesting().empty());
+    // Its page, links and buttons are drawn in the sixteen colours of the screen.
+    {
+        const std::set<std::uint32_t> vga = {
+            0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+            0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        const Framebuffer shown = CaptureClientArea(viewer);
+        std::set<std::uint32_t> beyond;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!vga.count(shown.pixel(x, y)))
+                    beyond.insert(shown.pixel(x, y));
+        EXPECT_TRUE(beyond.empty())
+            << beyond.size() << " colours beyond the sixteen, one " << std::hex << *beyond.begin();
+    }
 
     // Asking again brings the same window back to the index.
     Key(viewer, VK_TAB);

@@ -7,13 +7,9 @@
 #include <set>
 
 #include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +20,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource_table.h"
 #include "platform/user/resource_text.h"
+#include "platform/user/window_host.h"
 #include "tests/platform/wm_recorder.h"
 #include "tests/support/vga_colours.h"
 
@@ -109,48 +106,66 @@ class Host : public ::testing::Test {
     }
 };
 
-TEST_F(Host, ScrollBarActionsGiveTheCodesAndTheThumbWaitsForTheWindow) {
+// The window's own scroll bars are the window manager's: the host shows its pixels and hands
+// it the mouse. A click on an arrow scrolls a line, beside the thumb a page, each use ending with
+// SB_ENDSCROLL; the thumb stays until the window moves it.
+TEST_F(Host, ScrollBarClicksGiveTheCodesAndTheThumbWaitsForTheWindow) {
     HWND h = MakeMain();
     SetScrollRange(h, SB_VERT, -89, 89, FALSE);
     SetScrollPos(h, SB_VERT, -55, FALSE);
-    QScrollBar* bar = HostScrollBar(h, SB_VERT);
+    QWidget* bar = HostScrollBar(h, SB_VERT);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->minimum(), -89);
-    EXPECT_EQ(bar->value(), -55);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(bar->width(), GetSystemMetrics(SM_CXVSCROLL));
+    const auto same = [&] {
+        Pump();
+        const QImage shown = bar->grab().toImage();
+        const Framebuffer drawn = HostScrollBarPixels(h, SB_VERT);
+        int differing = shown.width() == drawn.width() ? 0 : -1;
+        for (int y = 0; differing >= 0 && y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
+        return differing;
+    };
+    EXPECT_EQ(same(), 0);
+    const QImage before = bar->grab().toImage();
+    EXPECT_TRUE(ColoursBeyondVga(before).empty());
+    QWindow* win = bar->window()->windowHandle();
+    const int length = bar->height();
+    const int thumb = 16 + (length - 48) * 34 / 178; // where -55 of -89..89 puts it
+    for (int y : {length - 8, 8, length - 20, thumb - 4}) {
+        const QPoint at = bar->mapTo(bar->window(), QPoint(8, y));
+        QTimer::singleShot(20, [&, at] { QTest::mouseRelease(win, Qt::LeftButton, {}, at); });
+        QTest::mousePress(win, Qt::LeftButton, {}, at);
+        Pump();
+    }
     EXPECT_EQ(Codes(WM_VSCROLL),
-              (std::vector<WPARAM>{SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP}));
-    EXPECT_EQ(bar->value(), -55); // nobody moved it
+              (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN,
+                                   SB_ENDSCROLL, SB_PAGEUP, SB_ENDSCROLL}));
+    EXPECT_EQ(bar->grab().toImage(), before) << "nobody moved it";
     SetScrollPos(h, SB_VERT, 10, TRUE);
-    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(same(), 0);
+    EXPECT_NE(bar->grab().toImage(), before);
 }
 
 TEST_F(Host, DraggingTheThumbTracksThenReportsTheReleasePositionAndTheEnd) {
     HWND h = MakeMain();
     SetScrollRange(h, SB_HORZ, 0, 360, FALSE);
     SetScrollPos(h, SB_HORZ, 165, FALSE);
-    QScrollBar* bar = HostScrollBar(h, SB_HORZ);
+    QWidget* bar = HostScrollBar(h, SB_HORZ);
     ASSERT_NE(bar, nullptr);
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = Qt::Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    QRect thumb =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    Pump();
+    const QImage before = bar->grab().toImage();
+    const int thumb = 16 + (bar->width() - 48) * 165 / 360;
     QWindow* win = bar->window()->windowHandle();
-    QPoint start = bar->mapTo(bar->window(), thumb.center());
+    const QPoint start = bar->mapTo(bar->window(), QPoint(thumb + 8, 8));
+    QTimer::singleShot(20, [&] {
+        QTest::mouseMove(win, start + QPoint(40, 0));
+        QApplication::processEvents();
+        QTest::mouseMove(win, start + QPoint(80, 0));
+        QApplication::processEvents();
+        QTest::mouseRelease(win, Qt::LeftButton, {}, start + QPoint(80, 0));
+    });
     QTest::mousePress(win, Qt::LeftButton, {}, start);
-    QTest::mouseMove(win, start + QPoint(40, 0));
-    QTest::mouseMove(win, start + QPoint(80, 0));
-    QTest::mouseRelease(win, Qt::LeftButton, {}, start + QPoint(80, 0));
     Pump();
     auto got = Recorder::Get().Of(WM_HSCROLL);
     ASSERT_GE(got.size(), 3u);
@@ -160,8 +175,8 @@ TEST_F(Host, DraggingTheThumbTracksThenReportsTheReleasePositionAndTheEnd) {
     int released = std::int16_t(LOWORD(DWORD(got[got.size() - 2].lParam)));
     EXPECT_GT(released, 165);
     EXPECT_EQ(released, std::int16_t(LOWORD(DWORD(got[got.size() - 3].lParam))));
-    // The window did not take the new position, so the thumb went back.
-    EXPECT_EQ(bar->value(), 165);
+    // The window did not take the new position, so the thumb stays where it was.
+    EXPECT_EQ(bar->grab().toImage(), before);
 }
 
 TEST_F(Host, RealKeysReachTheWindowAndItsAccelerators) {
@@ -355,52 +370,91 @@ TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
     }
 }
 
-TEST_F(Host, TheMenuBarIsQtsWithTheHelpPopupAtTheRightAndTheWindowsCheckMarks) {
+// The menu bar is the window manager's: the host shows its pixels and hands it the keys and the
+// mouse, and the window manager runs the menu (its popups are windows of its own). Alt+O opens
+// Options after WM_INITMENU and WM_INITMENUPOPUP, Down skips the separator, Enter chooses; a
+// click on a title opens its popup and a click on an item chooses it; Escape twice leaves.
+TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
     HWND h = MakeMain();
-    QMenuBar* bar = HostMenuBar(h);
+    QWidget* bar = HostMenuBar(h);
     ASSERT_NE(bar, nullptr);
-    QStringList titles;
-    for (QAction* a : bar->actions())
-        titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Options"}));
-    auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-    ASSERT_NE(right, nullptr);
-    ASSERT_EQ(right->actions().size(), 1);
-    EXPECT_EQ(right->actions()[0]->text(), "&Help");
-    QAction* show = nullptr;
-    QAction* cursor = nullptr;
-    for (QAction* a : bar->actions()[1]->menu()->actions()) {
-        if (a->text() == "&Show ...\tCtrl+S")
-            show = a;
-        if (a->text().startsWith("&Cursor"))
-            cursor = a;
-    }
-    ASSERT_NE(show, nullptr);
-    ASSERT_NE(cursor, nullptr);
-    EXPECT_TRUE(show->shortcut().isEmpty()); // the shortcut is only text; keys go to the window
-    show->trigger();
-    Pump();
-    auto commands = Recorder::Get().Of(WM_COMMAND);
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].wParam, 105u);
-    CheckMenuItem(GetMenu(h), 115, MF_BYCOMMAND | MF_CHECKED);
-    EXPECT_TRUE(cursor->isChecked());
-    cursor->trigger(); // Qt would toggle it; the window decides
-    EXPECT_TRUE(cursor->isChecked());
-    CheckMenuItem(GetMenu(h), 115, MF_BYCOMMAND | MF_UNCHECKED);
-    EXPECT_FALSE(cursor->isChecked());
-    // Before a popup opens its window hears of it and may change the items.
+    EXPECT_EQ(bar->height(), GetSystemMetrics(SM_CYMENU));
+    RECT c;
+    GetClientRect(h, &c);
+    EXPECT_EQ(bar->width(), c.right + GetSystemMetrics(SM_CXVSCROLL));
+    const QImage shown = bar->grab().toImage();
+    const Framebuffer drawn = HostMenuBarPixels(h);
+    ASSERT_EQ(shown.width(), drawn.width());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(ColoursBeyondVga(shown).empty());
+
+    QWindow* window = HostFrameWidget(h)->windowHandle();
     Recorder::Get().handler = [](HWND w, UINT m, WPARAM, LPARAM, LRESULT&) {
         if (m == WM_INITMENUPOPUP)
             CheckMenuItem(GetMenu(w), 115, MF_BYCOMMAND | MF_CHECKED);
         return false;
     };
-    emit bar->actions()[1]->menu()->aboutToShow();
+    std::vector<std::string> popups;
+    const auto popupShown = [&popups] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+                popups.push_back(std::to_string(w->width()) + "x" + std::to_string(w->height()));
+    };
+    QTimer::singleShot(30, [&] {
+        popupShown();
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    QTest::keyClick(window, Qt::Key_O, Qt::AltModifier);
+    Pump();
+    ASSERT_EQ(popups.size(), 1u) << "one popup while the menu is in use";
     auto init = Recorder::Get().Of(WM_INITMENUPOPUP);
     ASSERT_EQ(init.size(), 1u);
     EXPECT_EQ(reinterpret_cast<HMENU>(init[0].wParam), GetSubMenu(GetMenu(h), 1));
     EXPECT_EQ(LOWORD(DWORD(init[0].lParam)), 1);
-    EXPECT_TRUE(cursor->isChecked());
+    EXPECT_EQ(Recorder::Get().Of(WM_INITMENU).size(), 1u);
+    auto commands = Recorder::Get().Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 115u);
+
+    // A click on File's title opens its popup under it; a click on its item chooses it.
+    Recorder::Get().Clear();
+    popups.clear();
+    QPoint item;
+    QTimer::singleShot(30, [&] {
+        popupShown();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+                item = w->mapToGlobal(QPoint(20, 8));
+        QWidget* under = QApplication::widgetAt(item);
+        if (under)
+            QTest::mouseClick(under->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              under->window()->mapFromGlobal(item));
+    });
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(12, bar->height() / 2));
+    Pump();
+    ASSERT_EQ(popups.size(), 1u);
+    commands = Recorder::Get().Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, 24340u);
+
+    // Escape closes the popup and a second one leaves the menu: nothing is chosen, and the
+    // keys go to the window again.
+    Recorder::Get().Clear();
+    QTimer::singleShot(30, [&] {
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QTest::keyClick(window, Qt::Key_H, Qt::AltModifier);
+    Pump();
+    EXPECT_TRUE(Recorder::Get().Of(WM_COMMAND).empty());
+    QTest::keyClick(window, Qt::Key_Right);
+    Pump();
+    EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
 }
 
 TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
@@ -425,6 +479,36 @@ TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
     QImage shown = client->grab().toImage();
     EXPECT_EQ(shown.pixel(7, 9) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(shown.pixel(8, 9) & 0xFFFFFF, 0x000000u);
+
+    // The host shows only what changed: after each change the widget is the framebuffer, pixel
+    // for pixel (a pixel in a far tile, the first pixel put back, a whole fill in a colour the
+    // table did not have, a last pixel at the far corner).
+    const auto same = [&] {
+        Pump();
+        const QImage now = client->grab().toImage();
+        const Framebuffer* fb = HostWindowPixels(h);
+        int differing = 0;
+        for (int y = 0; y < fb->height(); ++y)
+            for (int x = 0; x < fb->width(); ++x)
+                differing += (now.pixel(x, y) & 0xFFFFFF) != fb->pixel(x, y);
+        return differing;
+    };
+    const std::function<void(HDC)> changes[] = {
+        [](HDC d) { SetPixel(d, 300, 200, RGB(0, 0, 255)); },
+        [](HDC d) { SetPixel(d, 7, 9, RGB(0, 0, 0)); },
+        [&](HDC d) {
+            HBRUSH teal = CreateSolidBrush(RGB(0, 128, 128));
+            FillRect(d, &c, teal);
+            DeleteObject(teal);
+        },
+        [&](HDC d) { SetPixel(d, c.right - 1, c.bottom - 1, RGB(255, 255, 0)); },
+    };
+    for (const auto& change : changes) {
+        HDC d = GetDC(h);
+        change(d);
+        ReleaseDC(h, d);
+        EXPECT_EQ(same(), 0);
+    }
 }
 
 TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/window_host.h"
 
 #include "scene/cursor_line.h"
 #include "scene/projection.h"
@@ -91,6 +92,23 @@ TEST_F(CursorWindowTest, SwitchesOnEmptyAtItsCreationPlaceAndOffAgain) {
     EXPECT_EQ(Cursor(), nullptr);
     EXPECT_FALSE(IsWindow(h));
     EXPECT_FALSE(Checked());
+}
+
+// A desktop's close button asks the window to close: the command goes off with it, and the
+// next Ctrl+C makes a new window.
+TEST_F(CursorWindowTest, ClosedFromOutsideItSwitchesOffAndOnAgain) {
+    Toggle();
+    ASSERT_NE(Cursor(), nullptr);
+    const HWND h = Cursor()->HWindow;
+    HostCloseRequested(h);
+    DispatchPendingMessages();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(Cursor(), nullptr);
+    EXPECT_FALSE(Checked());
+    Toggle();
+    ASSERT_NE(Cursor(), nullptr);
+    EXPECT_TRUE(IsWindow(Cursor()->HWindow));
+    EXPECT_TRUE(Checked());
 }
 
 TEST_F(CursorWindowTest, TheLineFollowsTheMouseOverTheSkyAndEmptiesOverTheFrame) {

@@ -142,6 +142,15 @@ TEST_F(DialogKeysTest, AltLetterOfALabelMovesToItsFieldAndOfACheckBoxTogglesIt) 
     EXPECT_EQ(window_->State().Layers[Layer::Grid], 1);
     EXPECT_EQ(window_->State().Layers[Layer::Planets], 0);
     EXPECT_NE(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
+    // &Quant stands after the scroll bar it names, the last control of the Interval dialog.
+    Run(CM_INTERVAL, [&](HWND dialog) {
+        Key(dialog, 'Q', false, true);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 200);
+        const int before = GetScrollPos(GetDlgItem(dialog, 200), SB_CTL);
+        Key(dialog, VK_RIGHT);
+        EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, 200), SB_CTL), before + 1);
+        Key(dialog, VK_ESCAPE);
+    });
 }
 
 // The dialogs are made of the custom controls: the OK button's green check mark, its default

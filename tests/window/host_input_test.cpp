@@ -5,13 +5,14 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -101,6 +102,35 @@ TEST_F(HostInputTest, AClickOnTheZoomInButtonZoomsAsKeypadPlus) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(HostInputTest, TheKeysStayWithTheMapAfterAClickOnTheBar) {
+    // The Show button (its dialog cancelled) and the bar's empty part beyond the last button.
+    for (int x : {40, 600}) {
+        const float ra = window_->State().CentreRA;
+        QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(x, 14));
+        RunLoop();
+        EXPECT_EQ(GetFocus(), hwnd_) << "after a click at x " << x;
+        QTest::keyClick(Client(), Qt::Key_Right);
+        RunLoop();
+        EXPECT_NE(window_->State().CentreRA, ra) << "Right after a click at x " << x;
+    }
+}
+
+TEST_F(HostInputTest, WindowsOpenedAndClosedLeaveNoWidgetBehind) {
+    // Ctrl+D opens the Date dialog (cancelled at once); Ctrl+C twice the cursor window.
+    RunLoop();
+    const qsizetype before = QApplication::allWidgets().size();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(Client(), Qt::Key_D, Qt::ControlModifier);
+        RunLoop();
+        QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
+        RunLoop();
+        QTest::keyClick(Client(), Qt::Key_C, Qt::ControlModifier);
+        RunLoop();
+    }
+    RunLoop();
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
 TEST_F(HostInputTest, AClickOnTheExitButtonEndsTheLoopWithStatusZero) {
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(346 + 12, 14));
     // The application's loop, as far as the quit that closing the main window posts.
@@ -149,137 +179,130 @@ TEST_F(HostInputTest, TheRightButtonReleasedOutsideTheWindowRemovesThePopup) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(HostInputTest, HelpPopupStandsAtTheRightEndOfTheMenuBar) {
-    QWidget* frame = HostFrameWidget(hwnd_);
-    ASSERT_NE(frame, nullptr);
-    frame->grab(); // lays the bar out
-    std::map<std::string, QRect> popups;
-    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
-        for (QAction* action : bar->actions())
-            if (bar->isVisible() && !action->text().isEmpty())
-                popups[action->text().toStdString()] =
-                    QRect(bar->mapTo(frame, bar->actionGeometry(action).topLeft()),
-                          bar->actionGeometry(action).size());
-    ASSERT_EQ(popups.size(), 5u);
-    const int width = frame->width();
-    EXPECT_GT(popups["&Help"].right(), width - 20);
-    for (const char* left : {"&File", "&Options", "&Set", "&Animate"}) {
-        EXPECT_LT(popups[left].right(), width / 2) << left;
-        EXPECT_LT(popups[left].right(), popups["&Help"].left()) << left;
-    }
+TEST_F(HostInputTest, HelpStandsAtTheRightEndOfTheMenuBar) {
+    QWidget* bar = HostMenuBar(hwnd_);
+    ASSERT_NE(bar, nullptr);
+    const QImage shown = bar->grab().toImage();
+    // The columns with ink (the titles' letters) along the bar's middle rows.
+    std::vector<int> ink;
+    for (int x = 0; x < shown.width(); ++x)
+        for (int y = 2; y < shown.height() - 2; ++y)
+            if ((shown.pixel(x, y) & 0xFFFFFF) == 0) {
+                ink.push_back(x);
+                break;
+            }
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(ink.back(), shown.width() - 20) << "Help at the right end";
+    const auto middle = std::find_if(ink.begin(), ink.end(), [&](int x) {
+        return x > shown.width() / 2 && x < shown.width() - 60;
+    });
+    EXPECT_EQ(middle, ink.end()) << "nothing between the left titles and Help";
 }
 
 } // namespace
 
 namespace {
 
-// The open popup menu of the frame, by its title; null when none is open.
-QMenu* OpenPopup(QWidget* frame) {
-    for (QMenu* menu : frame->findChildren<QMenu*>())
-        if (menu->isVisible())
-            return menu;
+std::vector<int> gPopups;
+WNDPROC gMenuOriginal = nullptr;
+LRESULT RecordPopups(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITMENUPOPUP)
+        gPopups.push_back(LOWORD(DWORD(lParam)));
+    return CallWindowProc(gMenuOriginal, hwnd, message, wParam, lParam);
+}
+
+// The popup menu showing, or null.
+QWidget* OpenPopup() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+            return w;
     return nullptr;
 }
 
-// The Animate popup of the frame's menu bar, and that bar.
-std::pair<QMenu*, QMenuBar*> AnimateMenu(QWidget* frame) {
-    for (QMenuBar* bar : frame->findChildren<QMenuBar*>())
-        for (QAction* action : bar->actions())
-            if (action->text() == "&Animate")
-                return {action->menu(), bar};
-    return {nullptr, nullptr};
-}
-
-TEST_F(HostInputTest, LeftAndRightGoFromPopupToPopupAcrossTheHelpMenu) {
-    QWidget* frame = HostFrameWidget(hwnd_);
-    ASSERT_NE(frame, nullptr);
-    frame->show();
-    frame->grab();
-    auto [animate, mainBar] = AnimateMenu(frame);
-    ASSERT_NE(animate, nullptr);
-    mainBar->setActiveAction(animate->menuAction());
-    QApplication::processEvents();
-    ASSERT_EQ(OpenPopup(frame), animate);
-    std::vector<std::string> titles;
-    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}) {
-        QTest::keyClick(OpenPopup(frame), key);
-        QApplication::processEvents();
-        QMenu* open = OpenPopup(frame);
-        titles.push_back(open ? open->title().toStdString() : "(none)");
+class MenuInputTest : public HostInputTest {
+  protected:
+    void SetUp() override {
+        HostInputTest::SetUp();
+        gPopups.clear();
+        gMenuOriginal = SetWindowProc(hwnd_, RecordPopups);
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"&Help", "&File", "&Help", "&Animate"}));
-    if (QMenu* open = OpenPopup(frame))
-        open->close();
+    void TearDown() override {
+        if (IsWindow(hwnd_))
+            SetWindowProc(hwnd_, gMenuOriginal);
+        HostInputTest::TearDown();
+    }
+    // Types `key` with `modifiers` into the main window, then, while the menu runs, `during`.
+    void WithMenu(Qt::Key key, Qt::KeyboardModifiers modifiers, std::function<void()> during) {
+        QTimer::singleShot(30, std::move(during));
+        QTest::keyClick(Client(), key, modifiers);
+        RunLoop();
+    }
+    void Keys(std::initializer_list<Qt::Key> keys) {
+        for (Qt::Key k : keys) {
+            QTest::keyClick(Client(), k);
+            QApplication::processEvents();
+        }
+    }
+};
+
+TEST_F(MenuInputTest, LeftAndRightGoFromPopupToPopupAcrossTheHelpMenu) {
+    WithMenu(Qt::Key_A, Qt::AltModifier, [&] {
+        Keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Escape,
+              Qt::Key_Escape});
+    });
+    // Animate, Help, File, Help, Animate.
+    EXPECT_EQ(gPopups, (std::vector<int>{3, 4, 0, 4, 3}));
+    EXPECT_EQ(OpenPopup(), nullptr);
 }
 
-TEST_F(HostInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTheVgaColours) {
-    QWidget* frame = HostFrameWidget(hwnd_);
-    ASSERT_NE(frame, nullptr);
-    frame->show();
-    // Named pointers, not a structured binding: the lambdas below capture them.
-    const auto menus = AnimateMenu(frame);
-    QMenu* const animate = menus.first;
-    QMenuBar* const mainBar = menus.second;
-    ASSERT_NE(animate, nullptr);
-    auto shown = [&] {
-        mainBar->setActiveAction(animate->menuAction());
-        QApplication::processEvents();
-        const QImage picture = animate->grab().toImage();
-        animate->close();
-        QApplication::processEvents();
+TEST_F(MenuInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTheVgaColours) {
+    const auto shown = [&] {
+        QImage picture;
+        WithMenu(Qt::Key_A, Qt::AltModifier, [&] {
+            if (QWidget* popup = OpenPopup())
+                picture = popup->grab().toImage();
+            Keys({Qt::Key_Escape, Qt::Key_Escape});
+        });
         return picture;
     };
-    auto autoAction = [&]() -> QAction* {
-        for (QAction* a : animate->actions())
-            if (a->text().startsWith("&Auto"))
-                return a;
-        return nullptr;
-    };
     const QImage before = shown();
+    ASSERT_FALSE(before.isNull());
     EXPECT_TRUE(ColoursBeyondVga(before).empty());
-    EXPECT_TRUE(ColoursBeyondVga(mainBar->grab().toImage()).empty());
-    HostClientWidget(hwnd_)->setFocus();
+    EXPECT_EQ(before.pixel(before.width() - 3, before.height() - 3) & 0xFFFFFF, 0xFFFFFFu)
+        << "white";
+    EXPECT_EQ(before.pixel(0, before.height() / 2) & 0xFFFFFF, 0u) << "in a black frame";
+    EXPECT_EQ(before.pixel(before.width() / 2, 3) & 0xFFFFFF, 0x000080u) << "the first chosen";
+    EXPECT_TRUE(ColoursBeyondVga(HostMenuBar(hwnd_)->grab().toImage()).empty());
     QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
     RunLoop();
-    ASSERT_NE(autoAction(), nullptr);
-    EXPECT_TRUE(autoAction()->isChecked());
     EXPECT_NE(shown(), before) << "the check mark shows";
     QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
     RunLoop();
-    EXPECT_FALSE(autoAction()->isCheckable());
-    EXPECT_EQ(shown(), before) << "no empty box where the mark was";
+    EXPECT_EQ(shown(), before) << "no mark and no empty box where the mark was";
 }
 
-TEST_F(HostInputTest, AltKeysInTheCursorWindowOpenNoMenu) {
-    QWidget* frame = HostFrameWidget(hwnd_);
-    frame->show();
-    frame->activateWindow();
-    QApplication::processEvents();
+TEST_F(MenuInputTest, AltKeysInTheCursorWindowOpenNoMenu) {
     SendMessage(hwnd_, WM_COMMAND, CM_CURSORPOS, 0);
     RunLoop();
     ASSERT_NE(window_->CursorWin(), nullptr);
     const HWND cursor = window_->CursorWin()->HWindow;
     QWidget* cursorFrame = HostFrameWidget(cursor);
     ASSERT_NE(cursorFrame, nullptr);
-    cursorFrame->activateWindow();
     SetFocus(cursor);
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), HostClientWidget(cursor));
     QTest::keyClick(cursorFrame->windowHandle(), Qt::Key_A, Qt::AltModifier);
-    QApplication::processEvents();
     RunLoop();
-    EXPECT_EQ(OpenPopup(frame), nullptr);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(gPopups.empty());
     // In the main window the same key opens the Animate popup.
-    frame->activateWindow();
     SetFocus(hwnd_);
     QApplication::processEvents();
-    QTest::keyClick(Client(), Qt::Key_A, Qt::AltModifier);
-    QApplication::processEvents();
-    QMenu* open = OpenPopup(frame);
-    ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->title(), "&Animate");
-    open->close();
+    bool open = false;
+    WithMenu(Qt::Key_A, Qt::AltModifier, [&] {
+        open = OpenPopup() != nullptr;
+        Keys({Qt::Key_Escape, Qt::Key_Escape});
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(gPopups, (std::vector<int>{3}));
     SendMessage(hwnd_, WM_COMMAND, CM_CURSORPOS, 0);
     RunLoop();
 }

@@ -2,7 +2,9 @@
 # noxtel's command line: a wrong option prints the usage on standard error and exits with status
 # 2 before anything needs a display, --help prints the usage, and under Xvfb the state options
 # open the window with the title noxsky scene gives them and the client area noxsky render
-# --window draws for them, pixel for pixel. Only the processes this script started are stopped.
+# --window draws for them, pixel for pixel, and the whole window (with the File menu open, with
+# the Show dialog open) that noxsky render --outer draws. Only the processes this script started
+# are stopped.
 set -u
 noxtel=$1
 noxsky=$2
@@ -101,6 +103,32 @@ equal_to_render() {
 }
 wait_until 20 equal_to_render ||
     fail "noxtel's client area differs from noxsky render's in $differing pixels"
+
+# Everything the window manager draws inside the window (menu bar, client area, scroll bars), at
+# the start, with the File menu open and with the Show dialog open over it, is what noxsky render
+# --outer draws for the same state, pixel for pixel.
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+    --output "$work/outer-start.png" || fail "noxsky render --outer failed"
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+    --open-menu File --output "$work/outer-file.png" || fail "noxsky render --open-menu failed"
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+    --open-dialog show --output "$work/outer-show.png" || fail "noxsky render --open-dialog failed"
+outer_equal() { # the render to compare with
+    DISPLAY=$display import -window root "PNG24:$work/screen.png" || return 1
+    convert "$work/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "PNG24:$work/window.png"
+    differing=$(compare -metric AE "$1" "$work/window.png" null: 2>&1)
+    [ "$differing" = 0 ]
+}
+keys() { DISPLAY=$display xdotool windowfocus --sync "$id" key "$@"; }
+wait_until 20 outer_equal "$work/outer-start.png" ||
+    fail "the whole window differs from noxsky render --outer's in $differing pixels"
+keys alt+f
+wait_until 20 outer_equal "$work/outer-file.png" ||
+    fail "with the File menu open the window differs from the render's in $differing pixels"
+keys Escape Escape
+keys ctrl+s
+wait_until 20 outer_equal "$work/outer-show.png" ||
+    fail "with the Show dialog open the window differs from the render's in $differing pixels"
 stop "$app"
 app=
 echo "noxtel ${state[*]}: '$title', ${cw}x${ch} equal to noxsky render"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # noxtel under a desktop's window manager (openbox on Xvfb): every dialog shows its caption in a
 # title bar, is kept above the main window (its transient) at the place its template gives it,
-# and its close button cancels it; the cursor window has its title bar with "Cursor"; a click on
+# and its close button cancels it; a dialog minimised by the desktop comes back with the main
+# window; the cursor window has its title bar with "Cursor" and the same client area whether it
+# is the first window or comes after dialogs, and its close button switches it off; a click on
 # the main window while a dialog is open gives the dialog the keyboard back.
 # Every wait polls with a deadline, and only the processes this script started are stopped.
 set -u
@@ -75,6 +77,20 @@ main=$(window_named "^Nox ")
 wait_until 10 framed "$main" || fail "openbox put no frame around the main window"
 main_title=$(title_of "$main")
 
+# The cursor window as the first window opened: its client area is what the window's outer size
+# leaves inside the program's own caption and border, tall enough for its line, whatever frame
+# the desktop draws around it.
+activate "$main"
+xdotool key ctrl+c
+wait_until 10 shown "^Cursor\$" || fail "Ctrl+C showed no window named 'Cursor'"
+cursor=$(window_named "^Cursor$")
+wait_until 10 framed "$cursor" || fail "the cursor window has no frame of the window manager"
+read -r _ first_height <<<"$(size "$cursor")"
+[ "$first_height" -ge 16 ] || fail "the first cursor window's client area is $first_height pixels tall"
+activate "$main"
+xdotool key ctrl+c
+wait_until 10 gone "^Cursor\$" || fail "a second Ctrl+C left the cursor window open"
+
 # Each dialog by the keys that open it and its caption (a blank written as "?").
 dialogs="ctrl+l:Location ctrl+s:Show ctrl+d:Date ctrl+t:Time ctrl+r:Direction
          ctrl+h:Direction?in?horizontal?coord. ctrl+i:Interval alt+h,a:About?Nox"
@@ -141,13 +157,39 @@ changed() { [ "$(title_of "$main")" != "$main_title" ]; }
 wait_until 10 changed || fail "OK in Direction did not change the view"
 case $(title_of "$main") in *"A = 5h"*) ;; *) fail "the view after OK: $(title_of "$main")" ;; esac
 
-# The cursor window: a title bar with its caption.
+# A dialog the desktop minimises comes back, and the main window stays (the desktop minimises a
+# window's whole group).
+viewable() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
+both_viewable() { viewable "$main" && viewable "$1"; }
+activate "$main"
+xdotool key ctrl+d
+wait_until 10 shown "^Date *$" || fail "no Date dialog"
+dialog=$(window_named "^Date *$")
+wait_until 10 framed "$dialog" || fail "openbox put no frame around Date"
+xdotool windowminimize "$dialog"
+sleep 0.5
+wait_until 10 both_viewable "$dialog" || fail "minimising Date hid it or the main window"
+activate "$dialog"
+xdotool key Escape
+wait_until 10 gone "^Date *$" || fail "Escape left Date open"
+
+# The cursor window after dialogs: a title bar with its caption, as tall as the first one.
 activate "$main"
 xdotool key ctrl+c
 wait_until 10 shown "^Cursor\$" || fail "Ctrl+C showed no window named 'Cursor'"
 cursor=$(window_named "^Cursor$")
 wait_until 10 framed "$cursor" || fail "the cursor window has no frame of the window manager"
-IFS=, read -r _ _ top _ <<<"$(extents "$cursor")"
+IFS=, read -r left right top _ <<<"$(extents "$cursor")"
 [ "$top" -gt 4 ] || fail "the cursor window has no title bar (frame $(extents "$cursor"))"
+read -r cw height <<<"$(size "$cursor")"
+[ "$height" = "$first_height" ] || fail "the cursor window is $height pixels tall after dialogs, $first_height as the first window"
+# Closed by its title bar's close button, it is off: the next Ctrl+C shows it again.
+wait_until 10 in_frame "$cursor" || fail "openbox did not put the cursor window inside its frame"
+read -r cx cy <<<"$(position "$cursor")"
+xdotool mousemove "$((cx + cw + right - 10))" "$((cy - top / 2))" click 1
+wait_until 10 gone "^Cursor\$" || fail "the close button left the cursor window open"
+activate "$main"
+xdotool key ctrl+c
+wait_until 10 shown "^Cursor\$" || fail "Ctrl+C after the close button showed no cursor window"
 running "$app" || fail "noxtel ended: $(cat "$work/log")"
 echo "PASS"
