@@ -1,7 +1,7 @@
 // The desktop of the page, painted whole into one framebuffer: the desktop's colour, then each
-// top-level window from the bottom up (its frame, title bar, menu bar and scroll bars, and its
-// client area as the window manager painted it, child windows included), then an open menu and
-// the message boxes.
+// top-level window from the bottom up as the window manager draws it where no desktop frames it
+// (frame and caption, menu bar, scroll bars, the client area with its child windows; popup menus
+// are windows of their own), then the message boxes.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
@@ -45,26 +45,6 @@ void Raised(RECT r, bool pressed = false) {
     Fill({r.left, r.top, r.left + 1, r.bottom - 1}, kWhite);
     Fill({r.left, r.bottom - 1, r.right, r.bottom}, kShadow);
     Fill({r.right - 1, r.top, r.right, r.bottom}, kShadow);
-}
-
-// A small filled triangle pointing `dir` (0 up, 1 down, 2 left, 3 right) centred in `r`.
-void Arrow(RECT r, int dir, std::uint32_t colour) {
-    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    for (int i = 0; i < 4; ++i) {
-        switch (dir) {
-        case 0:
-            Fill({cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i}, colour);
-            break;
-        case 1:
-            Fill({cx - i, cy + 1 - i, cx + i + 1, cy + 2 - i}, colour);
-            break;
-        case 2:
-            Fill({cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1}, colour);
-            break;
-        default:
-            Fill({cx + 1 - i, cy - i, cx + 2 - i, cy + i + 1}, colour);
-        }
-    }
 }
 
 HDC DesktopDC() {
@@ -128,174 +108,21 @@ void TextCentred(RECT r, const std::string& text, std::uint32_t colour) {
     Label(x, (r.top + r.bottom - TextHeight()) / 2, text, colour);
 }
 
-std::string TitleOf(HWND hwnd) {
-    char buffer[512];
-    int n = GetWindowText(hwnd, buffer, sizeof buffer);
-    return std::string(buffer, std::size_t(std::max(n, 0)));
-}
-
 RECT WindowRectOf(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
     return r;
 }
 
-void PaintClient(HWND hwnd) {
-    RECT c = ClientRectOnScreen(hwnd);
-    COLORREF background;
-    if (HostClassBackground(hwnd, &background))
-        Fill(c,
-             (GetRValue(background) << 16) | (GetGValue(background) << 8) | GetBValue(background));
-    DrawClientArea(hwnd, H().desktop, POINT{c.left, c.top}, H().clip);
-}
-
-void PaintMenuBar(HWND hwnd) {
-    HMENU menu = GetMenu(hwnd);
-    if (!menu)
-        return;
-    RECT w = WindowRectOf(hwnd);
-    int top = w.top + FrameSide(hwnd) + CaptionHeight(hwnd);
-    int left = w.left + FrameSide(hwnd);
-    int right = w.right - FrameSide(hwnd);
-    const RECT bar{left, top, right, top + kMenuBar};
-    RECT seen{};
-    if (!IntersectRect(&seen, &bar, &H().clip))
-        return; // its texts need not be laid out and drawn again
-    Fill({left, top, right, top + kMenuBar - 1}, kWhite);
-    Fill({left, top + kMenuBar - 1, right, top + kMenuBar}, kBlack);
-    bool enabled = IsWindowEnabled(hwnd);
-    for (const BarItem& item : MenuBarLayout(hwnd)) {
-        HostMenuItem m = HostMenuItemAt(menu, item.position);
-        bool open = H().menuOpen && H().menu.window == hwnd &&
-                    MenuBarLayout(hwnd)[std::size_t(H().menu.barItem)].position == item.position;
-        std::uint32_t colour = kBlack;
-        if (open) {
-            Fill(item.rect, kHighlight);
-            colour = kWhite;
-        } else if (!enabled || (m.flags & (MF_GRAYED | MF_DISABLED))) {
-            colour = kGrayText;
-        }
-        Label(item.rect.left + 6, (item.rect.top + item.rect.bottom - TextHeight()) / 2, m.text,
-              colour);
-    }
-}
-
-void PaintScrollBar(HWND hwnd, int bar) {
-    RECT r = ScrollBarRect(hwnd, bar);
-    if (IsRectEmpty(&r))
-        return;
-    ScrollParts p = ScrollBarParts(hwnd, bar);
-    Fill(r, kFace);
-    Frame(r, kBlack);
-    bool vertical = bar == SB_VERT;
-    Raised(p.less);
-    Frame(p.less, kBlack);
-    Arrow(p.less, vertical ? 0 : 2, IsWindowEnabled(hwnd) ? kBlack : kGrayText);
-    Raised(p.more);
-    Frame(p.more, kBlack);
-    Arrow(p.more, vertical ? 1 : 3, IsWindowEnabled(hwnd) ? kBlack : kGrayText);
-    if (p.thumbShown) {
-        Raised(p.thumb);
-        Frame(p.thumb, kBlack);
-    }
-}
-
 void PaintTop(HWND hwnd) {
     if (!IsWindowVisible(hwnd))
         return;
-    RECT w = WindowRectOf(hwnd);
-    bool active = GetActiveWindow() == hwnd && H().boxes.empty();
-    if (Decorated(hwnd)) {
-        Fill(w, kFace);
+    const RECT w = WindowRectOf(hwnd);
+    const bool active = GetActiveWindow() == hwnd && H().boxes.empty();
+    DrawWindow(hwnd, H().desktop, POINT{w.left, w.top}, H().clip, active);
+    // A bare popup with a border (no caption, no sizing frame) keeps its one-pixel line.
+    if (!Decorated(hwnd) && (HostWindowStyle(hwnd) & (WS_BORDER | WS_DLGFRAME)))
         Frame(w, kBlack);
-        const int side = FrameSide(hwnd);
-        if (side > 1) {
-            RECT inner{w.left + side - 1, w.top + side - 1, w.right - side + 1,
-                       w.bottom - side + 1};
-            Frame(inner, kBlack);
-        }
-        RECT caption = CaptionRect(hwnd);
-        Fill(caption, active ? kActiveCaption : kInactiveCaption);
-        Fill({caption.left, caption.bottom - 1, caption.right, caption.bottom}, kBlack);
-        RECT box = SystemBoxRect(hwnd);
-        if (!IsRectEmpty(&box)) {
-            Fill(box, kFace);
-            Fill({box.right - 1, box.top, box.right, box.bottom}, kBlack);
-            int cy = (box.top + box.bottom) / 2;
-            Fill({box.left + 3, cy - 1, box.right - 4, cy + 2}, kWhite);
-            Frame({box.left + 3, cy - 2, box.right - 4, cy + 3}, kBlack);
-        }
-        RECT title = caption;
-        title.left = IsRectEmpty(&box) ? caption.left : box.right;
-        RECT maximize = MaximizeBoxRect(hwnd);
-        if (!IsRectEmpty(&maximize)) {
-            RECT face{maximize.left + 1, maximize.top, maximize.right, maximize.bottom};
-            Fill({maximize.left, maximize.top, maximize.left + 1, maximize.bottom}, kBlack);
-            Raised(face);
-            const bool restore = std::any_of(H().restoreRects.begin(), H().restoreRects.end(),
-                                             [&](const auto& r) { return r.first == hwnd; });
-            if (restore) {
-                Arrow({face.left, face.top - 3, face.right, face.bottom - 3}, 0, kBlack);
-                Arrow({face.left, face.top + 4, face.right, face.bottom + 4}, 1, kBlack);
-            } else {
-                Arrow(face, 0, kBlack);
-            }
-            title.right = maximize.left;
-        }
-        RECT seen{};
-        if (IntersectRect(&seen, &title, &H().clip))
-            TextCentred(title, TitleOf(hwnd), active ? kWhite : kBlack);
-    } else if (HostWindowStyle(hwnd) & (WS_BORDER | WS_DLGFRAME)) {
-        Frame(w, kBlack);
-    }
-    PaintMenuBar(hwnd);
-    PaintScrollBar(hwnd, SB_VERT);
-    PaintScrollBar(hwnd, SB_HORZ);
-    RECT v = ScrollBarRect(hwnd, SB_VERT), h = ScrollBarRect(hwnd, SB_HORZ);
-    if (!IsRectEmpty(&v) && !IsRectEmpty(&h))
-        Fill({v.left, h.top, v.right, h.bottom}, kFace);
-    PaintClient(hwnd);
-}
-
-void PaintPopup() {
-    const OpenMenu& m = H().menu;
-    RECT r = m.rect;
-    Fill(r, kWhite);
-    Frame(r, kBlack);
-    Fill({r.left + 2, r.bottom, r.right + 2, r.bottom + 2}, kShadow);
-    Fill({r.right, r.top + 2, r.right + 2, r.bottom + 2}, kShadow);
-    int n = HostMenuItemCount(m.popup);
-    for (int i = 0; i < n; ++i) {
-        HostMenuItem item = HostMenuItemAt(m.popup, i);
-        RECT ir = PopupItemRect(m, i);
-        if (item.flags & MF_SEPARATOR) {
-            int y = (ir.top + ir.bottom) / 2;
-            Fill({ir.left, y, ir.right, y + 1}, kBlack);
-            continue;
-        }
-        bool grey = item.flags & (MF_GRAYED | MF_DISABLED);
-        std::uint32_t colour = grey ? kGrayText : kBlack;
-        if (i == m.selected) {
-            Fill(ir, kHighlight);
-            colour = grey ? kGrayText : kWhite;
-        }
-        std::string text = item.text, keys;
-        if (std::size_t tab = text.find('\t'); tab != std::string::npos) {
-            keys = text.substr(tab + 1);
-            text = text.substr(0, tab);
-        }
-        int ty = (ir.top + ir.bottom - TextHeight()) / 2;
-        if (item.flags & MF_CHECKED) {
-            int cx = ir.left + 6, cy = (ir.top + ir.bottom) / 2;
-            for (int k = 0; k < 3; ++k)
-                Fill({cx + k, cy + k - 1, cx + k + 1, cy + k + 2}, colour);
-            for (int k = 0; k < 5; ++k)
-                Fill({cx + 3 + k, cy + 1 - k, cx + 4 + k, cy + 4 - k}, colour);
-        }
-        Label(ir.left + 18, ty, text, colour);
-        if (!keys.empty())
-            Label(ir.right - 10 - TextWidth(keys), ty, keys, colour);
-    }
 }
 
 void PaintBox(const Box& b) {
@@ -369,7 +196,7 @@ RECT ClientRectForFrame(HWND hwnd) {
 RECT ClientRectForFrame(HWND hwnd, const RECT& w) {
     const DWORD style = HostWindowStyle(hwnd);
     const int side = FrameSide(hwnd);
-    return RECT{w.left + side, w.top + side + CaptionHeight(hwnd) + (GetMenu(hwnd) ? kMenuBar : 0),
+    return RECT{w.left + side, w.top + side + CaptionHeight(hwnd) + HostMenuBarHeight(hwnd),
                 w.right - side - ((style & WS_VSCROLL) ? kScrollBar : 0),
                 w.bottom - side - ((style & WS_HSCROLL) ? kScrollBar : 0)};
 }
@@ -426,47 +253,6 @@ RECT ClientRectOnScreen(HWND hwnd) {
     return RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
 }
 
-std::vector<BarItem> MenuBarLayout(HWND hwnd) {
-    std::vector<BarItem> items;
-    HMENU menu = GetMenu(hwnd);
-    if (!menu)
-        return items;
-    RECT w = WindowRectOf(hwnd);
-    int inset = FrameSide(hwnd);
-    int top = w.top + FrameSide(hwnd) + CaptionHeight(hwnd);
-    int x = w.left + inset + 2;
-    int n = HostMenuItemCount(menu);
-    std::vector<BarItem> right;
-    bool help = false;
-    for (int i = 0; i < n; ++i) {
-        HostMenuItem m = HostMenuItemAt(menu, i);
-        if (m.flags & MF_SEPARATOR)
-            continue;
-        if (m.flags & MF_HELP)
-            help = true;
-        int width = TextWidth(Plain(m.text, nullptr)) + 12;
-        BarItem item;
-        item.position = i;
-        item.rect = RECT{0, top, width, top + kMenuBar - 1};
-        (help ? right : items).push_back(item);
-    }
-    for (BarItem& item : items) {
-        int width = item.rect.right;
-        item.rect.left = x;
-        item.rect.right = x + width;
-        x += width;
-    }
-    int end = w.right - inset - 2;
-    for (auto it = right.rbegin(); it != right.rend(); ++it) {
-        int width = it->rect.right;
-        it->rect.right = end;
-        it->rect.left = end - width;
-        end -= width;
-    }
-    items.insert(items.end(), right.begin(), right.end());
-    return items;
-}
-
 RECT ScrollBarRect(HWND hwnd, int bar) {
     DWORD style = HostWindowStyle(hwnd);
     if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
@@ -475,72 +261,6 @@ RECT ScrollBarRect(HWND hwnd, int bar) {
     if (bar == SB_VERT)
         return RECT{c.right, c.top, c.right + kScrollBar, c.bottom};
     return RECT{c.left, c.bottom, c.right, c.bottom + kScrollBar};
-}
-
-ScrollParts ScrollBarParts(HWND hwnd, int bar) {
-    ScrollParts p;
-    RECT r = ScrollBarRect(hwnd, bar);
-    if (IsRectEmpty(&r))
-        return p;
-    bool vertical = bar == SB_VERT;
-    int length = vertical ? r.bottom - r.top : r.right - r.left;
-    int arrow = std::min(kScrollBar, length / 2);
-    if (vertical) {
-        p.less = {r.left, r.top, r.right, r.top + arrow};
-        p.more = {r.left, r.bottom - arrow, r.right, r.bottom};
-        p.track = {r.left, r.top + arrow, r.right, r.bottom - arrow};
-    } else {
-        p.less = {r.left, r.top, r.left + arrow, r.bottom};
-        p.more = {r.right - arrow, r.top, r.right, r.bottom};
-        p.track = {r.left + arrow, r.top, r.right - arrow, r.bottom};
-    }
-    int minPos = 0, maxPos = 0, pos = 0;
-    bool shown = false;
-    HostScrollState(hwnd, bar, &minPos, &maxPos, &pos, &shown);
-    int track = length - 2 * arrow;
-    if (maxPos > minPos && track > kScrollBar) {
-        int at = int((long long)(pos - minPos) * (track - kScrollBar) / (maxPos - minPos));
-        at = std::clamp(at, 0, track - kScrollBar);
-        p.thumbShown = true;
-        if (vertical)
-            p.thumb = {r.left, p.track.top + at, r.right, p.track.top + at + kScrollBar};
-        else
-            p.thumb = {p.track.left + at, r.top, p.track.left + at + kScrollBar, r.bottom};
-    }
-    return p;
-}
-
-RECT PopupRect(HMENU popup, POINT topLeft) {
-    int n = HostMenuItemCount(popup);
-    int textWidth = 0, keysWidth = 0, height = 2;
-    for (int i = 0; i < n; ++i) {
-        HostMenuItem item = HostMenuItemAt(popup, i);
-        if (item.flags & MF_SEPARATOR) {
-            height += 8;
-            continue;
-        }
-        std::string text = item.text, keys;
-        if (std::size_t tab = text.find('\t'); tab != std::string::npos) {
-            keys = text.substr(tab + 1);
-            text = text.substr(0, tab);
-        }
-        textWidth = std::max(textWidth, TextWidth(Plain(text, nullptr)));
-        keysWidth = std::max(keysWidth, TextWidth(keys));
-        height += kMenuItemHeight;
-    }
-    int width = 18 + textWidth + (keysWidth ? 24 + keysWidth : 0) + 12;
-    RECT r{topLeft.x, topLeft.y, topLeft.x + width, topLeft.y + height};
-    if (r.right > H().width)
-        OffsetRect(&r, H().width - r.right, 0);
-    return r;
-}
-
-RECT PopupItemRect(const OpenMenu& menu, int item) {
-    int y = menu.rect.top + 1;
-    for (int i = 0; i < item; ++i)
-        y += (HostMenuItemAt(menu.popup, i).flags & MF_SEPARATOR) ? 8 : kMenuItemHeight;
-    int h = (HostMenuItemAt(menu.popup, item).flags & MF_SEPARATOR) ? 8 : kMenuItemHeight;
-    return RECT{menu.rect.left + 1, y, menu.rect.right - 1, y + h};
 }
 
 void LayoutBox(Box& box) {
@@ -592,8 +312,6 @@ void PaintDesktop(RECT area, bool background) {
         if (IntersectRect(&both, &r, &s.clip))
             PaintTop(hwnd);
     }
-    if (s.menuOpen)
-        PaintPopup();
     for (const Box& b : s.boxes)
         PaintBox(b);
 }

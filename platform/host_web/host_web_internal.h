@@ -1,5 +1,5 @@
 // What the files of the page's window host share: its state (the desktop's pixels, the windows
-// in their stacking, an open menu, message boxes, a drag), the painting of the desktop and the
+// in their stacking, message boxes, a drag), the painting of the desktop and the
 // input it takes from the page.
 #pragma once
 
@@ -11,12 +11,11 @@
 
 namespace webhost {
 
-// The non-client parts the page draws, in pixels.
+// The measures of the non-client parts (as the window manager draws them), in pixels.
 inline constexpr int kFrame = 4;    // the border round a window with a caption or sizing frame
 inline constexpr int kCaption = 18; // the title bar
 inline constexpr int kMenuBar = 19; // one line of menu bar, its bottom line included
 inline constexpr int kScrollBar = 16;
-inline constexpr int kMenuItemHeight = 18;
 
 // The colours of the period's default scheme, as 0x00RRGGBB pixels.
 inline constexpr std::uint32_t kDesktop = 0xC0C0C0;
@@ -28,21 +27,6 @@ inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kHighlight = 0x000080;
 inline constexpr std::uint32_t kGrayText = 0x808080;
-
-// An item of the menu bar as laid out on the screen.
-struct BarItem {
-    RECT rect{};
-    int position = 0; // in the window's menu
-};
-
-// The popup of the menu bar that is open.
-struct OpenMenu {
-    HWND window = nullptr;
-    int barItem = -1; // index into the bar's layout
-    HMENU popup = nullptr;
-    int selected = -1; // item of the popup, -1: none
-    RECT rect{};       // the popup's box on the screen
-};
 
 // A message box the host shows for the window manager.
 struct Box {
@@ -56,13 +40,11 @@ struct Box {
 };
 
 struct Drag {
-    enum class Kind { None, Move, Size, Thumb } kind = Kind::None;
+    enum class Kind { None, Move, Size } kind = Kind::None;
     int edges = 0; // Size: which edges move (kLeftEdge, ...)
     HWND window = nullptr;
     POINT start{};
     RECT startRect{};
-    int bar = 0; // Thumb: SB_HORZ or SB_VERT
-    int startPos = 0;
 };
 
 struct HostState {
@@ -75,8 +57,6 @@ struct HostState {
     std::vector<RECT> touched;
     RECT clip{}; // what painting may change (all of the desktop, or the touched rectangles)
     std::vector<HWND> tops; // top-level windows, bottom to top
-    OpenMenu menu;
-    bool menuOpen = false;
     std::vector<Box> boxes;
     Drag drag;
     POINT cursor{};
@@ -115,17 +95,7 @@ RECT MaximizeBoxRect(HWND hwnd);
 RECT CaptionRect(HWND hwnd);
 RECT SystemBoxRect(HWND hwnd);
 RECT ClientRectOnScreen(HWND hwnd);
-std::vector<BarItem> MenuBarLayout(HWND hwnd);
 RECT ScrollBarRect(HWND hwnd, int bar); // empty when the bar is not shown
-// The parts of a scroll bar: the arrows' and the thumb's rectangles.
-struct ScrollParts {
-    RECT less{}, more{}, thumb{}, track{};
-    bool thumbShown = false;
-};
-ScrollParts ScrollBarParts(HWND hwnd, int bar);
-// The popup's box, and the rectangle of each of its items, for the open menu.
-RECT PopupRect(HMENU popup, POINT topLeft);
-RECT PopupItemRect(const OpenMenu& menu, int item);
 void LayoutBox(Box& box);
 RECT BoxButtonRect(const Box& box, int button);
 
@@ -147,9 +117,6 @@ enum PageEventKind {
     kResize
 };
 void HandleEvent(const PageEvent& e);
-// The menu bar's popup `barItem` of `hwnd` opens (WM_INITMENUPOPUP first).
-void OpenBarMenu(HWND hwnd, int barItem, bool selectFirst);
-void CloseMenu();
 // The mouse is over the client area of `hwnd` (null: elsewhere): the canvas shows its cursor.
 void PointerOver(HWND hwnd);
 // The canvas shows the CSS cursor `name` (a sizing arrow over a border) until the mouse moves on.

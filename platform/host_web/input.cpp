@@ -1,6 +1,7 @@
-// The page's input: mouse and keys go to a message box while one shows, to an open menu while one
-// is open, else to the window under the mouse (its caption moves it, its menu bar opens a popup,
-// its scroll bars scroll it) or, for keys, to the active window through the window manager.
+// The page's input: mouse and keys go to a message box while one shows, else to the window under
+// the mouse (its caption moves it, its border sizes it; its menu bar and scroll bars are the
+// window manager's, as are popup menus) or, for keys, to the active window through the window
+// manager (Alt, F10 and Alt with a letter work its menu bar).
 #include <algorithm>
 #include <cctype>
 
@@ -15,6 +16,7 @@ bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// The letter after a single '&' of a button's label, upper case; 0 for none.
 char MnemonicOf(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '&') {
@@ -52,134 +54,6 @@ HWND TopAt(POINT p) {
             return *it;
     }
     return nullptr;
-}
-
-bool Selectable(HMENU popup, int i) {
-    HostMenuItem item = HostMenuItemAt(popup, i);
-    return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
-}
-
-void Choose(int item) {
-    OpenMenu m = H().menu;
-    HostMenuItem it = HostMenuItemAt(m.popup, item);
-    if (!Selectable(m.popup, item))
-        return;
-    CloseMenu();
-    HostMenuCommand(m.window, it.id);
-}
-
-void MoveSelection(int step) {
-    OpenMenu& m = H().menu;
-    int n = HostMenuItemCount(m.popup);
-    for (int k = 1; k <= n; ++k) {
-        int base = m.selected < 0 ? (step > 0 ? -1 : n) : m.selected;
-        int i = ((base + step * k) % n + n) % n;
-        if (!(HostMenuItemAt(m.popup, i).flags & MF_SEPARATOR)) {
-            m.selected = i;
-            break;
-        }
-    }
-    H().dirty = true;
-}
-
-void MenuKey(const PageEvent& e) {
-    OpenMenu& m = H().menu;
-    int bars = int(MenuBarLayout(m.window).size());
-    switch (e.keyCode) {
-    case VK_ESCAPE:
-    case VK_MENU:
-    case VK_F10:
-        CloseMenu();
-        return;
-    case VK_UP:
-        MoveSelection(-1);
-        return;
-    case VK_DOWN:
-        MoveSelection(1);
-        return;
-    case VK_LEFT:
-    case VK_RIGHT:
-        if (bars > 0)
-            OpenBarMenu(m.window,
-                        ((m.barItem + (e.keyCode == VK_LEFT ? -1 : 1)) % bars + bars) % bars, true);
-        return;
-    case VK_RETURN:
-        if (m.selected >= 0)
-            Choose(m.selected);
-        return;
-    default:
-        break;
-    }
-    char letter = char(std::toupper(e.keyCode & 0xFF));
-    if (e.keyCode >= '0' && e.keyCode <= 'Z') {
-        int n = HostMenuItemCount(m.popup);
-        for (int i = 0; i < n; ++i)
-            if (MnemonicOf(HostMenuItemAt(m.popup, i).text) == letter) {
-                Choose(i);
-                return;
-            }
-        if (e.modifiers & kAlt)
-            for (int b = 0; b < bars; ++b) {
-                HMENU bar = GetMenu(m.window);
-                if (MnemonicOf(HostMenuItemAt(bar, MenuBarLayout(m.window)[std::size_t(b)].position)
-                                   .text) == letter) {
-                    OpenBarMenu(m.window, b, true);
-                    return;
-                }
-            }
-    }
-}
-
-int PopupItemAt(POINT p) {
-    const OpenMenu& m = H().menu;
-    if (!Inside(m.rect, p))
-        return -1;
-    int n = HostMenuItemCount(m.popup);
-    for (int i = 0; i < n; ++i)
-        if (Inside(PopupItemRect(m, i), p))
-            return i;
-    return -1;
-}
-
-// A bar item of `hwnd` under `p`, -1 when none.
-int BarItemAt(HWND hwnd, POINT p) {
-    std::vector<BarItem> bar = MenuBarLayout(hwnd);
-    for (std::size_t i = 0; i < bar.size(); ++i)
-        if (Inside(bar[i].rect, p))
-            return int(i);
-    return -1;
-}
-
-void MenuMouse(const PageEvent& e, POINT p) {
-    OpenMenu& m = H().menu;
-    int item = PopupItemAt(p);
-    if (e.kind == kMouseMove) {
-        if (item >= 0 && item != m.selected) {
-            m.selected = item;
-            H().dirty = true;
-        } else if (e.buttons) {
-            int b = BarItemAt(m.window, p);
-            if (b >= 0 && b != m.barItem)
-                OpenBarMenu(m.window, b, false);
-        }
-        return;
-    }
-    if (e.kind == kMouseUp) {
-        if (item >= 0)
-            Choose(item);
-        return;
-    }
-    if (e.kind == kMouseDown || e.kind == kDoubleClick) {
-        if (item >= 0 || Inside(m.rect, p))
-            return;
-        int b = BarItemAt(m.window, p);
-        if (b == m.barItem)
-            CloseMenu();
-        else if (b >= 0)
-            OpenBarMenu(m.window, b, false);
-        else
-            CloseMenu();
-    }
 }
 
 void Answer(int answer) {
@@ -315,59 +189,24 @@ void ToggleMaximized(HWND hwnd) {
     PlaceAt(hwnd, RECT{-side, -side, H().width + side, H().height + side});
 }
 
-// Press on a window's own scroll bar: the arrows scroll a line, the track a page, the thumb
-// starts a drag.
-bool ScrollPress(HWND hwnd, POINT p) {
+// The part of a window's non-client area the window manager runs under `p`: its menu bar
+// (HTMENU) or one of its own scroll bars (HTVSCROLL, HTHSCROLL); 0 for none.
+int WindowManagersPart(HWND top, POINT p) {
     for (int bar : {SB_VERT, SB_HORZ}) {
-        RECT r = ScrollBarRect(hwnd, bar);
-        if (IsRectEmpty(&r) || !Inside(r, p))
-            continue;
-        ScrollParts parts = ScrollBarParts(hwnd, bar);
-        bool vertical = bar == SB_VERT;
-        if (Inside(parts.less, p)) {
-            HostScroll(hwnd, bar, SB_LINEUP, 0);
-        } else if (Inside(parts.more, p)) {
-            HostScroll(hwnd, bar, SB_LINEDOWN, 0);
-        } else if (parts.thumbShown && Inside(parts.thumb, p)) {
-            Drag& d = H().drag;
-            d.kind = Drag::Kind::Thumb;
-            d.window = hwnd;
-            d.bar = bar;
-            d.start = p;
-            d.startRect = parts.thumb;
-            int minPos, maxPos, pos;
-            bool shown;
-            HostScrollState(hwnd, bar, &minPos, &maxPos, &pos, &shown);
-            d.startPos = pos;
-            return true;
-        } else if (parts.thumbShown) {
-            bool before = vertical ? p.y < parts.thumb.top : p.x < parts.thumb.left;
-            HostScroll(hwnd, bar, before ? SB_PAGEUP : SB_PAGEDOWN, 0);
-        } else {
-            return true;
-        }
-        HostScroll(hwnd, bar, SB_ENDSCROLL, 0);
-        return true;
+        const RECT r = ScrollBarRect(top, bar);
+        if (!IsRectEmpty(&r) && Inside(r, p))
+            return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
     }
-    return false;
-}
-
-int ThumbPosition(POINT p) {
-    Drag& d = H().drag;
-    ScrollParts parts = ScrollBarParts(d.window, d.bar);
-    bool vertical = d.bar == SB_VERT;
-    int track = vertical ? parts.track.bottom - parts.track.top - kScrollBar
-                         : parts.track.right - parts.track.left - kScrollBar;
-    int minPos, maxPos, pos;
-    bool shown;
-    HostScrollState(d.window, d.bar, &minPos, &maxPos, &pos, &shown);
-    if (track <= 0 || maxPos <= minPos)
-        return pos;
-    int startAt =
-        vertical ? d.startRect.top - parts.track.top : d.startRect.left - parts.track.left;
-    int at = startAt + (vertical ? p.y - d.start.y : p.x - d.start.x);
-    at = std::clamp(at, 0, track);
-    return minPos + int((long long)at * (maxPos - minPos) / track);
+    if (const int height = HostMenuBarHeight(top)) {
+        const RECT client = ClientRectOnScreen(top);
+        RECT w{};
+        GetWindowRect(top, &w);
+        const int side = FrameSide(top);
+        const RECT bar{w.left + side, client.top - height, w.right - side, client.top};
+        if (Inside(bar, p))
+            return HTMENU;
+    }
+    return 0;
 }
 
 void WindowMouse(const PageEvent& e, POINT p) {
@@ -380,12 +219,6 @@ void WindowMouse(const PageEvent& e, POINT p) {
         }
         if (d.kind == Drag::Kind::Size && (e.kind == kMouseMove || e.kind == kMouseUp))
             PlaceAt(d.window, Sized(d, p.x - d.start.x, p.y - d.start.y));
-        if (d.kind == Drag::Kind::Thumb && (e.kind == kMouseMove || e.kind == kMouseUp)) {
-            int pos = ThumbPosition(p);
-            HostScroll(d.window, d.bar, e.kind == kMouseUp ? SB_THUMBPOSITION : SB_THUMBTRACK, pos);
-            if (e.kind == kMouseUp)
-                HostScroll(d.window, d.bar, SB_ENDSCROLL, 0);
-        }
         if (e.kind == kMouseUp)
             d = Drag();
         return;
@@ -409,13 +242,19 @@ void WindowMouse(const PageEvent& e, POINT p) {
     }
     RECT client = ClientRectOnScreen(top);
     if (Inside(client, p)) {
-        if (press && GetActiveWindow() != top)
+        // A popup menu takes no focus of its own: its menu bar's window keeps the keys.
+        if (press && GetActiveWindow() != top && HostWindowClass(top) != "#32768")
             HostFocusIn(top);
         HWND target = WindowFromPoint(p);
         if (!target || TopOf(target) != top)
             target = top;
         PointerOver(target);
         HostMouse(target, message, p, flags);
+        return;
+    }
+    // The menu bar and the window's own scroll bars are the window manager's to run.
+    if (const int part = WindowManagersPart(top, p)) {
+        HostNonClientMouse(top, message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), part, p);
         return;
     }
     const int edges = SizingEdgesAt(top, p);
@@ -463,12 +302,6 @@ void WindowMouse(const PageEvent& e, POINT p) {
         GetWindowRect(top, &d.startRect);
         return;
     }
-    int b = BarItemAt(top, p);
-    if (b >= 0) {
-        OpenBarMenu(top, b, false);
-        return;
-    }
-    ScrollPress(top, p);
 }
 
 void Key(const PageEvent& e) {
@@ -479,77 +312,17 @@ void Key(const PageEvent& e) {
             BoxKey(e);
         return;
     }
-    if (H().menuOpen) {
-        if (down)
-            MenuKey(e);
-        return;
-    }
     HWND target = KeyWindow();
     if (!target)
         return;
-    if (down && (e.modifiers & kAlt) && !(e.modifiers & kControl)) {
-        if (e.keyCode == VK_F4) {
-            HostCloseRequested(TopOf(target));
-            return;
-        }
-        // Alt and a letter of the active window's menu bar opens that popup.
-        HWND top = TopOf(target);
-        HMENU bar = GetMenu(top);
-        if (bar && IsWindowEnabled(top) && e.keyCode >= '0' && e.keyCode <= 'Z') {
-            std::vector<BarItem> items = MenuBarLayout(top);
-            for (std::size_t i = 0; i < items.size(); ++i)
-                if (MnemonicOf(HostMenuItemAt(bar, items[i].position).text) == char(e.keyCode)) {
-                    OpenBarMenu(top, int(i), true);
-                    return;
-                }
-        }
-    }
-    if (down && e.keyCode == VK_F10 && !(e.modifiers & (kShift | kControl | kAlt))) {
-        HWND top = TopOf(target);
-        if (GetMenu(top) && IsWindowEnabled(top) && !MenuBarLayout(top).empty()) {
-            OpenBarMenu(top, 0, true);
-            return;
-        }
+    if (down && (e.modifiers & kAlt) && !(e.modifiers & kControl) && e.keyCode == VK_F4) {
+        HostCloseRequested(TopOf(target));
+        return;
     }
     HostKey(target, down, e.keyCode, down ? e.character : -1, e.modifiers & kRepeat);
 }
 
 } // namespace
-
-void OpenBarMenu(HWND hwnd, int barItem, bool selectFirst) {
-    std::vector<BarItem> bar = MenuBarLayout(hwnd);
-    if (barItem < 0 || barItem >= int(bar.size()))
-        return;
-    HMENU menu = GetMenu(hwnd);
-    HostMenuItem item = HostMenuItemAt(menu, bar[std::size_t(barItem)].position);
-    if (item.flags & (MF_GRAYED | MF_DISABLED))
-        return;
-    if (!item.popup) {
-        CloseMenu();
-        HostMenuCommand(hwnd, item.id);
-        return;
-    }
-    // The window may check, gray or rename items before they show.
-    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.popup),
-                MAKELPARAM(WORD(bar[std::size_t(barItem)].position), 0));
-    OpenMenu& m = H().menu;
-    m.window = hwnd;
-    m.barItem = barItem;
-    m.popup = item.popup;
-    m.selected = -1;
-    const RECT& r = bar[std::size_t(barItem)].rect;
-    m.rect = PopupRect(item.popup, POINT{r.left, r.bottom + 1});
-    H().menuOpen = true;
-    H().dirty = true;
-    if (selectFirst) {
-        int n = HostMenuItemCount(item.popup);
-        for (int i = 0; i < n; ++i)
-            if (Selectable(item.popup, i)) {
-                m.selected = i;
-                break;
-            }
-    }
-}
 
 void HandleEvent(const PageEvent& e) {
     if (e.kind == kKeyDown || e.kind == kKeyUp) {
@@ -561,10 +334,6 @@ void HandleEvent(const PageEvent& e) {
     HostModifiers(e.modifiers & kShift, e.modifiers & kControl, e.modifiers & kAlt);
     if (!H().boxes.empty()) {
         BoxMouse(e, p);
-        return;
-    }
-    if (H().menuOpen) {
-        MenuMouse(e, p);
         return;
     }
     WindowMouse(e, p);

@@ -95,11 +95,14 @@ std::string Describe() {
         first = false;
     }
     j += "],\"menu\":";
-    if (s.menuOpen) {
-        j += "{\"rect\":" + JsonRect(s.menu.rect) + ",\"items\":[";
-        int n = HostMenuItemCount(s.menu.popup);
+    HWND popupWindow = nullptr;
+    if (HMENU popup = HostOpenPopupMenu(&popupWindow)) {
+        RECT r{};
+        GetWindowRect(popupWindow, &r);
+        j += "{\"rect\":" + JsonRect(r) + ",\"items\":[";
+        int n = HostMenuItemCount(popup);
         for (int i = 0; i < n; ++i)
-            j += (i ? "," : "") + Json(HostMenuItemAt(s.menu.popup, i).text);
+            j += (i ? "," : "") + Json(HostMenuItemAt(popup, i).text);
         j += "]}";
     } else {
         j += "null";
@@ -291,6 +294,7 @@ class WebHost final : public WindowHost {
         m.frameLeft = m.frameRight = m.frameBottom = kFrame;
         m.frameTop = kFrame + kCaption;
         m.menuHeight = kMenuBar;
+        m.windowManagerDrawsMenus = true;
         m.scrollExtent = kScrollBar;
         m.doubleClickWidth = m.doubleClickHeight = 4;
         return m;
@@ -305,8 +309,6 @@ class WebHost final : public WindowHost {
     void WindowDestroyed(HWND hwnd) override {
         auto& tops = H().tops;
         tops.erase(std::remove(tops.begin(), tops.end(), hwnd), tops.end());
-        if (H().menuOpen && H().menu.window == hwnd)
-            H().menuOpen = false;
         if (H().drag.window == hwnd)
             H().drag = Drag();
         H().dirty = true;
@@ -384,7 +386,6 @@ class WebHost final : public WindowHost {
         int def = int((type & 0x0F00) >> 8);
         b.focus = def < int(b.buttons.size()) ? def : 0;
         LayoutBox(b);
-        CloseMenu();
         H().boxes.push_back(b);
         H().dirty = true;
     }
@@ -413,13 +414,6 @@ void ShowPointerShape(const char* name) {
     H().cursorKnown = false; // the next window under the mouse shows its own again
 }
 
-void CloseMenu() {
-    if (H().menuOpen) {
-        H().menuOpen = false;
-        H().dirty = true;
-    }
-}
-
 } // namespace webhost
 
 bool StartWebHost() {
@@ -433,7 +427,6 @@ void ShowProgramEnded() {
     webhost::H().ended = true;
     webhost::H().tops.clear();
     webhost::H().boxes.clear();
-    webhost::H().menuOpen = false;
     webhost::H().dirty = true;
     webhost::Present();
 }

@@ -197,7 +197,8 @@ const cases = {
     await page.close();
   },
 
-  // Alt+F opens the File menu; Escape closes it; F1 opens the help viewer.
+  // Alt+F opens the File menu; Escape closes it (the bar's title stays selected) and a second
+  // Escape leaves the bar; F1 opens the help viewer.
   async menuAndHelp(browser) {
     const page = await openPage(browser, pageUrl + query(link));
     await key(page, 'Alt+f');
@@ -206,6 +207,7 @@ const cases = {
     if (!items.some((i) => i.startsWith('E&xit'))) throw new Error(`File menu: ${items}`);
     await key(page, 'Escape');
     await waitFor(page, () => window.noxtel.menu === null);
+    await key(page, 'Escape');
     await key(page, 'F1');
     await waitFor(page, () => window.noxtel.windows.length === 2);
     const titles = await page.evaluate(() => window.noxtel.windows.map((w) => w.title));
