@@ -7,6 +7,7 @@
 // radians.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 enum class SolarBody { Sun, Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune };
@@ -35,6 +36,16 @@ struct ApparentPlace {
     double Azimuth = 0;       // from north through east, 0..2π
 };
 
+// A star's place from a precise list, at the epoch J2000 on the J2000 equator and equinox, and
+// its motion (radians; radians a year).
+struct StarPlace {
+    double RightAscension = 0;
+    double Declination = 0;
+    double MotionRa = 0; // times the cosine of the declination
+    double MotionDec = 0;
+    double Parallax = 0;
+};
+
 class SkyModel {
   public:
     virtual ~SkyModel() = default;
@@ -43,10 +54,27 @@ class SkyModel {
     // A star or deep-sky object from its J2000 catalogue place.
     virtual ApparentPlace Fixed(double rightAscension, double declination, double dayNumber,
                                 const GeoPlace* place) const = 0;
+    // A star with its motion: `place` is its J2000 place at the epoch J2000 from a precise list
+    // (radians), with its proper motion (right ascension times the cosine of the declination,
+    // and declination, radians a year) and parallax (radians). The default takes the star at
+    // its catalogue place, as Fixed does.
+    virtual ApparentPlace Star(double rightAscension, double declination, const StarPlace& place,
+                               double dayNumber, const GeoPlace* observer) const {
+        (void)place;
+        return Fixed(rightAscension, declination, dayNumber, observer);
+    }
     // The geometric altitude at which the object (a body, or nothing for a fixed object) rises
     // and sets, for its place at that moment.
     virtual double HorizonAltitude(std::optional<SolarBody> body,
                                    const ApparentPlace& place) const = 0;
     // The Moon's illuminated fraction, negative while it wanes.
     virtual double MoonPhase(double dayNumber) const = 0;
+    // A model to ask many times about the instants between `start` and `end` (modified Julian
+    // dates, universal time), whose places are this one's to well under a milliarcsecond and
+    // come faster; null where this model is as fast already.
+    virtual std::unique_ptr<SkyModel> ForSpan(double start, double end) const {
+        (void)start;
+        (void)end;
+        return nullptr;
+    }
 };

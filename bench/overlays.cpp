@@ -12,12 +12,12 @@ namespace {
 MapState StartUpView(double fieldDeg) {
     MapState state;
     state.SetView(float(DegToRad(195)), float(DegToRad(55)), float(DegToRad(fieldDeg)), 1024);
-    state.Longitude = float(DegToRad(30.5));
-    state.Latitude = float(DegToRad(59.9333333));
-    state.Year = 2024;
-    state.Month = 3;
-    state.Day = 20;
-    state.Hour = 22;
+    state.SetPlace(float(DegToRad(30.5)), state.Latitude());
+    state.SetPlace(state.Longitude(), float(DegToRad(59.9333333)));
+    state.SetDate(2024, state.Month(), state.Day());
+    state.SetDate(state.Year(), 3, state.Day());
+    state.SetDate(state.Year(), state.Month(), 20);
+    state.SetTime(22, state.Minute());
     return state;
 }
 
@@ -69,7 +69,7 @@ void BM_ComputeAllMarkers(benchmark::State& s) {
     BodyMarkers markers;
     for (auto _ : s) {
         // A new minute each round, so the Earth is computed every time as in an animation.
-        state.Minute = std::uint16_t((state.Minute + 1) % 60);
+        state.SetTime(state.Hour(), std::uint16_t((state.Minute() + 1) % 60));
         ComputeSunMoonMarkers(state, markers);
         ComputePlanetMarkers(state, markers);
         benchmark::DoNotOptimize(markers);

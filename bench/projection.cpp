@@ -42,7 +42,7 @@ void BM_ProjectAllStars(benchmark::State& state) {
         visible = 0;
         float sum = 0.0f;
         for (const SkyPosition& p : positions) {
-            if (const auto point = Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, p)) {
+            if (const auto point = m.ToPlane(p)) {
                 sum += point->X + point->Y;
                 ++visible;
             }
@@ -59,14 +59,14 @@ void BM_ProjectOutOfView(benchmark::State& state) {
     const MapState m = InitialView();
     std::vector<SkyPosition> positions;
     for (const SkyPosition& p : SpreadOverTheSphere()) {
-        if (!Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, p)) {
+        if (!m.ToPlane(p)) {
             positions.push_back(p);
         }
     }
     for (auto _ : state) {
         int visible = 0;
         for (const SkyPosition& p : positions) {
-            visible += Project(m.SinCentreDec, m.CosCentreDec, m.CentreRA, p).has_value();
+            visible += m.ToPlane(p).has_value();
         }
         benchmark::DoNotOptimize(visible);
     }
@@ -99,7 +99,7 @@ void BM_ThreeFloatTrigCallsBaseline(benchmark::State& state) {
     for (auto _ : state) {
         float sum = 0.0f;
         for (const SkyPosition& p : positions) {
-            sum += std::sin(p.Dec) + std::cos(p.Dec) + std::cos(m.CentreRA - p.RA);
+            sum += std::sin(p.Dec) + std::cos(p.Dec) + std::cos(m.CentreRA() - p.RA);
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -26,7 +26,7 @@ struct BarInParent {
         Parent->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
         Parent->Attr.W = kParentWidth;
         Parent->Attr.H = kParentHeight;
-        Bar = new ToolBar(Parent.get(), "ZIVIRA", PlacementTop);
+        Bar = ToolBar::Make(Parent.get(), "ZIVIRA", PlacementTop);
         Parent->Create();
         RECT free;
         GetClientRect(Parent->HWindow, &free);

@@ -33,7 +33,7 @@ struct Planetarium {
     Planetarium(int width, int height) {
         ResetWindowManagerForTesting();
         SetDisplaySize(width, height);
-        App = std::make_unique<StarMapApp>("DADERO");
+        App = std::make_unique<StarMapApp>(kStarMapAppName);
         App->InitApplication();
         App->InitInstance();
         Window = static_cast<StarMapWindow*>(App->MainWindow);
@@ -57,11 +57,11 @@ class AllLayersWindow : public StarMapWindow {
   protected:
     void AdjustStartState() override {
         MapState& view = State();
-        view.Year = 2024;
-        view.Month = 1;
-        view.Day = 15;
-        view.Hour = 21;
-        view.Minute = 30;
+        view.SetDate(2024, view.Month(), view.Day());
+        view.SetDate(view.Year(), 1, view.Day());
+        view.SetDate(view.Year(), view.Month(), 15);
+        view.SetTime(21, view.Minute());
+        view.SetTime(view.Hour(), 30);
         LayerToggles layers;
         layers[Layer::Signs] = layers[Layer::Grid] = layers[Layer::Horizon] = 1;
         layers[Layer::Planets] = layers[Layer::SunMoon] = layers[Layer::Messier] = 1;
@@ -71,7 +71,7 @@ class AllLayersWindow : public StarMapWindow {
 
 class RenderApp : public StarMapApp {
   public:
-    RenderApp(int width, int height) : StarMapApp("DADERO"), width_(width), height_(height) {
+    RenderApp(int width, int height) : StarMapApp(kStarMapAppName), width_(width), height_(height) {
         CmdShow = SW_HIDE;
     }
     void InitMainWindow() override {
@@ -190,12 +190,12 @@ void RebuildAndPaint1024x768AllLayers(benchmark::State& state) {
     layers[Layer::Planets] = layers[Layer::SunMoon] = layers[Layer::Messier] = 1;
     sky.Window->ApplyLayerToggles(layers);
     MapState& view = sky.Window->State();
-    view.Year = 2024;
-    view.Month = 1;
-    view.Day = 15;
-    view.Hour = 21;
-    view.Minute = 30;
-    view.SetView(view.CentreRA, view.CentreDec, float(state.range(0)) * 0.017453292f,
+    view.SetDate(2024, view.Month(), view.Day());
+    view.SetDate(view.Year(), 1, view.Day());
+    view.SetDate(view.Year(), view.Month(), 15);
+    view.SetTime(21, view.Minute());
+    view.SetTime(view.Hour(), 30);
+    view.SetView(view.CentreRA(), view.CentreDec(), float(state.range(0)) * 0.017453292f,
                  sky.Window->ScreenWidth());
     for (auto _ : state)
         sky.Window->RebuildScene(true);

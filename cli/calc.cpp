@@ -6,8 +6,8 @@
 
 #include "cli/calc_function.h"
 #include "cli/command.h"
-#include "cli/options.h"
 #include "cli/output.h"
+#include "options/options.h"
 
 namespace {
 

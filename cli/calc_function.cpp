@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
-#include "cli/option_values.h"
+#include "options/option_values.h"
 
 namespace {
 
@@ -21,6 +22,12 @@ T ParseWhole(const std::string& word, const std::string& name, Convert convert) 
     const T value = convert(begin, &end);
     if (word.empty() || end != begin + word.size()) {
         throw CalcError(name + ": " + QuoteWord(word) + " is not a number");
+    }
+    // nan, inf and numbers beyond the type's range (1e309 for a double) are refused as the
+    // other commands refuse them.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            throw CalcError(name + ": " + QuoteWord(word) + " is not a finite number");
     }
     return value;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "cli/options.h"
 #include "cli/table.h"
+#include "options/options.h"
 #include "scene/catalogue.h"
 
 namespace {
@@ -48,7 +48,7 @@ int List(HGLOBAL resource, const char* what, int count, std::vector<TableColumn>
          Row row) {
     if (resource == 0) {
         PrintError("catalogue", std::string("this program carries no ") + what);
-        return 1;
+        return kFailureStatus;
     }
     Table out(std::move(columns));
     {

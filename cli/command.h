@@ -3,7 +3,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+
+#include "options/options.h"
 
 // Runs a command with the words after its name (argv[0] is the first of them). Returns the exit
 // status of the program.
@@ -28,3 +31,15 @@ struct CommandRegistration {
 void PrintError(const std::string& command, const std::string& message);
 inline constexpr int kUsageErrorStatus = 2;
 inline constexpr int kFailureStatus = 1;
+// A query that names nothing: a failure too.
+inline constexpr int kNothingFoundStatus = kFailureStatus;
+
+// A usage error of a command: the error, then the command's usage lines on standard error;
+// answers kUsageErrorStatus.
+int FailUsage(const std::string& command, const char* usage, const std::string& message);
+
+// Ends a command's reading of its words: for --help its usage and help on standard output
+// (status 0); for a `problem` (the words' own, or a refused word's when it is empty) a usage
+// error (FailUsage); nothing when the command goes on.
+std::optional<int> FinishParse(const std::string& command, const char* usage, const char* help,
+                               const ParseResult& parsed, const std::string& problem);

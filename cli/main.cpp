@@ -6,12 +6,32 @@
 #include <new>
 
 #include "cli/command.h"
-#include "cli/option_values.h"
 #include "cli/output.h"
+#include "options/option_values.h"
 
 void PrintError(const std::string& command, const std::string& message) {
     std::fprintf(stderr, "noxsky: error: %s%s%s\n", command.c_str(), command.empty() ? "" : ": ",
                  message.c_str());
+}
+
+int FailUsage(const std::string& command, const char* usage, const std::string& message) {
+    PrintError(command, message);
+    std::fputs(usage, stderr);
+    return kUsageErrorStatus;
+}
+
+std::optional<int> FinishParse(const std::string& command, const char* usage, const char* help,
+                               const ParseResult& parsed, const std::string& problem) {
+    if (parsed.What == ParseResult::Status::Help) {
+        std::fputs(usage, stdout);
+        std::fputs(help, stdout);
+        return 0;
+    }
+    if (!problem.empty())
+        return FailUsage(command, usage, problem);
+    if (parsed.What == ParseResult::Status::Refused)
+        return FailUsage(command, usage, parsed.Error.Message);
+    return std::nullopt;
 }
 
 std::map<std::string, Command>& CommandRegistry() {
@@ -42,7 +62,7 @@ int Run(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         PrintUsage(stderr);
-        return 2;
+        return kUsageErrorStatus;
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
         std::strcmp(argv[1], "help") == 0) {
@@ -58,14 +78,14 @@ int Run(int argc, char** argv) {
         PrintError("", "unknown command " + QuoteWord(argv[1]));
         std::fprintf(stderr, "\n");
         PrintUsage(stderr);
-        return 2;
+        return kUsageErrorStatus;
     }
-    int status = 1;
+    int status = kFailureStatus;
     try {
         status = found->second.Run(argc - 2, argv + 2);
     } catch (const std::bad_alloc&) {
         PrintError(argv[1], "out of memory");
-        return 1;
+        return kFailureStatus;
     }
     return FinishStandardOutput(argv[1], status);
 }

@@ -40,7 +40,7 @@ int FinishStandardOutput(const std::string& command, int status) {
     if (!reported)
         Report(command, "write standard output", firstOutputError);
     reported = true;
-    return 1;
+    return kFailureStatus;
 }
 
 bool CheckStandardInput(const std::string& command) {

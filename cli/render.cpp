@@ -11,7 +11,8 @@
 #include "bwcc/bwcc.h"
 #include "cli/command.h"
 #include "cli/render_session.h"
-#include "cli/scene_options.h"
+#include "options/scene_options.h"
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/recording.h"
 #include "platform/kernel/atomic_file.h"
@@ -237,7 +238,7 @@ bool EndsWith(const std::string& text, const char* ending) {
     if (text.size() < n)
         return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != ending[i])
+        if (AsciiLower(static_cast<unsigned char>(text[text.size() - n + i])) != ending[i])
             return false;
     return true;
 }
@@ -317,10 +318,29 @@ void AddRenderOptions(OptionTable& table, SceneOptions& o) {
                              }});
 }
 
-// What the options cannot check word by word: --output is required, and --window is a picture.
+// The output's extension ("jpg" of "sky.jpg"), or empty for a name without one.
+std::string ExtensionOfOutput(const std::string& output) {
+    const std::size_t slash = output.find_last_of('/');
+    const std::size_t dot = output.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot + 1 == output.size() || dot == (slash == std::string::npos ? 0 : slash + 1))
+        return {};
+    return output.substr(dot + 1);
+}
+
+// What the options cannot check word by word: --output is required, its extension names a
+// format that render writes (unless --format says which), and --window is a picture.
 OptionRefusal CheckRenderOptions(const SceneOptions& options) {
     if (options.Output.empty())
         return "--output " + OutputOf(kRenderFormats[0]) + " is required";
+    const std::string extension = ExtensionOfOutput(options.Output);
+    bool known = extension.empty() || !options.Format.empty();
+    for (const RenderFormat& format : kRenderFormats)
+        known = known || EndsWith(options.Output, format.Extension);
+    if (!known)
+        return "--output " + QuoteWord(options.Output) + ": render writes " +
+               FormatList(TitleOf, ", ", " or ") + " (" + FormatList(ExtensionOf, ", ", " or ") +
+               "), not ." + extension + "; give one of those extensions, or --format";
     if (options.WholeWindow && OutputFormat(options).Write != WritePng)
         return "--window is drawn as PNG only (the button bar is a picture of its own)";
     if ((options.Outer || options.Frame) && OutputFormat(options).Write != WritePng)
@@ -334,6 +354,26 @@ OptionRefusal CheckRenderOptions(const SceneOptions& options) {
     if (!options.OpenDialog.empty() && !options.OpenMenu.empty())
         return "--open-menu and --open-dialog show one thing over the window: give one";
     return std::nullopt;
+}
+
+// The font files that the chart's labels are drawn with (the names' and the Greek letters'),
+// which must be there: without them the chart would come out without its labels.
+std::optional<std::string> MissingLabelFont() {
+    const HFONT greek = CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS,
+                                   CLIP_TT_ALWAYS, PROOF_QUALITY, 4, "Symbol");
+    std::optional<std::string> missing;
+    for (const HFONT font : {HFONT(GetStockObject(ANSI_VAR_FONT)), greek}) {
+        std::string file;
+        if (!missing && GetFontFile(font, &file, nullptr) && !file.empty()) {
+            std::FILE* f = std::fopen(file.c_str(), "rb");
+            if (f)
+                std::fclose(f);
+            else
+                missing = file;
+        }
+    }
+    DeleteObject(greek);
+    return missing;
 }
 
 int RunRender(int argc, char** argv) {
@@ -359,6 +399,13 @@ int RunRender(int argc, char** argv) {
             usage.c_str(), argc, argv, table, [&options] { return CheckRenderOptions(options); },
             options, session))
         return *status;
+    if (const std::optional<std::string> font = MissingLabelFont()) {
+        PrintError("render", "cannot read the font file " + QuoteWord(*font) +
+                                 " that the chart's labels are drawn with; install the font "
+                                 "package that holds it (fonts-dejavu-core or fonts-urw-base35 "
+                                 "on Debian)");
+        return kFailureStatus;
+    }
     return OutputFormat(options).Write(session.Window().HWindow, options);
 }
 

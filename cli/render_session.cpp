@@ -4,7 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/output.h"
-#include "cli/start_options.h"
+#include "options/start_options.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
 #include "window/client_area.h"
@@ -18,7 +18,8 @@ namespace {
 // for, created with the outer size that gives the client area asked for.
 class SessionApp : public StarMapApp {
   public:
-    explicit SessionApp(const SceneOptions& options) : StarMapApp("DADERO"), options_(options) {
+    explicit SessionApp(const SceneOptions& options)
+        : StarMapApp(kStarMapAppName), options_(options) {
         SetStartState(StartStateOf(options));
         // The bar only where it shows, over --window's area or in the whole window.
         SetButtonBar(options.WholeWindow || options.Outer || options.Frame);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/scene_command.h"
-#include "cli/scene_options.h"
+#include "options/scene_options.h"
 
 class StarMapWindow;
 class StarMapApp;

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/observer.h"
 #include "cli/output.h"
 #include "cli/scene_command.h"
 #include "cli/scene_json.h"
-#include "cli/scene_options.h"
-#include "cli/start_options.h"
+#include "cli/time_zone.h"
+#include "options/scene_options.h"
+#include "options/start_options.h"
 #include "platform/kernel/kernel.h"
 #include "scene/scene.h"
 
@@ -18,24 +20,31 @@ namespace {
 
 int RunScene(int argc, char** argv) {
     SceneOptions options;
+    std::optional<TimeZone> zone;
+    OptionTable table = SceneOptionTable(options);
+    table.Options.push_back(TimeZoneOption(zone, "--date and --time in a zone's civil time\n"
+                                                 "(Europe/Berlin; local: the system's zone),\n"
+                                                 "turned into universal time"));
     const std::optional<int> status =
         ReadSceneCommand("scene",
-                         "usage: noxsky scene [STATE OPTIONS]\n"
+                         "usage: noxsky scene [STATE OPTIONS] [--tz ZONE]\n"
                          "Prints the main window's scene after one full rebuild as JSON.\n",
-                         argc, argv, SceneOptionTable(options));
+                         argc, argv, table);
     if (status)
         return *status;
+    if (zone)
+        UniversalClockOf(*zone, options.Date, options.Time);
     Scene scene(GetProgramInstance());
     const int screenWidth = SceneScreenWidth(options);
     scene.SetStartView(screenWidth);
     scene.ApplyStart(StartStateOf(options), screenWidth);
-    scene.Rebuild(kEverythingChanged);
+    scene.Rebuild();
     std::string json;
     try {
         json = SceneJson(scene);
     } catch (const SceneJsonError& e) {
         PrintError("scene", e.what());
-        return 1;
+        return kFailureStatus;
     }
     std::fwrite(json.data(), 1, json.size(), stdout);
     return FinishStandardOutput("scene", 0);

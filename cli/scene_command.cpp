@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "cli/scene_options.h"
+#include "options/scene_options.h"
 
 std::optional<int> ReadSceneCommand(const char* command, const char* usage, int argc, char** argv,
                                     const OptionTable& table,

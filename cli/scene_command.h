@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "cli/options.h"
+#include "options/options.h"
 
 // Prints `usage` and the options of `table` (the state options and the command's own) for
 // --help, reads the options and, once every word is read, asks `check` (if any) for what the

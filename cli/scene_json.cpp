@@ -78,10 +78,10 @@ std::string SceneJson(const Scene& scene) {
     std::string json = "{\"title\": " + JsonString(WindowsTextToUtf8(BuildTitle(state)));
     json += ", \"hthumb\": " + std::to_string(thumbs.Horizontal);
     json += ", \"vthumb\": " + std::to_string(thumbs.Vertical);
-    json += ", \"view\": {\"ra\": " + Real("ra", state.CentreRA) +
-            ", \"dec\": " + Real("dec", state.CentreDec) +
-            ", \"field\": " + Real("field", state.Field) +
-            ", \"scale\": " + Real("scale", state.ScaleX) + "}";
+    json += ", \"view\": {\"ra\": " + Real("ra", state.CentreRA()) +
+            ", \"dec\": " + Real("dec", state.CentreDec()) +
+            ", \"field\": " + Real("field", state.Field()) +
+            ", \"scale\": " + Real("scale", state.ScaleX()) + "}";
 
     json += ", \"stars\": [";
     bool first = true;

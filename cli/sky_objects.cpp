@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "astro/calendar.h"
 #include "astro/planets.h"
 #include "astro/sun_moon.h"
 #include "cli/command.h"
-#include "cli/option_values.h"
+#include "cli/star_index.h"
+#include "options/option_values.h"
+#include "platform/ascii_case.h"
 #include "scene/catalogue.h"
 #include "scene/markers.h"
 
@@ -57,9 +60,32 @@ char BaseLetter(const std::string& text, std::size_t i) {
 
 // One name of an object in matching form: lower case letters and digits only, a Greek letter as
 // its Symbol-font Latin letter, a letter with a diacritic as its base letter.
+// The superscript digits of a component ("α¹ Cen"), in UTF-8, by their value.
+constexpr const char* kSuperscriptDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+
 std::string Folded(const std::string& text) {
     std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (std::isalnum(byte))
+                out += AsciiLower(static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        bool digit = false;
+        for (int d = 0; d < 10; ++d) {
+            const std::size_t n = std::char_traits<char>::length(kSuperscriptDigits[d]);
+            if (text.compare(i, n, kSuperscriptDigits[d]) == 0) {
+                out += char('0' + d);
+                i += n;
+                digit = true;
+                break;
+            }
+        }
+        if (digit)
+            continue;
         bool greek = false;
         for (const GreekLetter& g : kGreek) {
             const std::size_t n = std::char_traits<char>::length(g.Utf8);
@@ -73,33 +99,51 @@ std::string Folded(const std::string& text) {
         if (greek)
             continue;
         if (const char base = BaseLetter(text, i)) {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(base)));
+            out += AsciiLower(base);
             i += 2;
             continue;
         }
         const unsigned char c = static_cast<unsigned char>(text[i++]);
         if (std::isalnum(c))
-            out += static_cast<char>(std::tolower(c));
+            out += static_cast<char>(AsciiLower(c));
     }
     return out;
 }
 
-// A query in matching form: a Greek letter's name as its first word becomes the letter.
+// The Greek letters' short forms of the designation lists: the three letters of the Bright
+// Star Catalogue ("Alp", "The") and of the usual astronomical abbreviation ("alf", "tet", "ksi"),
+// in the order of kGreek; empty where they are the name itself.
+constexpr const char* kGreekShort[][2] = {
+    {"alp", "alf"}, {"bet", ""},    {"gam", ""}, {"del", ""}, {"eps", ""}, {"zet", ""},
+    {"", ""},       {"the", "tet"}, {"iot", ""}, {"kap", ""}, {"lam", ""}, {"", ""},
+    {"", ""},       {"", "ksi"},    {"omi", ""}, {"", ""},    {"", ""},    {"sig", ""},
+    {"", ""},       {"ups", ""},    {"", ""},    {"", ""},    {"", ""},    {"ome", ""},
+};
+static_assert(std::size(kGreekShort) == std::size(kGreek));
+
+// Whether `text` from `start` begins with the word `word` (in any case) followed by something
+// other than a letter.
+bool StartsWithWord(const std::string& text, std::size_t start, const char* word) {
+    const std::size_t n = std::char_traits<char>::length(word);
+    return n > 0 && text.size() >= start + n &&
+           std::equal(word, word + n, text.begin() + start,
+                      [](char a, char b) { return a == AsciiLower(b); }) &&
+           (text.size() == start + n || !std::isalpha(static_cast<unsigned char>(text[start + n])));
+}
+
+// A query in matching form: a Greek letter's name or short form as its first word becomes the
+// letter.
 std::string FoldedQuery(const std::string& query) {
     std::string text = query;
     const std::size_t start = text.find_first_not_of(" \t");
     if (start != std::string::npos) {
-        for (const GreekLetter& g : kGreek) {
-            const std::size_t n = std::char_traits<char>::length(g.Name);
-            if (text.size() >= start + n &&
-                std::equal(g.Name, g.Name + n, text.begin() + start,
-                           [](char a, char b) {
-                               return a == std::tolower(static_cast<unsigned char>(b));
-                           }) &&
-                (text.size() == start + n ||
-                 !std::isalpha(static_cast<unsigned char>(text[start + n])))) {
-                text.replace(start, n, std::string(1, g.Latin));
-                break;
+        for (std::size_t g = 0; g < std::size(kGreek); ++g) {
+            for (const char* word : {kGreek[g].Name, kGreekShort[g][0], kGreekShort[g][1]}) {
+                if (StartsWithWord(text, start, word)) {
+                    text.replace(start, std::char_traits<char>::length(word),
+                                 std::string(1, kGreek[g].Latin));
+                    return Folded(text);
+                }
             }
         }
     }
@@ -168,101 +212,88 @@ std::vector<std::string> DeepSkyParts(const std::string& name) {
 struct Entry {
     SkyObject Object;
     std::vector<std::string> Keys; // folded names
+    // The folded designations of a star (HR number, Bayer letter, Flamsteed number), which
+    // come after every name: "Eta Car" is the nebula's name before it is the star's designation.
+    std::vector<std::string> DesignationKeys;
+    int Class = 0; // a star's: where a designation names several, the brightest is meant
 };
 
-// The IAU's proper names of the named stars (the resource IAUNAMES, iau_star_names.txt): each
-// with its star's Bayer designation in matching form ("alpha Ori" is "aori").
-struct UsualName {
-    std::string Designation;
-    std::string Name;
-};
-
-std::vector<UsualName> UsualStarNames() {
-    std::vector<UsualName> names;
-    const HRSRC found = FindResource(nullptr, "IAUNAMES", "NAMELIST");
-    if (found == nullptr)
-        return names;
-    const HGLOBAL loaded = LoadResource(nullptr, found);
-    const char* bytes = static_cast<const char*>(LockResource(loaded));
-    const std::string text(bytes, SizeofResource(nullptr, found));
-    UnlockResource(loaded);
-    FreeResource(loaded);
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const std::size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos)
-            continue;
-        names.push_back({FoldedQuery(line.substr(0, tab)), line.substr(tab + 1)});
+// The star of record `n` as a user is shown it, its names and its designations.
+Entry StarEntry(int n, const StarRecord& r, const std::vector<std::vector<std::string>>& iau) {
+    char buffer[StarNameBufferSize];
+    const int length = LoadStarName(nullptr, n, buffer);
+    const std::string shown =
+        length > 0 ? ShownStarName(std::string(buffer, length)) : "star " + std::to_string(n);
+    std::vector<std::string> names = NameParts(shown, ',');
+    names.push_back("#" + std::to_string(n));
+    Entry e{
+        {SkyObject::Kind::Star, n, shown, r.Position.RA, r.Position.Dec,
+         "class " + std::to_string(r.Class) + ", spectral letter " + std::string(1, r.Spectral)},
+        {},
+        {},
+        r.Class};
+    e.Object.Class = r.Class;
+    e.Object.Named = length > 0;
+    if (!iau[n].empty())
+        e.Object.IauName = iau[n].front();
+    for (const std::string& name : iau[n]) {
+        names.push_back(name);
+        e.Object.Detail += ", IAU name " + name;
     }
+    for (const std::string& name : names) {
+        std::string key = Folded(name);
+        if (!key.empty())
+            e.Keys.push_back(std::move(key));
+    }
+    if (const StarDesignation* d = StarDesignationOf(n)) {
+        e.DesignationKeys = DesignationKeys(*d);
+        e.Object.Designations = DesignationTexts(*d);
+        e.Object.Motion = d->Place;
+    }
+    return e;
+}
+
+// The IAU names of each record (by record number).
+std::vector<std::vector<std::string>> IauNamesByRecord() {
+    std::vector<std::vector<std::string>> names(StarCount + 1);
+    for (const IauName& name : IauNames())
+        names[name.Record].push_back(name.Name);
     return names;
 }
 
-// Gives each IAU name to the star whose table name has its designation, the brightest where the
-// table gives the designation to several: the name becomes one of the star's keys and its detail
-// says it. `designations` are those of the star entries from `firstStar` on, in catalogue order,
-// each with its class.
-void AddUsualNames(std::vector<Entry>& all, std::size_t firstStar,
-                   const std::vector<std::pair<std::string, int>>& designations) {
-    for (const UsualName& usual : UsualStarNames()) {
-        std::size_t best = designations.size();
-        for (std::size_t i = 0; i < designations.size(); ++i)
-            if (designations[i].first == usual.Designation &&
-                (best == designations.size() || designations[i].second < designations[best].second))
-                best = i;
-        if (best == designations.size())
-            continue;
-        Entry& star = all[firstStar + best];
-        star.Keys.push_back(Folded(usual.Name));
-        star.Object.Detail += ", IAU name " + usual.Name;
-    }
-}
-
-std::vector<Entry> AllObjects() {
+// The Sun, the Moon and the planets: found without the catalogues.
+std::vector<Entry> Bodies() {
     std::vector<Entry> all;
     auto add = [&all](SkyObject object, const std::vector<std::string>& names) {
-        Entry e{std::move(object), {}};
-        for (const std::string& n : names) {
-            std::string key = Folded(n);
-            if (!key.empty())
-                e.Keys.push_back(std::move(key));
-        }
+        Entry e{std::move(object), {}, {}, 0};
+        for (const std::string& n : names)
+            e.Keys.push_back(Folded(n));
         all.push_back(std::move(e));
     };
     add({SkyObject::Kind::Sun, 0, "Sun", 0, 0, ""}, {"Sun"});
     add({SkyObject::Kind::Moon, 0, "Moon", 0, 0, ""}, {"Moon"});
     // The planets by their English names, and by the names the map's popup gives them.
-    static constexpr const char* kEnglish[kPlanetCount + 1] = {
-        "", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
     for (int p = 1; p <= kPlanetCount; ++p)
-        add({SkyObject::Kind::Planet, p, kEnglish[p], 0, 0, ""}, {kEnglish[p], PlanetNames[p]});
+        add({SkyObject::Kind::Planet, p, PlanetEnglishName(p), 0, 0, ""},
+            {PlanetEnglishName(p), PlanetNames[p]});
+    return all;
+}
 
+const std::vector<Entry>& BodyEntries() {
+    static const std::vector<Entry> bodies = Bodies();
+    return bodies;
+}
+
+std::vector<Entry> AllObjects() {
+    std::vector<Entry> all = BodyEntries();
     if (HGLOBAL stars = LoadStarsResource(nullptr)) {
-        const std::size_t firstStar = all.size();
-        std::vector<std::pair<std::string, int>> designations;
+        const std::vector<std::vector<std::string>> iau = IauNamesByRecord();
         {
             const CatalogueLock lock(stars);
-            for (int n = 1; n <= StarCount; ++n) {
-                char buffer[StarNameBufferSize];
-                const int length = LoadStarName(nullptr, n, buffer);
-                const StarRecord r = lock.Star(n);
-                const std::string shown = length > 0 ? ShownStarName(std::string(buffer, length))
-                                                     : "star " + std::to_string(n);
-                std::vector<std::string> names = NameParts(shown, ',');
-                designations.emplace_back(length > 0 ? Folded(names[names.size() > 1]) : "",
-                                          r.Class);
-                names.push_back("#" + std::to_string(n));
-                add({SkyObject::Kind::Star, n, shown, r.Position.RA, r.Position.Dec,
-                     "class " + std::to_string(r.Class) + ", spectral letter " +
-                         std::string(1, r.Spectral)},
-                    names);
-            }
+            for (int n = 1; n <= StarCount; ++n)
+                all.push_back(StarEntry(n, lock.Star(n), iau));
         }
         FreeResource(stars);
-        AddUsualNames(all, firstStar, designations);
     }
     if (HGLOBAL deepSky = LoadMessierResource(nullptr)) {
         {
@@ -273,14 +304,52 @@ std::vector<Entry> AllObjects() {
                 const std::size_t first = name.find_first_not_of(' ');
                 name = first == std::string::npos ? "deep-sky object " + std::to_string(n)
                                                   : name.substr(first);
-                add({SkyObject::Kind::DeepSky, n, name, r.Position.RA, r.Position.Dec,
-                     std::string("kind ") + r.Kind},
-                    DeepSkyParts(name));
+                Entry e{{SkyObject::Kind::DeepSky, n, name, r.Position.RA, r.Position.Dec,
+                         std::string("kind ") + r.Kind},
+                        {},
+                        {},
+                        0};
+                for (const std::string& part : DeepSkyParts(name)) {
+                    std::string key = Folded(part);
+                    if (!key.empty())
+                        e.Keys.push_back(std::move(key));
+                }
+                all.push_back(std::move(e));
             }
         }
         FreeResource(deepSky);
     }
     return all;
+}
+
+// The star of one record, without the whole index.
+std::optional<SkyObject> StarOfRecord(int n) {
+    if (n < 1 || n > StarCount)
+        return std::nullopt;
+    HGLOBAL stars = LoadStarsResource(nullptr);
+    if (!stars)
+        return std::nullopt;
+    std::optional<SkyObject> object;
+    {
+        const CatalogueLock lock(stars);
+        object = StarEntry(n, lock.Star(n), IauNamesByRecord()).Object;
+    }
+    FreeResource(stars);
+    return object;
+}
+
+// The record number of a query "#N" (blanks around allowed), or nothing for a query of another
+// form; `malformed` says whether it starts with '#' without being that.
+std::optional<int> RecordNumberQuery(const std::string& query, bool& malformed) {
+    malformed = false;
+    const std::size_t start = query.find_first_not_of(" \t");
+    if (start == std::string::npos || query[start] != '#')
+        return std::nullopt;
+    const std::size_t end = query.find_last_not_of(" \t");
+    const std::optional<int> number =
+        ParseInteger(std::string_view(query).substr(start + 1, end - start), 5);
+    malformed = !number || *number < 1 || *number > StarCount;
+    return malformed ? std::nullopt : number;
 }
 
 const std::vector<Entry>& Objects() {
@@ -306,19 +375,59 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 
 } // namespace
 
+const char* PlanetEnglishName(int planet) {
+    static constexpr const char* kEnglish[kPlanetCount + 1] = {
+        "", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
+    return planet >= 1 && planet <= kPlanetCount ? kEnglish[planet] : "";
+}
+
+std::vector<SkyObject> NamedStars(int faintest) {
+    std::vector<SkyObject> stars;
+    for (const Entry& e : Objects())
+        if (e.Object.What == SkyObject::Kind::Star && e.Object.Named && e.Object.Class <= faintest)
+            stars.push_back(e.Object);
+    return stars;
+}
+
+std::string ShortName(const SkyObject& object) {
+    return object.IauName.empty() ? object.Name : object.IauName;
+}
+
 std::optional<SkyObject> FindSkyObject(const std::string& query) {
+    bool malformed = false;
+    if (const std::optional<int> record = RecordNumberQuery(query, malformed))
+        return StarOfRecord(*record);
+    if (malformed)
+        return std::nullopt;
     const std::string key = FoldedQuery(query);
     if (key.empty())
         return std::nullopt;
-    // "#1635" names a star, "#M 31"-like forms are names; a bare record number names nothing.
-    const bool number = query.find('#') != std::string::npos;
+    // The bodies and the HR numbers need no index of the names.
+    for (const Entry& e : BodyEntries())
+        for (const std::string& k : e.Keys)
+            if (k == key)
+                return e.Object;
+    if (key.size() > 2 && key.compare(0, 2, "hr") == 0) {
+        if (const std::optional<int> hr = ParseInteger(std::string_view(key).substr(2), 5))
+            if (const std::optional<int> record = RecordOfHr(*hr))
+                return StarOfRecord(*record);
+    }
+    // Names first, then designations; a designation that several stars share (the components
+    // of "61 Cyg") means the brightest of them.
+    const Entry* byDesignation = nullptr;
     for (const Entry& e : Objects()) {
         for (const std::string& k : e.Keys) {
             const bool isNumberKey = k.find_first_not_of("0123456789") == std::string::npos;
-            if (k == key && isNumberKey == number)
+            if (k == key && !isNumberKey)
                 return e.Object;
         }
+        if (!byDesignation || e.Class < byDesignation->Class)
+            for (const std::string& k : e.DesignationKeys)
+                if (k == key)
+                    byDesignation = &e;
     }
+    if (byDesignation)
+        return byDesignation->Object;
     return std::nullopt;
 }
 
@@ -374,7 +483,12 @@ void SkyObjectPosition(const SkyObject& object, double dayNumber, double& rightA
 
 std::optional<SkyObject> FindSkyObjectOrSuggest(const std::string& query, const char* command) {
     std::optional<SkyObject> object = FindSkyObject(query);
-    if (!object) {
+    bool malformed = false;
+    if (!object && (RecordNumberQuery(query, malformed), malformed)) {
+        PrintError(command, QuoteWord(query) +
+                                " is not a record number: a star's is '#' and 1 to " +
+                                std::to_string(StarCount));
+    } else if (!object) {
         std::string message = "nothing is named " + QuoteWord(query);
         // The nearest-name search grows with the query's length: a longer one names nothing.
         std::size_t characters = 0;
@@ -394,6 +508,8 @@ std::function<std::optional<std::string>(const std::string&)> TakeQuery(std::str
     return [&query](const std::string& word) -> std::optional<std::string> {
         if (!query.empty())
             return "give one QUERY (quote a name with blanks: \"alpha Lyr\")";
+        if (word.find_first_not_of(" \t\n\r\v\f") == std::string::npos)
+            return "the QUERY is empty: give a name (\"Vega\", \"alpha Lyr\", \"M 31\")";
         query = word;
         return std::nullopt;
     };

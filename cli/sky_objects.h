@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "astro/sky_model.h"
+
+// The English name of planet 1..7 ("Mercury" .. "Neptune"); the map's popup has its own
+// (PlanetNames, "Uran", "Neptun"), which names the planet too.
+const char* PlanetEnglishName(int planet);
+
 struct SkyObject {
     enum class Kind { Star, DeepSky, Planet, Sun, Moon };
     Kind What = Kind::Star;
@@ -21,11 +27,28 @@ struct SkyObject {
     double Declination = 0;
     // A star's brightness class or a deep-sky object's kind letter, for the listing.
     std::string Detail;
+    // A star's designations as a user reads them ("HR 5340", "α Boo", "16 Boo").
+    std::vector<std::string> Designations = {};
+    // A star's place from the Hipparcos list and its motion, where the star index has them.
+    std::optional<StarPlace> Motion = {};
+    // A star's brightness class, whether the name table names it, and its IAU name if any.
+    int Class = 0;
+    bool Named = false;
+    std::string IauName = {};
 };
+
+// The stars that the name table names, of brightness class `faintest` or brighter, in catalogue
+// order.
+std::vector<SkyObject> NamedStars(int faintest);
+// The short name of an object in a listing: a star's IAU name where it has one.
+std::string ShortName(const SkyObject& object);
 
 // The object the query names, or nothing. Exact matches of a whole name or of one of its parts
 // ("Sirius", "alpha CMa" and "a C Ma" all name record 1635) win over nothing else; the first
-// object in the order Sun, Moon, planets, stars, deep-sky objects is taken.
+// object in the order Sun, Moon, planets, stars, deep-sky objects is taken. A star is also found
+// by its record number ("#1635": '#' and 1..5880, nothing else) and by a designation of the
+// star index (star_index.h: "HR 5340", "alpha Dra", "alf Dra", "α¹ Cen", "61 Cyg"), which comes
+// after every name; a designation that several stars share means the brightest.
 std::optional<SkyObject> FindSkyObject(const std::string& query);
 
 // The `count` names nearest to the query, for a query that names nothing.

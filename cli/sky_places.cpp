@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 
@@ -100,5 +101,25 @@ ApparentPlace PlaceOf(const SkyModel& model, const SkyObject& object, double day
                       const GeoPlace* place) {
     if (const std::optional<SolarBody> body = BodyOf(object))
         return model.Body(*body, dayNumber, place);
+    if (object.Motion)
+        return model.Star(object.RightAscension, object.Declination, *object.Motion, dayNumber,
+                          place);
     return model.Fixed(object.RightAscension, object.Declination, dayNumber, place);
+}
+
+void WarnOutsideKnownDeltaT(const char* command, double first, double last) {
+    constexpr int kFirstYear = 1600, kLastYear = 2200;
+    std::uint16_t firstYear = 0, lastYear = 0;
+    std::uint8_t month = 0;
+    double day = 0;
+    DateOfDayNumber(std::floor(first), firstYear, month, day);
+    DateOfDayNumber(std::floor(last), lastYear, month, day);
+    const int outside = firstYear < kFirstYear ? firstYear : lastYear > kLastYear ? lastYear : 0;
+    if (outside == 0)
+        return;
+    std::fprintf(stderr,
+                 "noxsky: warning: %s: Delta T, the Earth's slowing rotation, is known for the "
+                 "years %d to %d; for %d it is extrapolated, and the precise times and places "
+                 "may be off by minutes or more\n",
+                 command, kFirstYear, kLastYear, outside);
 }

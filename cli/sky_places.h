@@ -20,3 +20,9 @@ std::optional<SolarBody> BodyOf(const SkyObject& object);
 // The object's place from the model at an instant (modified Julian date, universal time).
 ApparentPlace PlaceOf(const SkyModel& model, const SkyObject& object, double dayNumber,
                       const GeoPlace* place);
+
+// Warns on standard error ("noxsky: warning: COMMAND: ...") when the instants from `first` to
+// `last` (modified Julian dates) reach outside the years 1600 to 2200, where ΔT is known from
+// observation or near enough foreseen: further out the precise model's times and places rest on
+// a guess of the Earth's rotation that may be off by minutes or hours.
+void WarnOutsideKnownDeltaT(const char* command, double first, double last);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cli/option_values.h"
+#include "options/option_values.h"
 
 namespace {
 

@@ -3,9 +3,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <sys/stat.h>
 
 #include "installer/program_group.h"
+#include "platform/kernel/dos_paths.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/regular_file.h"
 #include "platform/kernel/system.h"
 #include "platform/lz/lzexpand.h"
 
@@ -25,25 +29,87 @@ bool Ask(HWND owner, const char* text, UINT icon = 0) {
     return MessageBox(owner, text, InstallCaption, MB_YESNO | icon) == IDYES;
 }
 
-// Copies one distribution file, expanding it into a new file that then takes the old one's place
-// whole: a copy cut short or failed leaves the old file as it was, and a symbolic link planted
-// under the target's name is replaced, never written through. False when the source cannot be
-// opened or the copy cannot be made.
-bool CopyFile(const DistributionFile& file, const std::string& targetDir) {
-    HFILE source = _lopen(file.source, OF_READ);
-    if (source == HFILE_ERROR)
-        return false;
-    std::string target = targetDir + "\\" + file.target;
-    HFILE destination = BeginReplacement(target.c_str(), ATTR_NORMAL);
-    LONG copied = destination == HFILE_ERROR ? LZERROR_BADOUTHANDLE : LZCopy(source, destination);
-    _lclose(source);
-    if (destination == HFILE_ERROR)
-        return false;
-    if (copied < 0) {
-        DropReplacement(destination);
-        return false;
+// One piece expanded beside its target, not yet in its place.
+struct StagedPiece {
+    HFILE file = HFILE_ERROR; // the replacement's handle
+    std::string target;       // the target's DOS path, for a message
+};
+
+// Expands one distribution file into a new file beside its target (a replacement that takes the
+// target's place only when committed: a link planted under the target's name is then replaced,
+// never written through). "" when it expanded whole, otherwise the file and the reason
+// ("BWCC.DL_: No such file or directory"); nothing is then left of the new file.
+std::string StagePiece(const DistributionFile& piece, const std::string& targetDir,
+                       StagedPiece* staged) {
+    const std::string source = piece.source;
+    std::string why;
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(HostPath(source), &why, &size);
+    if (fd < 0)
+        return source + ": " + why;
+    if (size == 0) {
+        _lclose(fd);
+        return source + ": it is empty";
     }
-    return CommitReplacement(destination);
+    const HFILE packed = LZInit(fd);
+    if (packed < 0) {
+        _lclose(fd);
+        return source + ": " + LZErrorText(packed);
+    }
+    if (packed == fd) {
+        _lclose(fd);
+        return source + ": it is not a compressed file";
+    }
+    staged->target = targetDir + "\\" + piece.target;
+    struct stat st {};
+    const std::string host = HostPath(staged->target);
+    if (!host.empty() && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        LZClose(packed);
+        return staged->target + ": it is a folder";
+    }
+    staged->file = BeginReplacement(staged->target.c_str(), ATTR_NORMAL);
+    if (staged->file == HFILE_ERROR) {
+        const int error = errno;
+        LZClose(packed);
+        return staged->target + ": " + std::strerror(error);
+    }
+    std::uint64_t copied = 0;
+    const LONG result = LZCopyCounted(packed, staged->file, &copied);
+    const int error = errno;
+    LZClose(packed);
+    if (result == 0)
+        return {};
+    DropReplacement(staged->file);
+    staged->file = HFILE_ERROR;
+    if (result == LZERROR_WRITE)
+        return staged->target + ": " +
+               (error ? std::strerror(error) : "the disk takes no more bytes");
+    return source + ": " + LZErrorText(result);
+}
+
+// Expands every piece first, flushes them all to the disk, and puts them in place only when all
+// expanded and were flushed whole, so that one bad piece or a full disk leaves the old
+// installation as it was (only a rename that fails after that could leave it mixed). The reason of
+// the first failure, or "".
+std::string CopyPieces(const std::string& targetDir) {
+    StagedPiece staged[std::size(Distribution)];
+    std::string failure;
+    for (std::size_t i = 0; i < std::size(Distribution) && failure.empty(); ++i)
+        failure = StagePiece(Distribution[i], targetDir, &staged[i]);
+    // All on the disk before any takes its place: a full disk may only tell at the flush.
+    for (StagedPiece& piece : staged)
+        if (failure.empty() && !SyncReplacement(piece.file))
+            failure = piece.target + ": " + std::strerror(errno);
+    for (StagedPiece& piece : staged) {
+        if (piece.file == HFILE_ERROR)
+            continue;
+        if (!failure.empty()) {
+            DropReplacement(piece.file);
+        } else if (!CommitReplacement(piece.file)) {
+            failure = piece.target + ": " + std::strerror(errno);
+        }
+    }
+    return failure;
 }
 
 } // namespace
@@ -90,11 +156,11 @@ std::optional<int> RunInstall(HWND owner, const std::string& targetDir) {
     if (MakeDirectory(targetDir.c_str()) != 0 &&
         !Ask(owner, "Invalid direcory name or it already exists!\r\nContinue?"))
         return 0;
-    for (const DistributionFile& file : Distribution) {
-        if (!CopyFile(file, targetDir)) {
-            MessageBox(owner, "Cann't open or create file", InstallCaption, MB_OK);
-            return 0;
-        }
+    if (std::string failure = CopyPieces(targetDir); !failure.empty()) {
+        SetCursor(before);
+        std::string text = "Cann't open or create file\r\n" + failure + ".";
+        MessageBox(owner, text.c_str(), InstallCaption, MB_OK);
+        return 1;
     }
     SetCursor(before);
 

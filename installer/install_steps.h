@@ -23,6 +23,9 @@ std::string RefuseTargetDir(const std::string& targetDir);
 
 // The Install step for `targetDir`, with `owner` as the messages' owner: the directory, the three
 // copies, the program group and the start of the program, each with its question or message.
+// The three files are expanded beside their targets first and put in place only when all three
+// expanded whole; a bad piece or a target that cannot be written is said with the file and the
+// reason, and ends the installer with status 1, the old files as they were.
 // Answers the exit code when the installer ends at once (an answer No, a failed copy), nothing
 // when it went to the end (the caller then closes the window), and -1 when the directory text was
 // refused and the window stays as it was.

@@ -1,7 +1,6 @@
 // The installer's window: its controls, its paint, its keyboard, Quit and Install.
 #include "installer/install_window.h"
 
-#include <cctype>
 #include <string>
 
 #include "installer/install_steps.h"
@@ -13,22 +12,6 @@ namespace {
 constexpr const char* DirectoryCaption = "The directory for Noxtel";
 constexpr const char* CreditLine = "Noxtel by Noxtel Dev"; // 20 characters
 constexpr int MoonX = 250, MoonY = 50, MoonSize = 21;
-
-// The letter after a single '&' of a control's text, lower case; 0 for none.
-int Mnemonic(HWND control) {
-    char text[128];
-    int n = GetWindowText(control, text, sizeof text);
-    for (int i = 0; i + 1 < n; ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return std::tolower(static_cast<unsigned char>(text[i + 1]));
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -148,37 +131,8 @@ void InstallWindow::Install() {
     }
 }
 
-BOOL InstallWindow::DialogKey(const MSG& msg) {
-    if (!HWindow || (msg.hwnd != HWindow && !IsChild(HWindow, msg.hwnd)))
-        return FALSE;
-    HWND order[] = {InstallButton, QuitButton, DirectoryEdit};
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
-        bool back = GetKeyState(VK_SHIFT) < 0;
-        int at = 0;
-        for (int i = 0; i < 3; ++i)
-            if (order[i] == GetFocus())
-                at = i;
-        SetFocus(order[(at + (back ? 2 : 1)) % 3]);
-        if (GetFocus() == DirectoryEdit)
-            SendMessage(DirectoryEdit, EM_SETSEL, 0, -1);
-        return TRUE;
-    }
-    // Alt and a letter anywhere, or the letter alone while a button has the focus.
-    bool letter =
-        msg.message == WM_SYSCHAR || (msg.message == WM_CHAR && GetFocus() != DirectoryEdit);
-    if (letter) {
-        int ch = std::tolower(int(msg.wParam & 0xFF));
-        for (HWND button : {InstallButton, QuitButton})
-            if (ch && Mnemonic(button) == ch && IsWindowEnabled(button)) {
-                SetFocus(button);
-                SendMessage(button, BM_CLICK, 0, 0);
-                return TRUE;
-            }
-    }
-    return FALSE;
-}
-
 BOOL InstallApp::ProcessAppMsg(MSG& msg) {
-    auto* window = static_cast<InstallWindow*>(MainWindow);
-    return window && window->DialogKey(msg);
+    // The window's controls take the dialog manager's keyboard, as any window with tab-stop
+    // children does.
+    return MainWindow && MainWindow->HWindow && IsDialogMessage(MainWindow->HWindow, &msg);
 }

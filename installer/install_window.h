@@ -31,10 +31,6 @@ class InstallWindow : public Window {
     void Paint(HDC dc, BOOL erase, PAINTSTRUCT& ps) override;
     const MessageTable& Messages() const override;
 
-    // The installer's keyboard for its controls: Tab and Shift+Tab in creation order, the
-    // underlined letters choose the buttons. TRUE when `msg` was used.
-    BOOL DialogKey(const MSG& msg);
-
     HWND InstallButton = nullptr;
     HWND QuitButton = nullptr;
     HWND DirectoryEdit = nullptr;
@@ -54,5 +50,8 @@ class InstallApp : public Application {
   public:
     InstallApp() : Application("Install") {}
     void InitMainWindow() override { MainWindow = new InstallWindow(); }
+    // The keyboard of the window's controls is the dialog manager's (IsDialogMessage): Tab and
+    // Shift+Tab in creation order, the underlined letters choose the buttons, Enter is the
+    // Install button (child 1, IDOK).
     BOOL ProcessAppMsg(MSG& msg) override;
 };

@@ -28,17 +28,19 @@ int MonthLength(std::uint16_t month, std::uint16_t year) {
 } // namespace
 
 void AdvanceDate(MapState& state) {
-    if (state.Month < 1 || state.Month > 12)
-        KeepMonthInYear(state.Month, state.Month, state.Year);
+    std::uint16_t day = state.Day(), month = state.Month(), year = state.Year();
+    if (month < 1 || month > 12)
+        KeepMonthInYear(month, month, year);
 
-    const std::uint16_t length = std::uint16_t(MonthLength(state.Month, state.Year));
-    state.Day = std::uint16_t(state.Day + state.StepDays);
-    long month = state.Month;
-    if (state.Day > length) {
-        ++month;
-        state.Day = std::uint16_t(state.Day - length);
+    const std::uint16_t length = std::uint16_t(MonthLength(month, year));
+    day = std::uint16_t(day + state.StepDays());
+    long months = month;
+    if (day > length) {
+        ++months;
+        day = std::uint16_t(day - length);
     }
-    month += state.StepMonths;
-    KeepMonthInYear(month, state.Month, state.Year);
-    state.Year = std::uint16_t(state.Year + state.StepYears);
+    months += state.StepMonths();
+    KeepMonthInYear(months, month, year);
+    year = std::uint16_t(year + state.StepYears());
+    state.SetDate(year, month, day);
 }

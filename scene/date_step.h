@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-struct MapState;
+class MapState;
 
 // Advances Day, Month and Year of `state` by one animation step. A month outside 1..12 never
 // reaches the month table: a month past December (after the day's carry, or from a month step of

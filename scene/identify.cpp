@@ -26,7 +26,7 @@ template <class Item> const Item* FirstAt(const Collection& list, int offset, in
 
 std::string Identify(const IdentifyScene& scene, int cx, int cy) {
     const MapState& state = scene.State;
-    if (state.Layers[Layer::Messier] && scene.DeepSky) {
+    if (state.Layers()[Layer::Messier] && scene.DeepSky) {
         if (const auto* item = FirstAt<DeepSkyItem>(*scene.DeepSky, kMessierHitOffset, cx, cy)) {
             const CatalogueLock lock(scene.MessierResource);
             if (lock.Records()) {
@@ -35,14 +35,14 @@ std::string Identify(const IdentifyScene& scene, int cx, int cy) {
             }
         }
     }
-    if (state.Layers[Layer::Planets]) {
+    if (state.Layers()[Layer::Planets]) {
         for (int i = 1; i <= kPlanetCount; ++i) {
             const BodyMarker& planet = scene.Markers.PlanetMarkers[i];
             if (planet.Visible && Near(planet.X, planet.Y, kPlanetHitOffset, cx, cy))
                 return std::string(" ") + PlanetNames[i] + " ";
         }
     }
-    if (state.Layers[Layer::SunMoon]) {
+    if (state.Layers()[Layer::SunMoon]) {
         const BodyMarker& sun = scene.Markers.SunMarker;
         const BodyMarker& moon = scene.Markers.MoonMarker;
         if (sun.Visible && Near(sun.X, sun.Y, kSunMoonHitOffset, cx, cy))

@@ -8,7 +8,7 @@
 #include "platform/classlib/collection.h"
 #include "platform/windef.h"
 
-struct MapState;
+class MapState;
 struct BodyMarkers;
 
 // The identification text's capacity, and the text where nothing is found.

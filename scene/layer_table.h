@@ -1,7 +1,7 @@
-// The six layers of the map and the one table that describes them: which check box of the Show
-// dialog switches each, its word on the command line's --layers and the keys of the scene JSON
-// it writes. A header on the standard library alone, so that the option layer reads the words
-// without reaching the scene.
+// The six layers of the map and the one table that describes them: its word on the command
+// line's --layers, the keys of the scene JSON it writes and whether it moves with the date. A
+// header on the standard library alone, so that the option layer reads the words without reaching
+// the scene.
 #pragma once
 
 #include <array>
@@ -13,8 +13,6 @@ inline constexpr int kLayerCount = 6;
 
 struct LayerDescription {
     Layer Which;
-    // The check box of the layer in the Show dialog ("SHOW").
-    int ShowControl;
     // The layer's word in noxsky's --layers list.
     const char* Word;
     // The keys that the scene JSON writes while the layer is on, in their order; the rest null.
@@ -25,12 +23,12 @@ struct LayerDescription {
 };
 
 inline constexpr LayerDescription kLayers[kLayerCount] = {
-    {Layer::Signs, 102, "signs", {}, false}, // names and labels
-    {Layer::Grid, 103, "grid", {"parallels", "meridians", "ecliptic", "labels"}, false},
-    {Layer::Horizon, 104, "horizon", {"horizon", "cardinals"}, true},
-    {Layer::Planets, 107, "planets", {"planets"}, true},
-    {Layer::SunMoon, 106, "sunmoon", {"sun", "moon", "moonPhase"}, true},
-    {Layer::Messier, 108, "messier", {"deepsky"}, false}, // deep-sky objects
+    {Layer::Signs, "signs", {}, false}, // names and labels
+    {Layer::Grid, "grid", {"parallels", "meridians", "ecliptic", "labels"}, false},
+    {Layer::Horizon, "horizon", {"horizon", "cardinals"}, true},
+    {Layer::Planets, "planets", {"planets"}, true},
+    {Layer::SunMoon, "sunmoon", {"sun", "moon", "moonPhase"}, true},
+    {Layer::Messier, "messier", {"deepsky"}, false}, // deep-sky objects
 };
 
 constexpr const LayerDescription& Describe(Layer layer) {

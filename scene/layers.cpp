@@ -1,7 +1,5 @@
 #include "scene/layers.h"
 
-#include "scene/map_state.h"
-
 namespace {
 
 enum class Switch { None, On, Off };
@@ -35,13 +33,14 @@ const BlockLayer* BlocksOf(Layer layer) {
 
 } // namespace
 
-LayerChange ApplyLayerChanges(const MapState& before, MapState& state, OverlayBuffers& buffers) {
+LayerChange ApplyLayerChanges(const LayerToggles& before, LayerToggles& now,
+                              OverlayBuffers& buffers) {
     LayerChange change;
     for (const LayerDescription& layer : kLayers) {
-        const Switch s = Compare(before.Layers[layer.Which], state.Layers[layer.Which]);
+        const Switch s = Compare(before[layer.Which], now[layer.Which]);
         if (const BlockLayer* blocks = BlocksOf(layer.Which)) {
             if (s == Switch::On && !blocks->Allocate(buffers)) {
-                state.Layers[layer.Which] = 0;
+                now[layer.Which] = 0;
                 change.*blocks->Refused = true;
                 continue;
             }

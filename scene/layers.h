@@ -9,7 +9,7 @@
 #include "scene/layer_table.h"
 #include "scene/overlays.h"
 
-struct MapState;
+class MapState;
 
 struct LayerChange {
     bool Added = false;          // some layer was switched on
@@ -20,8 +20,8 @@ struct LayerChange {
     bool HorizonRefused = false; // the same for the horizon
 };
 
-// Compares the six toggles now in `state` with those of `before` (a copy taken before they were
-// changed), each as on/off, allocating the blocks of a grid or horizon layer that was switched on
-// and freeing those of one switched off. A layer whose blocks cannot be allocated is switched
-// back off in `state` and counts as unchanged.
-LayerChange ApplyLayerChanges(const MapState& before, MapState& state, OverlayBuffers& buffers);
+// Compares the six toggles `now` with those of `before`, each as on/off, allocating the blocks of
+// a grid or horizon layer that was switched on and freeing those of one switched off. A layer
+// whose blocks cannot be allocated is switched back off in `now` and counts as unchanged.
+LayerChange ApplyLayerChanges(const LayerToggles& before, LayerToggles& now,
+                              OverlayBuffers& buffers);

@@ -1,6 +1,9 @@
-// The platform-free state of the sky view that the main window holds: centre, field and scale of
-// the view, the observer's place, the date and time, the animation step and the layer toggles,
-// and the operations that change the view.
+// The view of the sky map and the state around it, one owner of each: the centre, field and
+// scale of the view, the observer's place, the date and time, the animation step and the layer
+// toggles. The scene owns one (scene/scene.h). Everything is read through accessors and changed
+// through named setters, which keep the derived terms (the centre's sine and cosine, the
+// field's tangent, the scale) private and fresh, and record what changed; the scene's rebuild
+// reads and clears that record.
 //
 // Stored angles and scales are 32-bit floats in radians; date, time and step fields are 16-bit
 // unsigned; the six layer toggles are 16-bit words (0 off, any nonzero value on) indexed by
@@ -13,84 +16,168 @@
 
 #include "scene/layers.h"
 #include "scene/projection.h"
+#include "scene/view_rules.h"
 
-struct MapState {
-    // The view and the place. ScaleX is logical pixels per unit of tangent-plane x, always
-    // (screen width div 2) / TanField; ScaleY always equals it (square pixels). CentreDec stays
-    // at most 89.01 degrees from the equator. Field is the half-width angle, from the centre to
-    // the left or right edge of the full screen width. Longitude is east, Latitude north
-    // positive. SinCentreDec, CosCentreDec and TanField are derived and kept fresh by the view
-    // operations below.
-    float ScaleX = 0.0f;
-    float ScaleY = 0.0f;
-    float CentreRA = 0.0f;
-    float CentreDec = 0.0f;
-    float Field = 0.0f;
-    float Longitude = 0.0f;
-    float Latitude = 0.0f;
-    float SinCentreDec = 0.0f;
-    float CosCentreDec = 0.0f;
-    float TanField = 0.0f;
+// What changed since the last rebuild; a rebuild recomputes what follows from it. Flags, or-ed.
+enum SceneChange : unsigned {
+    // The observer's place: the horizon.
+    kPlaceChanged = 1u << 0,
+    // The date or the time (stepped by animation, or set): the layers that move with it
+    // (MovingLayers).
+    kTimeStepped = 1u << 1,
+    // The centre, the field or the scale: every layer that shows, and the stars.
+    kViewChanged = 1u << 2,
+    // Layers switched on or off (SwitchLayers): every layer that shows, and the stars.
+    kLayersChanged = 1u << 3,
+    // A whole rebuild: every layer that shows, and the stars.
+    kEverythingChanged = kPlaceChanged | kTimeStepped | kViewChanged | kLayersChanged,
+};
 
-    // The layer toggles: names and labels, the equatorial grid with its labels and the
-    // ecliptic, the horizon line with its cardinal letters, the planets, the Sun and Moon, the
-    // deep-sky objects.
-    LayerToggles Layers;
-    bool Shows(Layer layer) const { return Layers[layer] != 0; }
+class MapState {
+  public:
+    // ---- The view ----
+    // The centre (right ascension, declination), at most 89.01 degrees from the equator. Field
+    // is the half-width angle, from the centre to the left or right edge of the full screen
+    // width. ScaleX is logical pixels per unit of tangent-plane x, always (screen width div 2)
+    // over the field's tangent; ScaleY always equals it (square pixels).
+    float CentreRA() const { return centreRA_; }
+    float CentreDec() const { return centreDec_; }
+    float Field() const { return field_; }
+    float ScaleX() const { return scaleX_; }
+    float ScaleY() const { return scaleY_; }
 
-    // Date, time and animation.
-    std::uint16_t Day = 0;   // day of the month
-    std::uint16_t Month = 0; // 1..12
-    std::uint16_t Year = 0;
-    std::uint16_t Hour = 0;   // 0..23
-    std::uint16_t Minute = 0; // 0..59
-    std::uint16_t StepDays = 1;
-    std::uint16_t StepMonths = 0;
-    std::uint16_t StepYears = 0;
-    std::uint16_t TimerSeconds = 1; // period of automatic animation, 1..10 seconds
-    bool Animating = false;
-
-    // Sets the centre and the field and refreshes every derived field and the scale.
-    // `screenWidth` is the horizontal resolution of the whole display in pixels, not the client
-    // width; the window asks the device for it on every call.
+    // Sets the centre and the field (as given: each input path applies its own rule of
+    // scene/view_rules.h first) and refreshes the derived terms and the scale. `screenWidth` is
+    // the horizontal resolution of the whole display in pixels, not the client width; the
+    // window asks the device for it on every call.
     void SetView(float ra, float dec, float field, int screenWidth);
-
     // Moves the centre by (dRA, dDec): the declination first (through the pole clamp), then the
     // right ascension, brought back into [0, 2pi]. The scale is not touched.
     void PanView(float dRA, float dDec);
-
-    // Multiplies the field by `factor` (> 0; below 1 zooms in), keeps it within [1, 60] degrees
-    // and refreshes TanField and the scale.
+    // Multiplies the field by `factor` (> 0; below 1 zooms in) by the zoom's rule
+    // (field_rule::Zoomed: within [1, 60] degrees) and refreshes the scale.
     void ZoomView(float factor, int screenWidth);
 
-    // Keeps the centre away from the poles: a centre pushed over a pole comes back on the other
-    // side of it, half a turn away in right ascension, and a centre within 0.99 degrees of a pole
-    // is set to 89 degrees. SetView and PanView call it; the derived fields are theirs to refresh.
-    void ClampPole();
+    // ---- The observer's place: longitude east, latitude north positive ----
+    float Longitude() const { return longitude_; }
+    float Latitude() const { return latitude_; }
+    void SetPlace(float longitude, float latitude);
 
-    // ScaleX = ScaleY = (screenWidth div 2) / TanField.
-    void UpdateScale(int screenWidth);
+    // ---- Date and time ----
+    std::uint16_t Day() const { return day_; }     // day of the month
+    std::uint16_t Month() const { return month_; } // 1..12
+    std::uint16_t Year() const { return year_; }
+    std::uint16_t Hour() const { return hour_; }     // 0..23
+    std::uint16_t Minute() const { return minute_; } // 0..59
+    void SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day);
+    void SetTime(std::uint16_t hour, std::uint16_t minute);
 
+    // ---- Animation ----
+    std::uint16_t StepDays() const { return stepDays_; }
+    std::uint16_t StepMonths() const { return stepMonths_; }
+    std::uint16_t StepYears() const { return stepYears_; }
+    std::uint16_t TimerSeconds() const { return timerSeconds_; } // period, 1..10 seconds
+    bool Animating() const { return animating_; }
+    void SetStep(std::uint16_t days, std::uint16_t months, std::uint16_t years);
+    void SetTimerSeconds(std::uint16_t seconds) { timerSeconds_ = seconds; }
+    void SetAnimating(bool on) { animating_ = on; }
+
+    // ---- The layer toggles: names and labels, the equatorial grid with its labels and the
+    // ecliptic, the horizon line with its cardinal letters, the planets, the Sun and Moon, the
+    // deep-sky objects ----
+    const LayerToggles& Layers() const { return layers_; }
+    bool Shows(Layer layer) const { return layers_[layer] != 0; }
+    void SetLayers(const LayerToggles& layers);
+    void SetLayer(Layer layer, std::uint16_t on) {
+        LayerToggles layers = layers_;
+        layers[layer] = on;
+        SetLayers(layers);
+    }
+
+    // ---- What changed since the record was last taken (SceneChange flags) ----
+    unsigned Changes() const { return changes_; }
+    // Answers the record and clears it.
+    unsigned TakeChanges() {
+        const unsigned changes = changes_;
+        changes_ = 0;
+        return changes;
+    }
+
+    // ---- Projection around the centre ----
     // Tangent-plane point to logical pixels: Round(ScaleX * x), Round(ScaleY * y), ties to even.
     // Returns nothing when a coordinate does not fit in signed 16 bits: such a position is treated
     // as out of view, never wrapped into the visible area.
     std::optional<PixelPoint> ToPixels(const PlanePoint& point) const;
-
     // Project around the current centre, then ToPixels: the screen position of a sky position, or
     // nothing when it is out of view or its pixels do not fit in 16 bits. Every caller that stores
     // a screen position uses this.
     std::optional<PixelPoint> ProjectToScreen(const SkyPosition& position) const;
     // The same with the declination's terms kept by the caller (see ProjectWithTerms).
     std::optional<PixelPoint> ProjectToScreen(float ra, DeclinationTerms terms) const;
+    // The tangent-plane point of a sky position around the centre (Project), or nothing.
+    std::optional<PlanePoint> ToPlane(const SkyPosition& position) const {
+        return Project(sinCentreDec_, cosCentreDec_, centreRA_, position);
+    }
+    // The sky position under a logical pixel offset from the centre (x right, y up), or nothing
+    // beyond the plane (Unproject).
+    std::optional<SkyPosition> SkyAtPixels(float x, float y) const {
+        return Unproject(sinCentreDec_, cosCentreDec_, centreRA_,
+                         PlanePoint{x / scaleX_, y / scaleY_});
+    }
+    // The cosine of the angle between the centre and a position on the centre's meridian at the
+    // declination whose terms are `terms`: no position of that declination lies closer to the
+    // centre, so a small value rules the whole declination out.
+    float MeridianCloseness(DeclinationTerms terms) const {
+        return terms.Sin * sinCentreDec_ + terms.Cos * cosCentreDec_;
+    }
+
+  private:
+    // Keeps the centre away from the poles: a centre pushed over a pole comes back on the other
+    // side of it, half a turn away in right ascension, and a centre within 0.99 degrees of a pole
+    // is set to 89 degrees.
+    void ClampPole();
+    // The centre's sine and cosine after the centre moved.
+    void UpdateCentreTerms();
+    // The field's tangent and the scale after the field changed: (screenWidth div 2) / tangent.
+    void UpdateScale(int screenWidth);
+
+    float scaleX_ = 0.0f;
+    float scaleY_ = 0.0f;
+    float centreRA_ = 0.0f;
+    float centreDec_ = 0.0f;
+    float field_ = 0.0f;
+    float longitude_ = 0.0f;
+    float latitude_ = 0.0f;
+    float sinCentreDec_ = 0.0f;
+    float cosCentreDec_ = 0.0f;
+
+    LayerToggles layers_;
+
+    std::uint16_t day_ = 0;
+    std::uint16_t month_ = 0;
+    std::uint16_t year_ = 0;
+    std::uint16_t hour_ = 0;
+    std::uint16_t minute_ = 0;
+    std::uint16_t stepDays_ = 1;
+    std::uint16_t stepMonths_ = 0;
+    std::uint16_t stepYears_ = 0;
+    std::uint16_t timerSeconds_ = 1;
+    bool animating_ = false;
+
+    // A new state has everything to compute.
+    unsigned changes_ = kEverythingChanged;
 };
 
-// Inline, so that the hot loops of a rebuild keep the result in registers.
-inline std::optional<PixelPoint> MapState::ToPixels(const PlanePoint& point) const {
+// A tangent-plane point at a scale in logical pixels: Round(scaleX * x), Round(scaleY * y), ties
+// to even; nothing when a coordinate does not fit in signed 16 bits. Inline, so that the hot
+// loops of a rebuild keep the result in registers.
+inline std::optional<PixelPoint> PixelsAtScale(float scaleX, float scaleY,
+                                               const PlanePoint& point) {
     // The product of two floats is exact in double, so the rounding below is that of the exact
     // product; rounding it to float first would move some values that lie a hair off a half onto
     // it (554.25616 * 0.0027063298 is 1.49999998, which is 1, not 2).
-    const double px = static_cast<double>(ScaleX) * point.X;
-    const double py = static_cast<double>(ScaleY) * point.Y;
+    const double px = static_cast<double>(scaleX) * point.X;
+    const double py = static_cast<double>(scaleY) * point.Y;
     // Exactly the values that round, to nearest with ties to even, into -32768..32767; NaN fails.
     constexpr double kLow = -32768.5;
     constexpr double kHigh = 32767.5;
@@ -104,8 +191,13 @@ inline std::optional<PixelPoint> MapState::ToPixels(const PlanePoint& point) con
                       static_cast<std::int16_t>((py + kShift) - kShift)};
 }
 
+inline std::optional<PixelPoint> MapState::ToPixels(const PlanePoint& point) const {
+    return PixelsAtScale(scaleX_, scaleY_, point);
+}
+
 inline std::optional<PixelPoint> MapState::ProjectToScreen(const SkyPosition& position) const {
-    const std::optional<PlanePoint> point = Project(SinCentreDec, CosCentreDec, CentreRA, position);
+    const std::optional<PlanePoint> point =
+        Project(sinCentreDec_, cosCentreDec_, centreRA_, position);
     if (!point) {
         return std::nullopt;
     }
@@ -114,7 +206,7 @@ inline std::optional<PixelPoint> MapState::ProjectToScreen(const SkyPosition& po
 
 inline std::optional<PixelPoint> MapState::ProjectToScreen(float ra, DeclinationTerms terms) const {
     const std::optional<PlanePoint> point =
-        ProjectWithTerms(SinCentreDec, CosCentreDec, CentreRA, ra, terms);
+        ProjectWithTerms(sinCentreDec_, cosCentreDec_, centreRA_, ra, terms);
     if (!point) {
         return std::nullopt;
     }

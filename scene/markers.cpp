@@ -58,12 +58,12 @@ struct Instant {
 void ComputeSunMoonMarkers(const MapState& state, BodyMarkers& markers) {
     static Instant at;
     static float sunRA, sunDec, moonRA, moonDec, moonPhase;
-    const float t = BodyTime(state.Day, state.Hour, state.Minute);
-    if (!at.Is(state.Year, state.Month, t)) {
-        const auto month = std::uint8_t(state.Month); // handed over as its low byte
-        SunPosition(state.Year, month, t, sunRA, sunDec);
-        MoonPosition(state.Year, month, t, moonRA, moonDec, moonPhase);
-        at.Set(state.Year, state.Month, t);
+    const float t = BodyTime(state.Day(), state.Hour(), state.Minute());
+    if (!at.Is(state.Year(), state.Month(), t)) {
+        const auto month = std::uint8_t(state.Month()); // handed over as its low byte
+        SunPosition(state.Year(), month, t, sunRA, sunDec);
+        MoonPosition(state.Year(), month, t, moonRA, moonDec, moonPhase);
+        at.Set(state.Year(), state.Month(), t);
     }
     markers.SunMarker.RA = sunRA;
     markers.SunMarker.Dec = sunDec;
@@ -77,16 +77,16 @@ void ComputeSunMoonMarkers(const MapState& state, BodyMarkers& markers) {
 void ComputePlanetMarkers(const MapState& state, BodyMarkers& markers) {
     static Instant at;
     static float positions[kPlanetCount + 1][2];
-    const float t = BodyTime(state.Day, state.Hour, state.Minute);
-    if (!at.Is(state.Year, state.Month, t)) {
+    const float t = BodyTime(state.Day(), state.Hour(), state.Minute());
+    if (!at.Is(state.Year(), state.Month(), t)) {
         for (int planet = 1; planet <= kPlanetCount; ++planet) {
             double ra = 0.0;
             double dec = 0.0;
-            PlanetPosition(planet, state.Year, state.Month, t, ra, dec);
+            PlanetPosition(planet, state.Year(), state.Month(), t, ra, dec);
             positions[planet][0] = float(ra);
             positions[planet][1] = float(dec);
         }
-        at.Set(state.Year, state.Month, t);
+        at.Set(state.Year(), state.Month(), t);
     }
     for (int planet = 1; planet <= kPlanetCount; ++planet) {
         BodyMarker& marker = markers.PlanetMarkers[planet];

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-struct MapState;
+class MapState;
 
 struct BodyMarker {
     float RA = 0.0f; // as the position routine returned it, not reduced to one turn

@@ -57,7 +57,7 @@ class LineTracer {
 void TraceParallels(const MapState& state, float g, PolylineSet& set) {
     set.count = 0;
     const float h = float(g / 2.0L);
-    const long double ra0 = state.CentreRA;
+    const long double ra0 = state.CentreRA();
     for (float dec = float(1.5707963L - g); (g / 4.0L - 1.5707963L) < dec; dec = float(dec - g)) {
         LineTracer line(set);
         for (float ra = float(3.1415927L + ra0); (ra0 - 3.1415927L - h / 2.0L) < ra;
@@ -69,8 +69,8 @@ void TraceParallels(const MapState& state, float g, PolylineSet& set) {
 
 void TraceMeridians(const MapState& state, float g, PolylineSet& set) {
     set.count = 0;
-    const long double centreDec = state.CentreDec;
-    const long double field = state.Field;
+    const long double centreDec = state.CentreDec();
+    const long double field = state.Field();
     for (float ra = 0.0f; (6.2831853L + g / 4.0L) > ra; ra = float(ra + g)) {
         LineTracer line(set);
         if (centreDec >= 0) {
@@ -209,7 +209,7 @@ void ComputeGrid(const MapState& state, const OverlayBuffers& buffers) {
 }
 
 void ComputeGridLines(const MapState& state, const OverlayBuffers& buffers) {
-    const float g = GridStepsFor(state.Field).spacing;
+    const float g = GridStepsFor(state.Field()).spacing;
     if (LockedBlock<PolylineSet> parallels(buffers.ParallelsBuffer); parallels) {
         TraceParallels(state, g, *parallels);
     }
@@ -250,27 +250,27 @@ void ComputeEcliptic(const MapState& state, const OverlayBuffers& buffers) {
     if (!ecliptic) {
         return;
     }
-    const float epochYear = float(state.Year + state.Month / 12.0L);
+    const float epochYear = float(state.Year() + state.Month() / 12.0L);
     static CurveSamples samples;
-    TraceCurve(state, GridStepsFor(state.Field).sampling, *ecliptic, samples, epochYear, 0.0,
+    TraceCurve(state, GridStepsFor(state.Field()).sampling, *ecliptic, samples, epochYear, 0.0,
                [&](double longitude, double& ra, double& dec) {
                    EclipticToEquatorial(longitude, 0.0, epochYear, ra, dec);
                });
 }
 
 double HorizonSiderealTime(const MapState& state) {
-    const double clock = double(state.Hour + state.Minute / 60.0L);
-    const double longitudeHours = double(RadToDeg(state.Longitude) / 15.0L);
-    return LocalSiderealTime(clock, longitudeHours, state.Year, std::uint8_t(state.Month),
-                             float(state.Day));
+    const double clock = double(state.Hour() + state.Minute() / 60.0L);
+    const double longitudeHours = double(RadToDeg(state.Longitude()) / 15.0L);
+    return LocalSiderealTime(clock, longitudeHours, state.Year(), std::uint8_t(state.Month()),
+                             float(state.Day()));
 }
 
 void ComputeHorizon(const MapState& state, const OverlayBuffers& buffers) {
     const double lst = HorizonSiderealTime(state);
-    const double latitude = state.Latitude;
+    const double latitude = state.Latitude();
     if (LockedBlock<PolylineRecord> horizon(buffers.HorizonBuffer); horizon) {
         static CurveSamples samples;
-        TraceCurve(state, GridStepsFor(state.Field).sampling, *horizon, samples, latitude, lst,
+        TraceCurve(state, GridStepsFor(state.Field()).sampling, *horizon, samples, latitude, lst,
                    [&](double azimuth, double& ra, double& dec) {
                        HorizontalToEquatorial(azimuth, 0.0, latitude, lst, ra, dec);
                    });

@@ -12,7 +12,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/windef.h"
 
-struct MapState;
+class MapState;
 
 // One screen position.
 struct OverlayPoint {

@@ -45,7 +45,7 @@ void ProjectStars(const MapState& state, const unsigned char* records, int count
     constexpr float kRejectBelow = kVisibleCosLimit - 1e-4f;
     for (int number = 1; number <= count; ++number) {
         const DeclinationTerms t = terms[std::size_t(number - 1)];
-        if (t.Sin * state.SinCentreDec + t.Cos * state.CosCentreDec < kRejectBelow)
+        if (state.MeridianCloseness(t) < kRejectBelow)
             continue;
         const StarRecord record = DecodeStarRecord(records + StarRecordSize * (number - 1));
         const auto pixel = state.ProjectToScreen(record.Position.RA, t);

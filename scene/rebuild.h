@@ -8,7 +8,7 @@
 #include "platform/classlib/item_pool.h"
 #include "platform/windef.h"
 
-struct MapState;
+class MapState;
 
 // Initial capacities and growth steps of the two lists.
 inline constexpr int kStarsCapacity = 400;

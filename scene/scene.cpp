@@ -12,22 +12,11 @@ Scene::Scene(HINSTANCE catalogues) : instance_(catalogues) {
         starsResource_ = LoadStarsResource(instance_);
         messierResource_ = LoadMessierResource(instance_);
     }
-    state_.Layers = LayerToggles{};
-
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    state_.Year = WORD(local.tm_year + 1900);
-    state_.Month = WORD(local.tm_mon + 1);
-    state_.Day = WORD(local.tm_mday);
-    state_.Hour = WORD(local.tm_hour);
-    state_.Minute = WORD(local.tm_min);
-
-    state_.StepYears = 0;
-    state_.StepMonths = 0;
-    state_.StepDays = 1;
-    state_.Animating = false;
-    state_.TimerSeconds = 1;
+    state_.SetDate(WORD(local.tm_year + 1900), WORD(local.tm_mon + 1), WORD(local.tm_mday));
+    state_.SetTime(WORD(local.tm_hour), WORD(local.tm_min));
 }
 
 Scene::~Scene() {
@@ -40,10 +29,9 @@ Scene::~Scene() {
 }
 
 void Scene::SetStartView(int screenWidth) {
-    state_.SetView(float(DegToRad(195.0)), float(DegToRad(55.0)), float(DegToRad(30.0)),
-                   screenWidth);
-    state_.Longitude = float(DegToRad(15.0 * JoinAngle(2, 2, 0.0)));
-    state_.Latitude = float(DegToRad(JoinAngle(59, 56, 0.0)));
+    state_.SetView(float(DegToRad(kStartRaDegrees)), float(DegToRad(kStartDecDegrees)),
+                   float(DegToRad(kStartFieldDegrees)), screenWidth);
+    state_.SetPlace(float(DegToRad(kHomeLongitudeDegrees)), float(DegToRad(kHomeLatitudeDegrees)));
 }
 
 LayerChange Scene::ApplyStart(const StartState& start, int screenWidth) {
@@ -51,26 +39,20 @@ LayerChange Scene::ApplyStart(const StartState& start, int screenWidth) {
         state_.SetView(float(DegToRad(start.Centre->RaDegrees)),
                        float(DegToRad(start.Centre->DecDegrees)),
                        float(DegToRad(start.Centre->FieldDegrees)), screenWidth);
-    if (start.Observer) {
-        state_.Longitude = float(DegToRad(start.Observer->LongitudeDegrees));
-        state_.Latitude = float(DegToRad(start.Observer->LatitudeDegrees));
-    }
-    if (start.Day) {
-        state_.Year = WORD(start.Day->Year);
-        state_.Month = WORD(start.Day->Month);
-        state_.Day = WORD(start.Day->Day);
-    }
-    if (start.Clock) {
-        state_.Hour = WORD(start.Clock->Hour);
-        state_.Minute = WORD(start.Clock->Minute);
-    }
+    if (start.Observer)
+        state_.SetPlace(float(DegToRad(start.Observer->LongitudeDegrees)),
+                        float(DegToRad(start.Observer->LatitudeDegrees)));
+    if (start.Day)
+        state_.SetDate(WORD(start.Day->Year), WORD(start.Day->Month), WORD(start.Day->Day));
+    if (start.Clock)
+        state_.SetTime(WORD(start.Clock->Hour), WORD(start.Clock->Minute));
     return start.Layers ? SwitchLayers(*start.Layers) : LayerChange{};
 }
 
 LayerChange Scene::SwitchLayers(const LayerToggles& wanted) {
-    const MapState before = state_;
-    state_.Layers = wanted;
-    const LayerChange change = ApplyLayerChanges(before, state_, buffers_);
+    LayerToggles now = wanted;
+    const LayerChange change = ApplyLayerChanges(state_.Layers(), now, buffers_);
+    state_.SetLayers(now);
     if (change.MessierOn)
         deepSky_ = std::make_unique<Collection>(kDeepSkyCapacity, kDeepSkyDelta);
     if (change.MessierOff)
@@ -79,14 +61,14 @@ LayerChange Scene::SwitchLayers(const LayerToggles& wanted) {
 }
 
 LayerToggles Scene::Layers() const {
-    return state_.Layers;
+    return state_.Layers();
 }
 
 LayerToggles Scene::MovingLayers() const {
     LayerToggles moving;
     for (const LayerDescription& layer : kLayers)
         if (layer.MovesWithDate)
-            moving[layer.Which] = state_.Layers[layer.Which];
+            moving[layer.Which] = state_.Layers()[layer.Which];
     return moving;
 }
 
@@ -98,7 +80,8 @@ bool Scene::AnyMovingLayer() const {
     return false;
 }
 
-void Scene::Rebuild(unsigned what) {
+void Scene::Rebuild() {
+    const unsigned what = state_.TakeChanges();
     if (what & (kViewChanged | kLayersChanged)) {
         RebuildStars(state_, starsResource_, stars_);
         if (state_.Shows(Layer::Grid))

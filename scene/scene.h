@@ -14,22 +14,8 @@
 #include "scene/overlays.h"
 #include "scene/rebuild.h"
 
-// What changed since the last rebuild; a rebuild recomputes what follows from it. Flags, or-ed.
-enum SceneChange : unsigned {
-    // The observer's place: the horizon.
-    kPlaceChanged = 1u << 0,
-    // The date stepped by animation: the layers that move with it (MovingLayers).
-    kTimeStepped = 1u << 1,
-    // The centre, the field or the scale: every layer that shows, and the stars.
-    kViewChanged = 1u << 2,
-    // Layers switched on or off (SwitchLayers): every layer that shows, and the stars.
-    kLayersChanged = 1u << 3,
-    // A whole rebuild: every layer that shows, and the stars.
-    kEverythingChanged = kPlaceChanged | kTimeStepped | kViewChanged | kLayersChanged,
-};
-
 // The state a program asks a scene to start in instead of the planetarium's own start (the view
-// 195, 55, 30 degrees, St Petersburg, the system clock, every layer off): each part that is set
+// and place of scene/view_rules.h, the system clock, every layer off): each part that is set
 // replaces that part of the start.
 struct StartState {
     struct View {
@@ -64,8 +50,9 @@ class Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The start's view and place: centre 13h 0m, +55 degrees, a field of 30 degrees, for a
-    // display `screenWidth` pixels wide; longitude 2h 2m east, latitude 59 degrees 56' north.
+    // The start's view and place (scene/view_rules.h: centre 13h 0m, +55 degrees, a field of 30
+    // degrees; longitude 2h 2m east, latitude 59 degrees 56' north), for a display
+    // `screenWidth` pixels wide.
     void SetStartView(int screenWidth);
     // Sets the parts of the state that `start` gives, the view for a display `screenWidth` pixels
     // wide; the layers through SwitchLayers, whose change it answers (none when `start` has no
@@ -83,8 +70,9 @@ class Scene {
     LayerToggles MovingLayers() const;
     bool AnyMovingLayer() const;
 
-    // Recomputes what `what` (SceneChange flags) asks for, for the current state.
-    void Rebuild(unsigned what);
+    // Recomputes what the state's record says changed since the last rebuild (SceneChange
+    // flags: a new scene has everything to compute), and clears the record.
+    void Rebuild();
 
     MapState& State() { return state_; }
     const MapState& State() const { return state_; }
@@ -110,6 +98,6 @@ class Scene {
     MapState state_;         // view, place, layer toggles, date, time and animation
     OverlayBuffers buffers_; // each block exists only while its layer is on
     HGLOBAL messierResource_ = 0;
-    std::unique_ptr<Collection> deepSky_; // exists only while state_.Layers[Layer::Messier] is on
+    std::unique_ptr<Collection> deepSky_; // exists only while the deep-sky layer is on
     BodyMarkers markers_; // Sun, Moon, MoonPhase and the planets; all invisible at first
 };

@@ -36,12 +36,12 @@ std::string BuildTitle(const MapState& state) {
     int hours = 0;
     int minutes = 0;
     double seconds = 0.0;
-    Split(RadToDeg(state.CentreRA) / 15.0, hours, minutes, seconds);
+    Split(RadToDeg(state.CentreRA()) / 15.0, hours, minutes, seconds);
     RoundToMinute(hours, minutes, seconds, 24);
     char ra[32];
     std::snprintf(ra, sizeof ra, "A =%2dh %2dm", hours, minutes);
 
-    const double dec = RadToDeg(state.CentreDec);
+    const double dec = RadToDeg(state.CentreDec());
     int degrees = 0;
     int arcMinutes = 0;
     Split(std::fabs(dec), degrees, arcMinutes, seconds);
@@ -61,9 +61,9 @@ ScrollThumbs ThumbsFor(const MapState& state) {
     // Formed wide and kept to 32 bits, so that a centre Round cannot hold (its integer
     // indefinite, INT32_MIN) wraps instead of overflowing.
     thumbs.Horizontal =
-        static_cast<int>(360 - static_cast<std::int64_t>(Round(RadToDeg(state.CentreRA))));
+        static_cast<int>(360 - static_cast<std::int64_t>(Round(RadToDeg(state.CentreRA()))));
     thumbs.Vertical =
-        static_cast<int>(-static_cast<std::int64_t>(Round(RadToDeg(state.CentreDec))));
+        static_cast<int>(-static_cast<std::int64_t>(Round(RadToDeg(state.CentreDec()))));
     return thumbs;
 }
 

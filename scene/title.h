@@ -6,7 +6,7 @@
 
 #include <string>
 
-struct MapState;
+class MapState;
 
 // The capacity of the title text; BuildTitle's result is at most 28 characters long.
 inline constexpr int kTitleCapacity = 32;

@@ -42,7 +42,6 @@ ToolBar::ToolBar(Window* parent, LPCSTR layoutName, int placement)
     } else {
         layoutText_ = layoutName;
     }
-    LoadTools();
 }
 
 ToolBar::~ToolBar() {

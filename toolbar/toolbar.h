@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/classlib/collection.h"
 #include "platform/classlib/window.h"
@@ -26,11 +27,19 @@ constexpr int PlacementRight = 4; // down the right side, tools top to bottom
 
 class ToolBar : public Window {
   public:
-    // `layoutName` is a resource name (copied) or MAKEINTRESOURCE(id). A layout that cannot be
-    // found, loaded or locked leaves the bar without tools and with Status
-    // WindowStatus::InvalidChild, so that its parent's creation fails.
+    // `layoutName` is a resource name (copied) or MAKEINTRESOURCE(id). The bar has no tools
+    // until LoadTools reads the layout; Make does both.
     ToolBar(Window* parent, LPCSTR layoutName, int placement);
     ~ToolBar() override;
+
+    // Makes a bar of type T (ToolBar, or a bar of its own with other CreateTool or
+    // AdvancePosition) and reads its layout once the object is whole, so that T's overrides
+    // make and place the tools. The parent deletes it.
+    template <class T = ToolBar, class... Args> static T* Make(Args&&... args) {
+        T* bar = new T(std::forward<Args>(args)...);
+        bar->LoadTools();
+        return bar;
+    }
 
     LPCSTR GetClassName() override;
     void GetWindowClass(WNDCLASS& wc) override;
@@ -45,6 +54,9 @@ class ToolBar : public Window {
     // Moves `position` past `tool` and grows the bar's creation size across the direction of
     // travel.
     virtual void AdvancePosition(POINT& position, const Tool& tool);
+    // Reads the layout and makes its tools (CreateTool, AdvancePosition) after those it has. A
+    // layout that cannot be found, loaded or locked leaves the bar without tools and with Status
+    // WindowStatus::InvalidChild, so that its parent's creation fails.
     virtual void LoadTools();
     virtual int GetPlacement() const { return Placement; }
     // Lays the tools out anew for `value` and gives the bar its new size at (-1, -1); the parent

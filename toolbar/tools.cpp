@@ -34,7 +34,7 @@ constexpr DWORD kGrayingRop = 0x00A803A9;
 
 ToolButton::ToolButton(ToolBar* owner, POINT position, WORD commandId, HBITMAP bitmap)
     : Tool(owner), ButtonBitmap(bitmap), CommandId(commandId) {
-    SetPosition(position.x, position.y);
+    PlaceAt(position.x, position.y);
 }
 
 ToolButton::~ToolButton() {
@@ -51,6 +51,10 @@ void ToolButton::ReadBitmapSize() {
 }
 
 void ToolButton::SetPosition(int x, int y) {
+    PlaceAt(x, y);
+}
+
+void ToolButton::PlaceAt(int x, int y) {
     ReadBitmapSize();
     Bounds = RECT{short(x), short(y), short(x + BitmapWidth + 4), short(y + BitmapHeight + 4)};
 }

@@ -80,6 +80,10 @@ class ToolButton : public Tool {
     HDC TrackMemoryDC = nullptr;
 
   private:
+    // What SetPosition does, without the virtual call (the constructor places the button too).
+    void PlaceAt(int x, int y);
+
+  private:
     void ReadBitmapSize();
     void Press();
     void Release();

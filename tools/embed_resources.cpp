@@ -5,6 +5,7 @@
 //
 // Exits 1 with "file:line: message" on the first fault (or "cannot read FILE: reason"), writing
 // nothing; the output is replaced whole or left as it was.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/atomic_file.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +48,7 @@ struct Key {
             return "#" + std::to_string(id);
         std::string s = text;
         for (char& c : s)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
+            c = AsciiUpper(c);
         return s;
     }
 };
@@ -172,7 +174,7 @@ std::optional<long> ParseWord(const std::string& field) {
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = char(std::tolower(static_cast<unsigned char>(c)));
+    c = AsciiLower(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
@@ -279,6 +281,102 @@ std::vector<unsigned char> Words(const std::vector<unsigned char>& file,
     return out;
 }
 
+// The identifiers that a header of ids defines: every `NAME = NUMBER` followed by a comma, a
+// semicolon or a closing brace (an enum's entries, a constant), NUMBER decimal or 0x hexadecimal.
+using Ids = std::map<std::string, long>;
+
+bool IdentifierStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IdentifierPart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+void ReadIds(const fs::path& header, const std::string& where, Ids& ids) {
+    const std::vector<unsigned char> bytes = ReadFile(header, where);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t before = ids.size();
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos)
+                break;
+            continue;
+        }
+        if (!IdentifierStart(text[i]) || (i > 0 && IdentifierPart(text[i - 1]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && IdentifierPart(text[end]))
+            ++end;
+        const std::string name = text.substr(i, end - i);
+        std::size_t at = end;
+        auto blanks = [&] {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+        };
+        blanks();
+        if (at < text.size() && text[at] == '=' && (at + 1 >= text.size() || text[at + 1] != '=')) {
+            ++at;
+            blanks();
+            std::size_t numberEnd = at;
+            while (numberEnd < text.size() && IdentifierPart(text[numberEnd]))
+                ++numberEnd;
+            // An empty number is no number: ParseWord refuses it.
+            const std::optional<long> parsed = ParseWord(text.substr(at, numberEnd - at));
+            std::size_t after = numberEnd;
+            while (after < text.size() && std::isspace(static_cast<unsigned char>(text[after])))
+                ++after;
+            if (parsed && after < text.size() &&
+                (text[after] == ',' || text[after] == ';' || text[after] == '}')) {
+                const long value = parsed.value_or(0);
+                if (auto it = ids.find(name); it != ids.end() && it->second != value)
+                    Fail(where, header.string() + " gives " + name + " the value " +
+                                    std::to_string(value) + ", another header " +
+                                    std::to_string(it->second));
+                ids[name] = value;
+                i = after;
+                continue;
+            }
+        }
+        i = end;
+    }
+    if (ids.size() == before)
+        Fail(where, header.string() + " defines no ids (NAME = NUMBER)");
+}
+
+// The text with every identifier that `ids` defines replaced by its number in decimal; quoted
+// texts ("...", with backslash escapes) are left as they are.
+std::vector<unsigned char> WithIds(const std::vector<unsigned char>& file, const Ids& ids) {
+    const std::string text(file.begin(), file.end());
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"' && text[end] != '\n')
+                end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text, i, end - i);
+            i = end;
+        } else if (IdentifierStart(c) && (i == 0 || !IdentifierPart(text[i - 1]))) {
+            std::size_t end = i;
+            while (end < text.size() && IdentifierPart(text[end]))
+                ++end;
+            const std::string word = text.substr(i, end - i);
+            const auto it = ids.find(word);
+            out += it == ids.end() ? word : std::to_string(it->second);
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return {out.begin(), out.end()};
+}
+
 std::string CString(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -307,15 +405,27 @@ std::vector<Entry> ReadManifest(const fs::path& manifest, const fs::path& buildD
             f.push_back(s);
         if (f.empty() || f[0][0] == '#')
             continue;
-        if (f.size() < 3 || f.size() > 4)
-            Fail(where,
-                 "expected NAME TYPE FILE [FORMAT], found " + std::to_string(f.size()) + " fields");
+        if (f.size() < 3)
+            Fail(where, "expected NAME TYPE FILE [FORMAT] [ids=HEADER...], found " +
+                            std::to_string(f.size()) + " fields");
+        std::string format = "raw";
+        Ids ids;
+        for (std::size_t i = 3; i < f.size(); ++i) {
+            if (f[i].rfind("ids=", 0) == 0) {
+                fs::path header = f[i].substr(4);
+                ReadIds(header.is_relative() ? dir / header : header, where, ids);
+            } else if (i == 3 && (f[i] == "raw" || f[i] == "words")) {
+                format = f[i];
+            } else {
+                Fail(where,
+                     "unknown field '" + f[i] + "' (a format, raw or words, then ids=HEADER)");
+            }
+        }
         Entry e;
-        e.name = NameKey(f[0], where);
+        // A name that a header of ids defines is that id.
+        const auto named = ids.find(f[0]);
+        e.name = NameKey(named == ids.end() ? f[0] : std::to_string(named->second), where);
         e.type = TypeKey(f[1], where);
-        std::string format = f.size() == 4 ? f[3] : "raw";
-        if (format != "raw" && format != "words")
-            Fail(where, "unknown format '" + format + "' (raw or words)");
         std::string key = e.type.Folded() + "/" + e.name.Folded();
         if (auto it = defined.find(key); it != defined.end())
             Fail(where, f[1] + " " + f[0] + " is already listed at " + it->second);
@@ -324,6 +434,8 @@ std::vector<Entry> ReadManifest(const fs::path& manifest, const fs::path& buildD
         if (file.is_relative())
             file = dir / file;
         std::vector<unsigned char> bytes = ReadFile(file, where);
+        if (!ids.empty())
+            bytes = WithIds(bytes, ids);
         if (e.type.isId && e.type.id == 6) {
             if (format != "raw")
                 Fail(where, "a string table is always read as id<TAB>text lines");

@@ -2,6 +2,8 @@
 // resources/help/README.md; platform/help/help_file.cpp reads what this writes.
 #include "tools/help_compiler.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -439,7 +441,7 @@ std::uint32_t Crc32(const std::string& bytes) {
 std::string Lower(const std::string& s) {
     std::string out = s;
     for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     return out;
 }
 

@@ -4,7 +4,8 @@
 
 Writes resources/stars.txt, resources/deepsky.txt and resources/starnames.txt, the readable
 sources from which the build makes the "STARS" and "MESSIEROBJECTS" resources and the string
-table of star names. The packages are downloaded and unpacked into a scratch folder outside the
+table of star names, and resources/star_index.txt, the stars' designations and motions that
+noxsky embeds. The packages are downloaded and unpacked into a scratch folder outside the
 repository; nothing here runs at build time.
 
     tools/make_sky_data.py [--source DIR] [--out DIR] [--check]
@@ -152,8 +153,9 @@ def bayer_of(name):
     return greek, con
 
 
-def read_hipparcos(path):
-    """Stars of a star-data file: (RA h, Dec deg, HD, mag, spectral type)."""
+def star_data_records(path):
+    """The records of a star-data file as tuples: RA, Dec, dRA, dDec, parallax, HD, mag, B-V,
+    spectral type, flags, unused (the file's own units)."""
     d = open(path, "rb").read()
     if d[124:126] != b"SK":
         sys.exit("%s: not a star-data file" % path)
@@ -161,13 +163,34 @@ def read_hipparcos(path):
     off = 129 + 16 * nfields
     ntrixels = struct.unpack_from("<I", d, off)[0]
     off += 4
-    stars = []
     for i in range(ntrixels):
         _, start, count = struct.unpack_from("<III", d, off + 12 * i)
         for k in range(count):
-            ra, dec, _, _, _, hd, mag, _, sptype, _, _ = struct.unpack_from(
-                "<iiiiiihh2sBB", d, start + 32 * k)
-            stars.append((ra / 1e6, dec / 1e5, hd, mag / 100.0, sptype.decode("latin-1")))
+            yield struct.unpack_from("<iiiiiihh2sBB", d, start + 32 * k)
+
+
+def read_hipparcos(path):
+    """Stars of a star-data file: (RA h, Dec deg, HD, mag, spectral type)."""
+    return [(ra / 1e6, dec / 1e5, hd, mag / 100.0, sptype.decode("latin-1"))
+            for ra, dec, _, _, _, hd, mag, _, sptype, _, _ in star_data_records(path)]
+
+
+def read_hipparcos_motions(path):
+    """Stars of a star-data file with their motions: (RA h, Dec deg at J2000, HD, mag, proper
+    motion in right ascension (times the cosine of the declination) and in declination in mas a
+    year, parallax in mas, RA h and Dec deg at J1991.25)."""
+    stars = [(ra / 1e6, dec / 1e5, hd, mag / 100.0, dra / 10.0, ddec / 10.0, parallax / 10.0)
+             for ra, dec, dra, ddec, parallax, hd, mag, _, _, _, _ in star_data_records(path)]
+    # The places are the Hipparcos epoch's, J1991.25, on the J2000 equator and equinox: the
+    # proper motions take them to J2000.
+    moved = []
+    for ra, dec, hd, mag, dra, ddec, parallax in stars:
+        years = 2000.0 - 1991.25
+        cos_dec = max(math.cos(math.radians(dec)), 1e-9)
+        ra2000 = (ra + dra * years / 3.6e6 / cos_dec / 15.0) % 24.0
+        dec2000 = dec + ddec * years / 3.6e6
+        moved.append((ra2000, dec2000, hd, mag, dra, ddec, parallax, ra, dec))
+    return moved
     return stars
 
 
@@ -293,6 +316,17 @@ class HipparcosIndex:
         out.sort(key=lambda s: (s["ra"], s["dec"], s["hd"]))
         return out
 
+    def motion(self, star):
+        """The proper motion and parallax of a catalogue star, from an index of
+        read_hipparcos_motions: by HD number, else the nearest star within 60″."""
+        cands = self.by_hd.get(star["hd"], []) if star["hd"] else []
+        if cands:
+            s = min(cands, key=lambda s: abs(s[3] - star["v"]))
+        else:
+            s = self.nearest(star["ra_h"], star["dec_d"], 60.0,
+                             lambda s: abs(s[3] - star["v"]) < 1.0)
+        return None if s is None else s[4:7] + s[0:2]
+
     def spectral(self, star):
         """The spectral type of a BSC star: by HD number, else the nearest star within 60″."""
         cands = self.by_hd.get(star["hd"], [])
@@ -315,6 +349,8 @@ def angular_arcsec(ra1_h, dec1_d, ra2_h, dec2_d):
 def build_stars(src):
     bsc = read_bsc(os.path.join(src, BSC_PATH))
     hip = HipparcosIndex([s for p in HIP_PATHS for s in read_hipparcos(os.path.join(src, p))])
+    motions = HipparcosIndex([s for p in HIP_PATHS
+                              for s in read_hipparcos_motions(os.path.join(src, p))])
     fk5 = read_fk5(os.path.join(src, FK5_PATH))
 
     # One entry per place: the catalogue lists a few stars twice under two numbers.
@@ -432,6 +468,8 @@ def build_stars(src):
             k += CLASS_COUNTS[c]
         if k != len(group):
             sys.exit("class counts do not add up: %d of %d" % (k, len(group)))
+    for s in records[1:]:
+        s["motion"] = motions.motion(s)
     return records
 
 
@@ -445,6 +483,34 @@ def write_stars(records, out):
         lines.append("%4d %s %s %d %s  # %8.5f %+9.5f %5.2f %s" % (
             i, f32_hex(s["ra"]), f32_hex(s["dec"]), s["class"], "'" + s["letter"] + "'",
             s["ra"] * 12 / math.pi, math.degrees(s["dec"]), s["v"], source))
+    return "\n".join(lines) + "\n"
+
+
+def write_star_index(records):
+    lines = ["# The designations and motions of the catalogue's stars, for noxsky's look-up by",
+             "# designation and its precise places: record, Bright Star Catalogue number (HR, 0",
+             "# for none), Flamsteed number, Bayer letter as the catalogue abbreviates it (with",
+             "# the component's digit), constellation ('-' for none), proper motion in right",
+             "# ascension (times the cosine of the declination) and in declination in",
+             "# milliarcseconds a year, parallax in milliarcseconds, and the Hipparcos place at",
+             "# J2000 (right ascension in hours, declination in degrees), more precise than the",
+             "# catalogue's ('-' where the Hipparcos list has no star for it, or for the place,",
+             "# none within 30\" of the catalogue's). Generated by tools/make_sky_data.py; do not",
+             "# edit."]
+    for i, s in enumerate(records[1:], 1):
+        name = s["name"]
+        flamsteed = name[0:3].strip() or "-"
+        bayer = name[3:7].replace(" ", "") or "-"
+        con = name[7:10].strip() or "-"
+        m = s.get("motion")
+        # The Hipparcos place only where it is the catalogue star's (within 30″ of it).
+        if m and angular_arcsec(m[3], m[4], s["ra"] * 12 / math.pi, math.degrees(s["dec"])) < 30:
+            motion = "%.1f\t%.1f\t%.1f\t%.7f\t%+.6f" % m
+        elif m:
+            motion = "%.1f\t%.1f\t%.1f\t-\t-" % m[:3]
+        else:
+            motion = "-\t-\t-\t-\t-"
+        lines.append("%d\t%d\t%s\t%s\t%s\t%s" % (i, s["hr"], flamsteed, bayer, con, motion))
     return "\n".join(lines) + "\n"
 
 
@@ -630,7 +696,7 @@ def main():
     report(records, deepsky)
 
     files = {"stars.txt": write_stars(records, args.out), "deepsky.txt": write_deepsky(deepsky),
-             "starnames.txt": write_names()}
+             "starnames.txt": write_names(), "star_index.txt": write_star_index(records)}
     differ = False
     for name, text in files.items():
         path = os.path.join(args.out, name)

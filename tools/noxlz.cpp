@@ -5,7 +5,9 @@
 //   noxlz expand IN OUT     OUT is IN expanded (a plain IN is copied as it is)
 //
 // Exit status 0 on success; otherwise a message on standard error and 1. OUT appears whole or not
-// at all: it is written to a temporary file in its own folder and renamed when complete.
+// at all: it is written to a temporary file in its own folder and renamed when complete (a link
+// of that name stays and its file is replaced); a device or a named pipe is written in place, a
+// folder refused.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +15,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
+#include "platform/kernel/atomic_file.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/message_path.h"
 #include "platform/kernel/regular_file.h"
 #include "platform/lz/lzexpand.h"
 #include "platform/lz/szdd.h"
@@ -40,13 +46,6 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A name the platform runs (.EXE, .COM, .BAT) gets the host's execute bits.
 bool NamesAProgram(const std::string& name) {
     std::size_t dot = name.rfind('.');
@@ -54,54 +53,76 @@ bool NamesAProgram(const std::string& name) {
         return false;
     std::string ext = name.substr(dot + 1);
     for (char& c : ext)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return ext == "EXE" || ext == "COM" || ext == "BAT";
 }
 
-// The output, written under a temporary name beside its final place.
+// Where OUT's bytes go. A regular file (or a new name) is replaced whole: the bytes go to a
+// temporary file beside it, renamed into place when complete. A symbolic link stays, and the file
+// it names is replaced, as `noxsky render` does. A device or a named pipe (/dev/null, a FIFO) is
+// written in place: it cannot be replaced, and must not be (renaming over /dev/null would put a
+// file where the system's device was). A folder is refused.
 class Output {
   public:
-    explicit Output(std::string path) : path_(std::move(path)) {
-        temp_ = FolderOf(path_) + "/." + BaseName(path_) + ".noxlz-XXXXXX";
-        fd_ = mkstemp(temp_.data());
+    // False with the reason in `why`.
+    bool Open(const std::string& path, bool program, std::string* why) {
+        struct stat st {};
+        std::string target = path;
+        if (::stat(path.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) {
+                *why = "it is a folder";
+                return false;
+            }
+            if (!S_ISREG(st.st_mode)) {
+                do
+                    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+                while (fd_ < 0 && errno == EINTR);
+                if (fd_ < 0) {
+                    *why = std::strerror(errno);
+                    return false;
+                }
+                return true;
+            }
+            char* real = ::realpath(path.c_str(), nullptr);
+            if (real == nullptr) {
+                *why = std::strerror(errno);
+                return false;
+            }
+            target = real;
+            std::free(real);
+        } else if (errno != ENOENT) {
+            *why = std::strerror(errno);
+            return false;
+        }
+        int code = 0;
+        if (!replacement_.Begin(target, program ? 0777 : 0666, &code)) {
+            *why = std::strerror(code);
+            return false;
+        }
+        return true;
+    }
+    int Fd() const { return fd_ >= 0 ? fd_ : replacement_.Descriptor(); }
+    // Puts the file in its place (or closes the device); false with errno set when that fails.
+    bool Commit() {
+        if (fd_ >= 0) {
+            const int fd = fd_;
+            fd_ = -1;
+            return ::close(fd) == 0 || errno == EINTR;
+        }
+        int code = 0;
+        if (replacement_.Commit(&code))
+            return true;
+        errno = code;
+        return false;
     }
     ~Output() {
         if (fd_ >= 0)
-            close(fd_);
-        if (!done_ && fd_ >= 0)
-            unlink(temp_.c_str());
-    }
-    bool Opened() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
-    // Gives the file its permissions and its name; false with errno set when that fails.
-    bool Commit(bool program) {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode_t mode = (program ? 0777 : 0666) & ~mask;
-        if (fchmod(fd_, mode) != 0 || fsync(fd_) != 0)
-            return false;
-        int fd = fd_;
-        fd_ = -1;
-        if (close(fd) != 0) {
-            unlink(temp_.c_str());
-            done_ = true;
-            return false;
-        }
-        if (rename(temp_.c_str(), path_.c_str()) != 0) {
-            int error = errno;
-            unlink(temp_.c_str());
-            errno = error;
-            done_ = true;
-            return false;
-        }
-        done_ = true;
-        return true;
+            ::close(fd_);
     }
 
   private:
-    std::string path_, temp_;
-    int fd_ = -1;
-    bool done_ = false;
+    FileReplacement replacement_; // dropped (its temporary file removed) unless committed
+    int fd_ = -1;                 // a device or a pipe written in place
 };
 
 bool ReadWhole(int fd, std::vector<std::uint8_t>& data) {
@@ -131,25 +152,12 @@ bool WriteWhole(int fd, const std::vector<std::uint8_t>& data) {
     return true;
 }
 
-std::string LzMessage(LONG result) {
-    switch (result) {
-    case LZERROR_READ:
-        return "it is truncated or corrupt, or cannot be read";
-    case LZERROR_UNKNOWNALG:
-        return "it is compressed in a mode other than 'A'";
-    case LZERROR_GLOBALLOC:
-        return "out of memory";
-    default:
-        return "error " + std::to_string(result);
-    }
-}
-
 // The input, when it is a regular file (a folder or a named pipe is refused at once).
 int OpenInput(const std::string& in) {
     std::string why;
     int fd = OpenRegularFile(in, &why);
     if (fd < 0)
-        Fail("cannot open " + in + ": " + why);
+        Fail("cannot open " + PathInMessage(in) + ": " + why);
     return fd;
 }
 
@@ -162,17 +170,18 @@ int Compress(const std::string& in, const std::string& out) {
     int error = errno;
     close(fd);
     if (!read)
-        return Fail("cannot read " + in + ": " + std::strerror(error));
+        return Fail("cannot read " + PathInMessage(in) + ": " + std::strerror(error));
     if (data.size() > 0xFFFFFFFFull)
-        return Fail(in + " is too large (4 GiB or more) for the compressed format");
+        return Fail(PathInMessage(in) + " is too large (4 GiB or more) for the compressed format");
     std::string name = BaseName(in);
     std::uint8_t last = name.empty() ? 0 : std::uint8_t(name.back());
     std::vector<std::uint8_t> packed = lz::CompressSzdd(data, last);
-    Output output(out);
-    if (!output.Opened())
-        return Fail("cannot create " + out + ": " + std::strerror(errno));
-    if (!WriteWhole(output.Fd(), packed) || !output.Commit(false))
-        return Fail("cannot write " + out + ": " + std::strerror(errno));
+    Output output;
+    std::string why;
+    if (!output.Open(out, false, &why))
+        return Fail("cannot create " + PathInMessage(out) + ": " + why);
+    if (!WriteWhole(output.Fd(), packed) || !output.Commit())
+        return Fail("cannot write " + PathInMessage(out) + ": " + std::strerror(errno));
     return 0;
 }
 
@@ -182,22 +191,24 @@ int Expand(const std::string& in, const std::string& out) {
         return 1;
     char expanded[260];
     GetExpandedName(in.c_str(), expanded);
-    Output output(out);
-    if (!output.Opened()) {
-        int error = errno;
+    Output output;
+    std::string why;
+    if (!output.Open(out, NamesAProgram(BaseName(out)) || NamesAProgram(BaseName(expanded)),
+                     &why)) {
         close(fd);
-        return Fail("cannot create " + out + ": " + std::strerror(error));
+        return Fail("cannot create " + PathInMessage(out) + ": " + why);
     }
-    LONG result = LZCopy(fd, output.Fd());
+    std::uint64_t copied = 0;
+    LONG result = LZCopyCounted(fd, output.Fd(), &copied);
     const int writeError = errno;
     close(fd);
     if (result == LZERROR_WRITE)
-        return Fail("cannot write " + out + ": " +
+        return Fail("cannot write " + PathInMessage(out) + ": " +
                     (writeError ? std::strerror(writeError) : "the file takes no more bytes"));
     if (result < 0)
-        return Fail("cannot expand " + in + ": " + LzMessage(result));
-    if (!output.Commit(NamesAProgram(BaseName(out)) || NamesAProgram(BaseName(expanded))))
-        return Fail("cannot write " + out + ": " + std::strerror(errno));
+        return Fail("cannot expand " + PathInMessage(in) + ": " + LZErrorText(result));
+    if (!output.Commit())
+        return Fail("cannot write " + PathInMessage(out) + ": " + std::strerror(errno));
     return 0;
 }
 

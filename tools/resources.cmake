@@ -1,7 +1,7 @@
 # Resource embedding: noxtel_embed turns a manifest (resources/README.md) into a source file that
 # registers the listed files' bytes with the kernel's resource table.
 add_executable(noxtel_embed ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cpp)
-target_link_libraries(noxtel_embed PRIVATE nox_atomic_file nox_warnings)
+target_link_libraries(noxtel_embed PRIVATE nox_atomic_file nox_ascii_case nox_warnings)
 
 # noxtel_embed_resources(TARGET t MANIFEST file [MODULE name] [PROGRAM_KERNEL]
 #                        [DEPENDS target-or-file ...])
@@ -33,6 +33,20 @@ function(noxtel_embed_resources)
     if(count LESS 3)
       continue()  # the tool reports the line
     endif()
+    # A header of ids (ids=HEADER) is an input as well.
+    set(extra)
+    if(count GREATER 3)
+      list(SUBLIST fields 3 -1 extra)
+    endif()
+    foreach(field IN LISTS extra)
+      if(field MATCHES "^ids=(.*)$")
+        if(IS_ABSOLUTE "${CMAKE_MATCH_1}")
+          list(APPEND inputs "${CMAKE_MATCH_1}")
+        else()
+          list(APPEND inputs "${dir}/${CMAKE_MATCH_1}")
+        endif()
+      endif()
+    endforeach()
     list(GET fields 2 file)
     if(file MATCHES "^build:(.*)$")
       list(APPEND inputs "${CMAKE_BINARY_DIR}/${CMAKE_MATCH_1}")

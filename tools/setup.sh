@@ -50,6 +50,18 @@ if ((${#missing[@]})); then
     "${as_root[@]}" "${install[@]}"
 fi
 
+# Some tests run under a Turkish locale, where the C library's tolower('I') is not 'i'.
+if ! locale -a 2>/dev/null | grep -qiE '^tr_TR\.utf-?8$'; then
+    if [ "$(id -u)" -eq 0 ]; then
+        localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
+    elif command -v sudo >/dev/null; then
+        sudo localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
+    else
+        echo "The locale tr_TR.UTF-8 is missing; as root, run: localedef -i tr_TR -f UTF-8 tr_TR.UTF-8" >&2
+        exit 1
+    fi
+fi
+
 build=${NOXTEL_BUILD_DIR:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bwcc/bwcc.h"
-#include "cli/scene_options.h"
-#include "cli/start_options.h"
+#include "options/scene_options.h"
+#include "options/start_options.h"
 #include "platform/host_web/web_host.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"

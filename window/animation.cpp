@@ -40,7 +40,7 @@ void StarMapWindow::AnimationStep() {
     const HDC dc = GetDC(HWindow);
     if (moving[Layer::Horizon])
         EraseHorizon(dc, Overlays());
-    scene_.Rebuild(kTimeStepped);
+    scene_.Rebuild();
     const bool signs = State().Shows(Layer::Signs);
     const COLORREF sky = PaletteFor(style_).Sky;
     if (moving[Layer::SunMoon]) {
@@ -70,14 +70,14 @@ void StarMapWindow::WMTimer(Message&) {
 }
 
 void StarMapWindow::CMAuto(Message&) {
-    if (State().Animating) {
-        State().Animating = false;
+    if (State().Animating()) {
+        State().SetAnimating(false);
         CheckMenuItem(GetMenu(HWindow), CM_AUTO, MF_BYCOMMAND | MF_UNCHECKED);
         KillTimer(HWindow, kAnimationTimerId);
     } else {
         // A timer that cannot be had is not reported: no ticks arrive, and the command switches
         // the state back as usual.
-        State().Animating = true;
+        State().SetAnimating(true);
         CheckMenuItem(GetMenu(HWindow), CM_AUTO, MF_BYCOMMAND | MF_CHECKED);
         StartAnimationTimer();
     }
@@ -86,7 +86,7 @@ void StarMapWindow::CMAuto(Message&) {
 void StarMapWindow::StartAnimationTimer() {
     // The period is 1..10 seconds; a value outside (set from outside the dialog) is kept within
     // it rather than ticking without pause.
-    const UINT seconds = std::clamp<UINT>(State().TimerSeconds, 1, 10);
+    const UINT seconds = std::clamp<UINT>(State().TimerSeconds(), 1, 10);
     KillTimer(HWindow, kAnimationTimerId);
     SetTimer(HWindow, kAnimationTimerId, seconds * 1000u, nullptr);
 }
@@ -98,6 +98,6 @@ void StarMapWindow::CMInterval(Message&) {
         return;
     ReadIntervalTransfer(transfer, State());
     // A running animation takes the new period at once; a stopped one stays stopped.
-    if (State().Animating)
+    if (State().Animating())
         StartAnimationTimer();
 }

@@ -128,8 +128,7 @@ void StarMapWindow::WMMouseMove(Message& msg) {
     const PixelPoint at =
         ClientToCentred(client.right, client.bottom, std::int16_t(LOWORD(DWORD(msg.LParam))),
                         std::int16_t(HIWORD(DWORD(msg.LParam))));
-    const PlanePoint plane{float(at.X) / State().ScaleX, float(at.Y) / State().ScaleY};
-    const auto sky = Unproject(State().SinCentreDec, State().CosCentreDec, State().CentreRA, plane);
+    const auto sky = State().SkyAtPixels(float(at.X), float(at.Y));
     if (sky)
         cursorWin_->SetCursorText(true, sky->RA, sky->Dec);
 }

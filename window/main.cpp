@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "bwcc/bwcc.h"
-#include "cli/scene_options.h"
-#include "cli/start_options.h"
+#include "options/scene_options.h"
+#include "options/start_options.h"
 #include "platform/help/help.h"
 #include "platform/host/host.h"
+#include "platform/host/qt_options.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "toolbar/drawing_objects.h"
@@ -27,13 +28,47 @@ constexpr const char* kHelp =
     "(the view 195,55,30, St Petersburg, the system clock, every layer off). The options of\n"
     "Qt (-platform NAME, -display DISPLAY, -qwindowgeometry WxH+X+Y, ...) go to Qt.\n";
 
-// The options of Qt's own that noxtel passes on to it (those that take a value, then the flags),
-// also written with two dashes as Qt takes them.
-constexpr const char* kQtOptionsWithValue[] = {
-    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
-    "style",       "stylesheet",         "qmljsdebugger"};
-constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+// A window size Qt is given (-qwindowgeometry WxH+X+Y, -geometry) kept to the largest client area
+// the window manager draws, each way: Qt would otherwise try to make a window of 99999999 pixels,
+// which fails with a message for every paint. The value as it was when it names no larger size.
+std::string KeptWindowGeometry(const std::string& value) {
+    const std::size_t x = value.find_first_of("xX");
+    if (x == std::string::npos || x == 0)
+        return value;
+    const std::size_t end = value.find_first_of("+-", x + 1);
+    const std::string width = value.substr(0, x);
+    const std::string height = value.substr(x + 1, end == std::string::npos ? end : end - x - 1);
+    auto kept = [](const std::string& digits) {
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            return digits;
+        const std::size_t first = digits.find_first_not_of('0');
+        const std::string limit = std::to_string(kLargestClientSize);
+        if (first != std::string::npos &&
+            (digits.size() - first > limit.size() ||
+             (digits.size() - first == limit.size() && digits.substr(first) > limit)))
+            return limit;
+        return digits;
+    };
+    return kept(width) + "x" + kept(height) + (end == std::string::npos ? "" : value.substr(end));
+}
+
+// Puts the kept window sizes into Qt's options in `argv` itself, which Qt reads.
+void KeepWindowGeometry(int argc, char** argv) {
+    static std::vector<std::string> kept; // argv points into it until the program ends
+    kept.reserve(std::size_t(argc));
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string word = argv[i];
+        if (word != "-qwindowgeometry" && word != "--qwindowgeometry" && word != "-geometry" &&
+            word != "--geometry")
+            continue;
+        const std::string value = KeptWindowGeometry(argv[i + 1]);
+        if (value != argv[i + 1]) {
+            kept.push_back(value);
+            argv[i + 1] = kept.back().data();
+        }
+        ++i;
+    }
+}
 
 // Reads noxtel's command line into `start`: the state options through the option layer, Qt's
 // options left for Qt. Answers the exit status when the program ends here: 0 after printing the
@@ -62,6 +97,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, StartState& start) {
         break;
     }
     start = StartStateOf(options);
+    KeepWindowGeometry(argc, argv);
     return std::nullopt;
 }
 
@@ -150,7 +186,7 @@ int main(int argc, char** argv) {
     try {
         // The button bar's pens and brushes live from here to the program's end.
         StartToolBarModule();
-        StarMapApp app("DADERO");
+        StarMapApp app(kStarMapAppName);
         app.SetStartState(start);
         return app.Run();
     } catch (const std::bad_alloc&) {

@@ -24,11 +24,10 @@ void StarMapWindow::WMLButtonDblClk(Message& msg) {
     const PixelPoint centred =
         ClientToCentred(client.right, client.bottom, std::int16_t(GET_X_LPARAM(point)),
                         std::int16_t(GET_Y_LPARAM(point)));
-    const PlanePoint plane{float(centred.X) / State().ScaleX, float(centred.Y) / State().ScaleY};
-    const auto sky = Unproject(State().SinCentreDec, State().CosCentreDec, State().CentreRA, plane);
+    const auto sky = State().SkyAtPixels(float(centred.X), float(centred.Y));
     if (!sky)
         return;
-    State().SetView(sky->RA, sky->Dec, State().Field, ScreenWidth());
+    State().SetView(sky->RA, sky->Dec, State().Field(), ScreenWidth());
     RebuildScene(true);
 }
 
@@ -42,13 +41,13 @@ void StarMapWindow::WMVScroll(Message& msg) {
         State().PanView(0.0f, -Degrees(1.0));
         break;
     case SB_PAGEUP:
-        State().PanView(0.0f, State().Field / 2.0f);
+        State().PanView(0.0f, State().Field() / 2.0f);
         break;
     case SB_PAGEDOWN:
-        State().PanView(0.0f, -State().Field / 2.0f);
+        State().PanView(0.0f, -State().Field() / 2.0f);
         break;
     case SB_THUMBPOSITION:
-        State().SetView(State().CentreRA, Degrees(-position), State().Field, ScreenWidth());
+        State().SetView(State().CentreRA(), Degrees(-position), State().Field(), ScreenWidth());
         break;
     default:
         return;
@@ -66,13 +65,14 @@ void StarMapWindow::WMHScroll(Message& msg) {
         State().PanView(-Degrees(1.0), 0.0f);
         break;
     case SB_PAGEUP:
-        State().PanView(State().Field / 2.0f, 0.0f);
+        State().PanView(State().Field() / 2.0f, 0.0f);
         break;
     case SB_PAGEDOWN:
-        State().PanView(-State().Field / 2.0f, 0.0f);
+        State().PanView(-State().Field() / 2.0f, 0.0f);
         break;
     case SB_THUMBPOSITION:
-        State().SetView(Degrees(360 - position), State().CentreDec, State().Field, ScreenWidth());
+        State().SetView(Degrees(360 - position), State().CentreDec(), State().Field(),
+                        ScreenWidth());
         break;
     default:
         return;
@@ -83,7 +83,7 @@ void StarMapWindow::WMHScroll(Message& msg) {
 void StarMapWindow::WMKeyDown(Message& msg) {
     const WPARAM key = msg.WParam;
     const bool fine = GetAsyncKeyState(VK_SHIFT) != 0;
-    const float s = fine ? Degrees(1.0) : State().Field / 2.0f;
+    const float s = fine ? Degrees(1.0) : State().Field() / 2.0f;
     const float f = fine ? 1.1f : 1.5f;
     switch (key) {
     case VK_UP:

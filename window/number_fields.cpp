@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "platform/ascii_case.h"
 
 FieldNumber ReadFieldNumber(std::string_view text) {
     FieldNumber out;
@@ -21,7 +22,7 @@ FieldNumber ReadFieldNumber(std::string_view text) {
             unsigned char c = (unsigned char)text[i];
             if (!std::isxdigit(c))
                 return out;
-            int digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+            int digit = std::isdigit(c) ? c - '0' : AsciiLower(c) - 'a' + 10;
             value = ((value << 4) | std::uint32_t(digit)) & 0xFFFFu;
         }
     } else {

@@ -104,29 +104,29 @@ void StarMapWindow::PaintMap(HDC dc) {
 
     PaintStars(dc);
     const OverlayPaint overlays = Overlays();
-    if (State().Layers[Layer::Grid])
+    if (State().Layers()[Layer::Grid])
         PaintGrid(dc, overlays);
-    if (State().Layers[Layer::Horizon])
+    if (State().Layers()[Layer::Horizon])
         PaintHorizon(dc, overlays);
-    if (State().Layers[Layer::Messier] && scene_.DeepSky())
+    if (State().Layers()[Layer::Messier] && scene_.DeepSky())
         PaintDeepSky(dc);
-    if (State().Layers[Layer::Signs]) {
+    if (State().Layers()[Layer::Signs]) {
         // The labels of the Sun, the Moon and the planets share this style.
         SelectObject(dc, labelFont_);
         SetTextAlign(dc, TA_BASELINE | TA_CENTER);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, PaletteFor(style_).BodyLabel);
     }
-    if (State().Layers[Layer::SunMoon]) {
+    if (State().Layers()[Layer::SunMoon]) {
         PaintSun(dc, overlays);
         PaintMoon(dc, overlays);
     }
-    if (State().Layers[Layer::Planets])
+    if (State().Layers()[Layer::Planets])
         PaintPlanets(dc, overlays);
 }
 
 void StarMapWindow::PaintStars(HDC dc) {
-    if (State().Layers[Layer::Signs]) {
+    if (State().Layers()[Layer::Signs]) {
         SetTextColor(dc, PaletteFor(style_).StarName);
         SetTextAlign(dc, TA_BASELINE | TA_LEFT);
         SetBkMode(dc, TRANSPARENT);
@@ -140,7 +140,7 @@ void StarMapWindow::PaintStar(HDC dc, const StarItem& star) {
         DrawStarDot(dc, star.X, star.Y, star.Class, star.Spectral);
     else
         DrawStarDot(dc, star.X, star.Y, star.Class, palette.Star);
-    if (star.Class > 2 || !State().Layers[Layer::Signs])
+    if (star.Class > 2 || !State().Layers()[Layer::Signs])
         return;
     char name[StarNameBufferSize];
     const int n = LoadStarName(instance_, star.Number, name);

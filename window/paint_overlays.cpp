@@ -141,7 +141,7 @@ HBITMAP PrintPicture(HBITMAP picture) {
 
 void PaintGrid(HDC dc, const OverlayPaint& paint) {
     PaintGridLines(dc, paint);
-    if (paint.State.Layers[Layer::SunMoon] != 0 || paint.State.Layers[Layer::Planets] != 0) {
+    if (paint.State.Layers()[Layer::SunMoon] != 0 || paint.State.Layers()[Layer::Planets] != 0) {
         PaintEcliptic(dc, paint);
     }
     PaintGridLabels(dc, paint);
@@ -230,7 +230,7 @@ void PaintSun(HDC dc, const OverlayPaint& paint) {
         return;
     }
     DrawPicture(dc, paint.SunBitmap, sun.X, sun.Y, kSunMoonPicture, paint.Palette.PictureRop);
-    if (paint.State.Layers[Layer::Signs] != 0) {
+    if (paint.State.Layers()[Layer::Signs] != 0) {
         DrawBodyLabel(dc, sun, kSunMoonLabelRise, "Sun");
     }
 }
@@ -242,7 +242,7 @@ void PaintMoon(HDC dc, const OverlayPaint& paint) {
     }
     DrawPicture(dc, paint.MoonBitmaps[MoonBitmapIndex(paint.Markers.MoonPhase)], moon.X, moon.Y,
                 kSunMoonPicture, paint.Palette.PictureRop);
-    if (paint.State.Layers[Layer::Signs] != 0) {
+    if (paint.State.Layers()[Layer::Signs] != 0) {
         DrawBodyLabel(dc, moon, kSunMoonLabelRise, "Moon");
     }
 }
@@ -258,7 +258,7 @@ void PaintPlanets(HDC dc, const OverlayPaint& paint) {
         SelectObject(memory, paint.PlanetBitmaps[planet]);
         BitBlt(dc, marker.X, marker.Y, kPlanetPicture, kPlanetPicture, memory, 0, 0,
                paint.Palette.PictureRop);
-        if (paint.State.Layers[Layer::Signs] != 0) {
+        if (paint.State.Layers()[Layer::Signs] != 0) {
             DrawBodyLabel(dc, marker, kPlanetLabelRise, PlanetLabels[planet]);
         }
     }

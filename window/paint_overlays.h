@@ -9,7 +9,7 @@
 #include "platform/windef.h"
 #include "scene/overlays.h"
 
-struct MapState;
+class MapState;
 struct BodyMarkers;
 
 // How a chart is coloured: for the screen (a black sky, the stars in the colours of their

@@ -11,6 +11,7 @@
 #include "astro/calendar.h"
 #include "astro/coordinates.h"
 #include "platform/classlib/application.h"
+#include "resources/ids/dialogs.h"
 #include "window/number_fields.h"
 #include "window/star_map_window.h"
 
@@ -28,15 +29,6 @@ template <std::size_t N> void Put(char (&entry)[N], const std::string& text) {
 
 template <std::size_t N> std::string_view Text(const char (&entry)[N]) {
     return std::string_view(entry, strnlen(entry, N));
-}
-
-// Keeps the field within its limits: more than 60 degrees becomes 60, none or less becomes 5.
-float LimitField(float degrees) {
-    if (degrees > 60.0f)
-        return 60.0f;
-    if (degrees <= 0.0f)
-        return 5.0f;
-    return degrees;
 }
 
 #pragma pack(push, 1)
@@ -62,11 +54,18 @@ class AboutDialog : public Dialog {
     explicit AboutDialog(Window* parent) : Dialog(parent, "ABOUT") {}
     void SetupWindow() override {
         Dialog::SetupWindow();
-        SetDlgItemText(HWindow, 103, "Version " NOXTEL_VERSION);
+        SetDlgItemText(HWindow, IDC_ABOUT_VERSION, "Version " NOXTEL_VERSION);
     }
 };
 
 } // namespace
+
+int ShowCheckBox(Layer layer) {
+    // In the order of the layers (Layer indexes the table).
+    constexpr int kCheckBoxes[kLayerCount] = {IDC_SHOW_SIGNS,   IDC_SHOW_GRID,    IDC_SHOW_HORIZON,
+                                              IDC_SHOW_PLANETS, IDC_SHOW_SUNMOON, IDC_SHOW_MESSIER};
+    return kCheckBoxes[static_cast<int>(layer)];
+}
 
 int RunModal(Window* owner, Dialog* dialog) {
     Application* app = owner ? owner->GetApplication() : nullptr;
@@ -77,48 +76,47 @@ int RunModal(Window* owner, Dialog* dialog) {
     return result;
 }
 
-// ---- Location (112) ----
+// ---- Location (CM_LOCATION) ----
 
 void StarMapWindow::CmLocation(Message&) {
-    AngleFields lon = SplitForFields(RadToDeg(State().Longitude) / 15.0);
-    AngleFields lat = SplitForFields(RadToDeg(State().Latitude));
+    AngleFields lon = SplitForFields(RadToDeg(State().Longitude()) / 15.0);
+    AngleFields lat = SplitForFields(RadToDeg(State().Latitude()));
     LocationTransfer t;
     Put(t.Hours, WholeFieldText(lon, 2, 4));
     Put(t.Minutes, FieldText(lon.Minutes, 2, 4));
     Put(t.Degrees, WholeFieldText(lat, 3, 4));
     Put(t.LatMinutes, FieldText(lat.Minutes, 2, 4));
     auto* dialog = new Dialog(this, "LOCATION");
-    new EditControl(dialog, 101, sizeof t.Hours, 2);
-    new EditControl(dialog, 102, sizeof t.Minutes, 2);
-    new EditControl(dialog, 103, sizeof t.Degrees, 3);
-    new EditControl(dialog, 104, sizeof t.LatMinutes, 2);
+    new EditControl(dialog, IDC_LONGITUDE_HOURS, sizeof t.Hours, 2);
+    new EditControl(dialog, IDC_LONGITUDE_MINUTES, sizeof t.Minutes, 2);
+    new EditControl(dialog, IDC_LATITUDE_DEGREES, sizeof t.Degrees, 3);
+    new EditControl(dialog, IDC_LATITUDE_MINUTES, sizeof t.LatMinutes, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) == IDOK) {
         ReadAngleFields(Text(t.Hours), Text(t.Minutes), lon);
         ReadAngleFields(Text(t.Degrees), Text(t.LatMinutes), lat);
-        State().Longitude = float(DegToRad(JoinFields(lon) * 15.0));
-        State().Latitude = float(DegToRad(JoinFields(lat)));
+        State().SetPlace(float(DegToRad(JoinFields(lon) * 15.0)), float(DegToRad(JoinFields(lat))));
     }
     // Whichever button closed it: the horizon follows the place, and the window is repainted
     // from the stored scene (nothing else depends on the place).
-    scene_.Rebuild(kPlaceChanged);
+    scene_.Rebuild();
     InvalidateRect(HWindow, nullptr, TRUE);
 }
 
-// ---- Show (105) ----
+// ---- Show (CM_SHOW) ----
 
 void StarMapWindow::CmShow(Message&) {
     LayerToggles t = scene_.Layers();
     // A check box for each layer, made in the order of the toggles (and so of the block).
     auto* dialog = new Dialog(this, "SHOW");
     for (const LayerDescription& layer : kLayers)
-        new CheckBox(dialog, layer.ShowControl);
+        new CheckBox(dialog, ShowCheckBox(layer.Which));
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) == IDOK)
         ApplyLayerToggles(t);
 }
 
-// ---- Date (106) and Time (107) ----
+// ---- Date (CM_DATE) and Time (CM_TIME) ----
 
 void StarMapWindow::RebuildForTime() {
     if (scene_.AnyMovingLayer())
@@ -127,44 +125,48 @@ void StarMapWindow::RebuildForTime() {
 
 void StarMapWindow::CmDate(Message&) {
     DateTransfer t;
-    Put(t.Day, FieldText(State().Day, 2, 4));
-    Put(t.Month, FieldText(State().Month, 2, 4));
-    Put(t.Year, FieldText(State().Year, 4, 4));
+    Put(t.Day, FieldText(State().Day(), 2, 4));
+    Put(t.Month, FieldText(State().Month(), 2, 4));
+    Put(t.Year, FieldText(State().Year(), 4, 4));
     auto* dialog = new Dialog(this, "DATE");
-    new EditControl(dialog, 101, sizeof t.Day, 2);
-    new EditControl(dialog, 102, sizeof t.Month, 2);
-    new EditControl(dialog, 103, sizeof t.Year, 4);
+    new EditControl(dialog, IDC_DATE_DAY, sizeof t.Day, 2);
+    new EditControl(dialog, IDC_DATE_MONTH, sizeof t.Month, 2);
+    new EditControl(dialog, IDC_DATE_YEAR, sizeof t.Year, 4);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
     // A day or month the calendar cannot use is refused like a field that does not convert.
-    ReadUnsignedField(Text(t.Day), 1, 31, State().Day);
-    ReadUnsignedField(Text(t.Month), 1, 12, State().Month);
-    ReadUnsignedField(Text(t.Year), 0, 0xFFFF, State().Year);
+    std::uint16_t day = State().Day(), month = State().Month(), year = State().Year();
+    ReadUnsignedField(Text(t.Day), 1, 31, day);
+    ReadUnsignedField(Text(t.Month), 1, 12, month);
+    ReadUnsignedField(Text(t.Year), 0, 0xFFFF, year);
+    State().SetDate(year, month, day);
     RebuildForTime();
 }
 
 void StarMapWindow::CmTime(Message&) {
     TimeTransfer t;
-    Put(t.Hour, FieldText(State().Hour, 2, 2));
-    Put(t.Minute, FieldText(State().Minute, 2, 2));
+    Put(t.Hour, FieldText(State().Hour(), 2, 2));
+    Put(t.Minute, FieldText(State().Minute(), 2, 2));
     auto* dialog = new Dialog(this, "TIME");
-    new EditControl(dialog, 101, sizeof t.Hour, 2);
-    new EditControl(dialog, 102, sizeof t.Minute, 2);
+    new EditControl(dialog, IDC_TIME_HOUR, sizeof t.Hour, 2);
+    new EditControl(dialog, IDC_TIME_MINUTE, sizeof t.Minute, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
-    ReadUnsignedField(Text(t.Hour), 0, 23, State().Hour);
-    ReadUnsignedField(Text(t.Minute), 0, 59, State().Minute);
+    std::uint16_t hour = State().Hour(), minute = State().Minute();
+    ReadUnsignedField(Text(t.Hour), 0, 23, hour);
+    ReadUnsignedField(Text(t.Minute), 0, 59, minute);
+    State().SetTime(hour, minute);
     RebuildForTime();
 }
 
-// ---- Direction (108) ----
+// ---- Direction (CM_DIRECTION) ----
 
 void StarMapWindow::CmDirection(Message&) {
-    AngleFields ra = SplitForFields(RadToDeg(State().CentreRA) / 15.0);
-    AngleFields dec = SplitForFields(RadToDeg(State().CentreDec));
-    AngleFields field = SplitForFields(RadToDeg(State().Field));
+    AngleFields ra = SplitForFields(RadToDeg(State().CentreRA()) / 15.0);
+    AngleFields dec = SplitForFields(RadToDeg(State().CentreDec()));
+    AngleFields field = SplitForFields(RadToDeg(State().Field()));
     DirectionTransfer t;
     Put(t.Hours, WholeFieldText(ra, 2, 4));
     Put(t.Minutes, FieldText(ra.Minutes, 2, 4));
@@ -173,12 +175,12 @@ void StarMapWindow::CmDirection(Message&) {
     Put(t.FieldDegrees, WholeFieldText(field, 2, 4));
     Put(t.FieldMinutes, FieldText(field.Minutes, 2, 4));
     auto* dialog = new Dialog(this, "DIRECTION");
-    new EditControl(dialog, 101, sizeof t.Hours, 2);
-    new EditControl(dialog, 102, sizeof t.Minutes, 2);
-    new EditControl(dialog, 103, sizeof t.Degrees, 3);
-    new EditControl(dialog, 104, sizeof t.DecMinutes, 2);
-    new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
-    new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
+    new EditControl(dialog, IDC_FIRST_ANGLE, sizeof t.Hours, 2);
+    new EditControl(dialog, IDC_FIRST_MINUTES, sizeof t.Minutes, 2);
+    new EditControl(dialog, IDC_SECOND_ANGLE, sizeof t.Degrees, 3);
+    new EditControl(dialog, IDC_SECOND_MINUTES, sizeof t.DecMinutes, 2);
+    new EditControl(dialog, IDC_FIELD_DEGREES, sizeof t.FieldDegrees, 2);
+    new EditControl(dialog, IDC_FIELD_MINUTES, sizeof t.FieldMinutes, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
@@ -187,24 +189,25 @@ void StarMapWindow::CmDirection(Message&) {
     ReadAngleFields(Text(t.FieldDegrees), Text(t.FieldMinutes), field);
     const float raDeg = float(JoinFields(ra) * 15.0);
     const float decDeg = float(JoinFields(dec));
-    const float fieldDeg = LimitField(float(JoinFields(field)));
+    const float fieldDeg = field_rule::FromDialog(float(JoinFields(field)));
     State().SetView(float(DegToRad(raDeg)), float(DegToRad(decDeg)), float(DegToRad(fieldDeg)),
                     ScreenWidth());
     RebuildScene(true);
 }
 
-// ---- Horizontal (113) ----
+// ---- Horizontal (CM_HORIZONTAL) ----
 
 void StarMapWindow::CmHorizontal(Message&) {
-    const double clock = State().Hour + State().Minute / 60.0;
-    const double longitudeHours = RadToDeg(State().Longitude / 15.0);
-    const double lst = LocalSiderealTime(clock, longitudeHours, State().Year,
-                                         std::uint8_t(State().Month), float(State().Day));
+    const double clock = State().Hour() + State().Minute() / 60.0;
+    const double longitudeHours = RadToDeg(State().Longitude() / 15.0);
+    const double lst = LocalSiderealTime(clock, longitudeHours, State().Year(),
+                                         std::uint8_t(State().Month()), float(State().Day()));
     double az = 0, alt = 0;
-    EquatorialToHorizontal(State().CentreRA, State().CentreDec, State().Latitude, lst, az, alt);
+    EquatorialToHorizontal(State().CentreRA(), State().CentreDec(), State().Latitude(), lst, az,
+                           alt);
     AngleFields azimuth = SplitForFields(RadToDeg(az));
     AngleFields altitude = SplitForFields(RadToDeg(alt));
-    AngleFields field = SplitForFields(RadToDeg(State().Field));
+    AngleFields field = SplitForFields(RadToDeg(State().Field()));
     HorizontalTransfer t;
     Put(t.Azimuth, WholeFieldText(azimuth, 4, 5));
     Put(t.AzMinutes, FieldText(azimuth.Minutes, 2, 5));
@@ -213,12 +216,12 @@ void StarMapWindow::CmHorizontal(Message&) {
     Put(t.FieldDegrees, WholeFieldText(field, 2, 5));
     Put(t.FieldMinutes, FieldText(field.Minutes, 2, 5));
     auto* dialog = new Dialog(this, "HORIZONTAL");
-    new EditControl(dialog, 101, sizeof t.Azimuth, 4);
-    new EditControl(dialog, 102, sizeof t.AzMinutes, 2);
-    new EditControl(dialog, 103, sizeof t.Altitude, 3);
-    new EditControl(dialog, 104, sizeof t.AltMinutes, 2);
-    new EditControl(dialog, 105, sizeof t.FieldDegrees, 2);
-    new EditControl(dialog, 106, sizeof t.FieldMinutes, 2);
+    new EditControl(dialog, IDC_FIRST_ANGLE, sizeof t.Azimuth, 4);
+    new EditControl(dialog, IDC_FIRST_MINUTES, sizeof t.AzMinutes, 2);
+    new EditControl(dialog, IDC_SECOND_ANGLE, sizeof t.Altitude, 3);
+    new EditControl(dialog, IDC_SECOND_MINUTES, sizeof t.AltMinutes, 2);
+    new EditControl(dialog, IDC_FIELD_DEGREES, sizeof t.FieldDegrees, 2);
+    new EditControl(dialog, IDC_FIELD_MINUTES, sizeof t.FieldMinutes, 2);
     dialog->SetTransferBuffer(&t);
     if (RunModal(this, dialog) != IDOK)
         return;
@@ -227,42 +230,44 @@ void StarMapWindow::CmHorizontal(Message&) {
     ReadAngleFields(Text(t.FieldDegrees), Text(t.FieldMinutes), field);
     double ra = 0, dec = 0;
     HorizontalToEquatorial(DegToRad(JoinFields(azimuth)), DegToRad(JoinFields(altitude)),
-                           State().Latitude, lst, ra, dec);
-    const float fieldDeg = LimitField(float(JoinFields(field)));
+                           State().Latitude(), lst, ra, dec);
+    const float fieldDeg = field_rule::FromDialog(float(JoinFields(field)));
     State().SetView(float(ra), float(dec), float(DegToRad(fieldDeg)), ScreenWidth());
     RebuildScene(true);
 }
 
-// ---- About (104) ----
+// ---- About (CM_ABOUT) ----
 
 void StarMapWindow::CmAbout(Message&) {
     RunModal(this, new AboutDialog(this));
 }
 
-// ---- Interval (110): the template's exchange ----
+// ---- Interval (CM_INTERVAL): the template's exchange ----
 
 Dialog* MakeIntervalDialog(Window* parent, IntervalTransfer& transfer) {
     auto* dialog = new Dialog(parent, "INTERVAL");
-    new EditControl(dialog, 101, sizeof transfer.StepDays, 2);
-    new EditControl(dialog, 102, sizeof transfer.StepMonths, 2);
-    new EditControl(dialog, 103, sizeof transfer.StepYears, 4);
-    new ScrollBarControl(dialog, 200);
+    new EditControl(dialog, IDC_STEP_DAYS, sizeof transfer.StepDays, 2);
+    new EditControl(dialog, IDC_STEP_MONTHS, sizeof transfer.StepMonths, 2);
+    new EditControl(dialog, IDC_STEP_YEARS, sizeof transfer.StepYears, 4);
+    new ScrollBarControl(dialog, IDC_PERIOD);
     dialog->SetTransferBuffer(&transfer);
     return dialog;
 }
 
 void FillIntervalTransfer(const MapState& state, IntervalTransfer& transfer) {
-    Put(transfer.StepDays, FieldText(state.StepDays, 2, 4));
-    Put(transfer.StepMonths, FieldText(state.StepMonths, 2, 4));
-    Put(transfer.StepYears, FieldText(state.StepYears, 2, 4));
+    Put(transfer.StepDays, FieldText(state.StepDays(), 2, 4));
+    Put(transfer.StepMonths, FieldText(state.StepMonths(), 2, 4));
+    Put(transfer.StepYears, FieldText(state.StepYears(), 2, 4));
     transfer.Period.LowValue = 1;
     transfer.Period.HighValue = 10;
-    transfer.Period.Position = std::int16_t(std::clamp<int>(state.TimerSeconds, 1, 10));
+    transfer.Period.Position = std::int16_t(std::clamp<int>(state.TimerSeconds(), 1, 10));
 }
 
 void ReadIntervalTransfer(const IntervalTransfer& transfer, MapState& state) {
-    ReadUnsignedField(Text(transfer.StepDays), 0, 0xFFFF, state.StepDays);
-    ReadUnsignedField(Text(transfer.StepMonths), 0, 0xFFFF, state.StepMonths);
-    ReadUnsignedField(Text(transfer.StepYears), 0, 0xFFFF, state.StepYears);
-    state.TimerSeconds = std::uint16_t(std::clamp<int>(transfer.Period.Position, 1, 10));
+    std::uint16_t days = state.StepDays(), months = state.StepMonths(), years = state.StepYears();
+    ReadUnsignedField(Text(transfer.StepDays), 0, 0xFFFF, days);
+    ReadUnsignedField(Text(transfer.StepMonths), 0, 0xFFFF, months);
+    ReadUnsignedField(Text(transfer.StepYears), 0, 0xFFFF, years);
+    state.SetStep(days, months, years);
+    state.SetTimerSeconds(std::uint16_t(std::clamp<int>(transfer.Period.Position, 1, 10)));
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/classlib/dialog.h"
+#include "scene/layer_table.h"
 #include "scene/map_state.h"
 
 #pragma pack(push, 1)
@@ -27,6 +28,9 @@ void FillIntervalTransfer(const MapState& state, IntervalTransfer& transfer);
 // After OK: the three steps through the integer reader (a field that does not convert keeps its
 // value) and the period from the scroll position, kept within 1..10.
 void ReadIntervalTransfer(const IntervalTransfer& transfer, MapState& state);
+
+// The check box of the Show dialog ("SHOW") that switches `layer`.
+int ShowCheckBox(Layer layer);
 
 // Runs a dialog modally through the application (or directly when there is none) and deletes
 // it; answers the button that closed it, -1 when it could not be made.

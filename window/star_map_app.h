@@ -5,9 +5,14 @@
 #include "platform/classlib/application.h"
 #include "window/star_map_window.h"
 
+// The application's name as the class library keeps it: the name of the application object,
+// which would title a main window that had no title of its own. The planetarium's window has one,
+// so the name is shown nowhere; it is an internal code word, kept as it is.
+inline constexpr const char* kStarMapAppName = "DADERO";
+
 class StarMapApp : public Application {
   public:
-    explicit StarMapApp(LPCSTR name) : Application(name) {}
+    explicit StarMapApp(LPCSTR name = kStarMapAppName) : Application(name) {}
 
     // The class library's own set-up, then the accelerator table "MENUACCEL" of the program's
     // module, kept as the application's table so that the loop translates it for the main window.

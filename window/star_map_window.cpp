@@ -15,7 +15,7 @@ StarMapWindow::StarMapWindow(Window* parent, const char* title, bool buttonBar)
     Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN;
     // Without its layout the bar's creation fails, and with it the window's.
     if (buttonBar)
-        mainToolBar_ = new ToolBar(this, "ZIVIRA", PlacementTop);
+        mainToolBar_ = ToolBar::Make(this, kMainToolBarLayout, PlacementTop);
 
     labelFont_ = HFONT(GetStockObject(ANSI_VAR_FONT));
     greekFont_.reset(CreateFont(0, 0, 0, 0, 400, 0, 0, 0, SYMBOL_CHARSET, OUT_TT_PRECIS,
@@ -95,7 +95,7 @@ void StarMapWindow::RebuildScene(bool eraseBackground) {
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     UpdateScrollThumbs();
     SetWindowText(HWindow, BuildTitle(State()).c_str());
-    scene_.Rebuild(kEverythingChanged);
+    scene_.Rebuild();
 
     SetCursor(previous);
     InvalidateRect(HWindow, nullptr, eraseBackground ? TRUE : FALSE);

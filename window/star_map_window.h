@@ -13,6 +13,7 @@
 #include "platform/classlib/window.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/windef.h"
+#include "resources/ids/commands.h"
 #include "scene/layers.h"
 #include "scene/map_state.h"
 #include "scene/markers.h"
@@ -23,23 +24,9 @@
 
 class ToolBar;
 
-// The command identifiers shared by the menu, the accelerators and the toolbar.
-enum : WORD {
-    CM_HELPINDEX = 103,
-    CM_ABOUT = 104,
-    CM_SHOW = 105,
-    CM_DATE = 106,
-    CM_TIME = 107,
-    CM_DIRECTION = 108,
-    CM_INTERVAL = 110,
-    CM_MANUAL = 111,
-    CM_LOCATION = 112,
-    CM_HORIZONTAL = 113,
-    CM_AUTO = 114,
-    CM_CURSORPOS = 115,
-    CM_ZOOMOUT = 121,
-    CM_ZOOMIN = 122,
-};
+// The button bar's layout: the name of its "ToolBarData" resource (resources/toolbar.manifest;
+// the words are resources/toolbar/zivira.words). An internal code word that the resource keeps.
+inline constexpr const char* kMainToolBarLayout = "ZIVIRA";
 
 // The deep-sky pictures: their resource names, and the kind letters that the first seven are
 // drawn for, in the same order; every other kind (N, '*') gets the last, NEBULAE.

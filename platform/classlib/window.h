@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/commands.h"
 #include "platform/classlib/message_table.h"
 #include "platform/user/user.h"
 
 class Application;
-
-// The standard command that closes the main window (and so ends the program).
-constexpr UINT CM_EXIT = 24340;
 
 // Creation status of a window object; 0 is good.
 namespace WindowStatus {

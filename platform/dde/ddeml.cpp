@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/dde/dde_service.h"
 #include "platform/dde/progman.h"
 
@@ -38,7 +39,7 @@ Registry& R() {
 std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/ansi.h"
 #include "platform/kernel/atomic_file.h"
 #include "platform/kernel/dos_paths.h"
@@ -35,7 +36,7 @@ bool IsControl(char c) {
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     return out;
 }
 
@@ -213,7 +214,7 @@ std::string Slug(std::string_view text) {
     std::string out;
     for (char c : text) {
         if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80)
-            out += char(std::tolower(static_cast<unsigned char>(c)));
+            out += AsciiLower(c);
         else if (!out.empty() && out.back() != '-')
             out += '-';
     }
@@ -222,18 +223,32 @@ std::string Slug(std::string_view text) {
     return out.empty() ? "group" : out;
 }
 
-std::string Home(const char* variable, const char* fallback) {
+// The folder `variable` names, or else `fallback` under the home folder; "" with the reason in
+// `why` when neither is an absolute path.
+std::string Home(const char* variable, const char* fallback, std::string* why) {
     if (const char* set = std::getenv(variable); set && *set == '/')
         return set;
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
         return std::string(home) + "/" + fallback;
+    *why = std::string("the desktop's menu folders cannot be found: ") +
+           (home && *home ? "HOME is not an absolute path" : "HOME is not set") + " (nor " +
+           variable + ")";
     return {};
 }
 
-// Makes the folder `path` and those above it; "" when it is there to write in, else why not.
+// Makes the folder `path` and those above it; "" when it is there to write in, else why not,
+// with the first folder that could not be made (a read-only parent, not the missing child).
 std::string MakeFolders(const std::string& path) {
-    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-        mkdir(path.substr(0, at).c_str(), 0755);
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+        const std::string folder = path.substr(0, at);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+            const int error = errno;
+            struct stat st;
+            if (stat(folder.c_str(), &st) != 0)
+                return "cannot make the folder " + folder + ": " + std::strerror(error);
+        }
+    }
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
         return "cannot make the folder " + path + ": " + std::strerror(errno);
     struct stat st;
@@ -257,7 +272,7 @@ std::string Extension(const std::string& path) {
         return {};
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return ext;
 }
 
@@ -340,6 +355,8 @@ class ProgramGroupConversation final : public Conversation {
             return Refuse("the command is not understood: " + error);
         if (!unwritable_.empty())
             return Refuse(unwritable_);
+        if (!failed_.empty())
+            return Refuse("an earlier command failed: " + failed_);
         for (const GroupCommand& c : *commands) {
             std::string name = Lower(c.Name);
             bool done = name == "creategroup" ? CreateGroup(c.Args)
@@ -349,6 +366,8 @@ class ProgramGroupConversation final : public Conversation {
             if (!done) {
                 if (refusal_.empty())
                     refusal_ = "the command " + c.Name + " has wrong arguments";
+                if (!written_.empty())
+                    TakeBack();
                 return ExecuteResult::NotProcessed;
             }
         }
@@ -366,19 +385,47 @@ class ProgramGroupConversation final : public Conversation {
         refusal_ = std::move(why);
         return false;
     }
-    // Writes a file of the desktop whole; false, with the reason kept, when it cannot.
+    // Writes a file of the desktop whole; false, with the reason kept, when it cannot. What the
+    // file was before is noted, so that a failed command can take its conversation back.
     bool Write(const std::string& path, const std::string& content) {
+        Written before{path, false, {}};
+        std::string why;
+        std::uint64_t size = 0;
+        if (const int fd = OpenRegularFile(path, &why, &size); fd >= 0) {
+            before.existed = size <= (1u << 20) && ReadFileBytes(fd, size, &before.old);
+            close(fd);
+            if (!before.existed)
+                return Fail("cannot read " + path + " to replace it");
+        }
         std::string error;
-        if (WriteFileAtomically(path, content, &error))
-            return true;
-        refusal_ = error;
-        return false;
+        if (!WriteFileAtomically(path, content, &error)) {
+            refusal_ = error;
+            return false;
+        }
+        written_.push_back(std::move(before));
+        return true;
+    }
+
+    // A command failed after this conversation wrote files: they go back to what they were (a
+    // new one removed), so that no group is left without its items, and later commands make
+    // nothing. (A command refused before anything was written takes nothing back.)
+    void TakeBack() {
+        for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+            if (it->existed)
+                WriteFileAtomically(it->path, it->old, nullptr);
+            else
+                unlink(it->path.c_str());
+        }
+        written_.clear();
+        groups_.clear();
+        current_.clear();
+        failed_ = refusal_;
     }
 
     std::string DirectoryFile(const std::string& id) const {
         return desktop_.directories + "/" + id + ".directory";
     }
-    static std::string Category(const std::string& id) { return "X-Noxtel-Group-" + id; }
+    static std::string Category(const std::string& id) { return "X-" PRODUCT_TITLE "-Group-" + id; }
 
     // The group's id from its group file's name, or from its own name.
     static std::string GroupId(const std::vector<std::string>& args) {
@@ -389,7 +436,7 @@ class ProgramGroupConversation final : public Conversation {
         std::size_t dot = file.rfind('.');
         if (dot != std::string::npos && dot > 0)
             file = file.substr(0, dot);
-        return "noxtel-" + Slug(file);
+        return PRODUCT_FOLDER "-" + Slug(file);
     }
 
     // The id of the group called `name`: one made on this conversation, or else the directory
@@ -404,7 +451,7 @@ class ProgramGroupConversation final : public Conversation {
             while (dirent* entry = readdir(dir)) {
                 std::string file = entry->d_name;
                 const std::string suffix = ".directory";
-                if (file.rfind("noxtel-", 0) != 0 || file.size() <= suffix.size() ||
+                if (file.rfind(PRODUCT_FOLDER "-", 0) != 0 || file.size() <= suffix.size() ||
                     file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
                     continue;
                 // Only a regular file is read: a named pipe of that name would block.
@@ -563,8 +610,16 @@ class ProgramGroupConversation final : public Conversation {
         return Write(path, picture);
     }
 
+    struct Written {
+        std::string path;
+        bool existed; // with `old` its bytes; else the file was new
+        std::string old;
+    };
+
     Desktop desktop_;
     std::string unwritable_, refusal_;
+    std::string failed_;           // why a command failed, after which nothing more is made
+    std::vector<Written> written_; // what this conversation wrote, in order
     std::vector<std::pair<std::string, std::string>> groups_; // id, name as given
     std::string current_;
 };
@@ -574,15 +629,15 @@ class ProgramGroupConversation final : public Conversation {
 std::unique_ptr<Conversation> ProgramGroupService::Connect(std::string_view topic) {
     if (Lower(topic) != "progman")
         return nullptr;
-    std::string data = Home("XDG_DATA_HOME", ".local/share");
-    std::string config = Home("XDG_CONFIG_HOME", ".config");
-    if (data.empty() || config.empty())
-        return nullptr;
+    // Folders that cannot be found or made still give a conversation, whose commands are
+    // refused with the reason, so that the client can say why no group was made.
+    std::string unwritable;
+    std::string data = Home("XDG_DATA_HOME", ".local/share", &unwritable);
+    std::string config = Home("XDG_CONFIG_HOME", ".config", &unwritable);
     Desktop desktop{data + "/applications", data + "/desktop-directories",
                     config + "/menus/applications-merged", data + "/icons"};
-    // Folders that cannot be made still give a conversation, whose commands are refused with
-    // the reason, so that the client can say why no group was made.
-    std::string unwritable = MakeFolders(desktop.applications);
+    if (unwritable.empty())
+        unwritable = MakeFolders(desktop.applications);
     if (unwritable.empty())
         unwritable = MakeFolders(desktop.directories);
     if (unwritable.empty())

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/gdi/gdi_internal.h"
-#include "platform/gdi/recording.h"
 
 using namespace gdi_detail;
 
@@ -51,7 +50,7 @@ void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int
         return;
     // The common case, a plain pattern copy inside one clip rectangle (a window's background
     // erase), fills whole rows without a test per pixel.
-    if (index == 0xF0 && (!clip.rects || clip.rects->size() == 1)) {
+    if (index == kRopPatternCopy && (!clip.rects || clip.rects->size() == 1)) {
         bool solid = std::all_of(std::begin(brush.pattern), std::end(brush.pattern),
                                  [&](std::uint32_t p) { return p == brush.pattern[0]; });
         if (solid) {
@@ -98,7 +97,7 @@ void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int
             if (!clip.Allows(x, y))
                 continue;
             std::uint32_t p = brush.At(x, y);
-            f->setPixel(x, y, index == 0xF0 ? p : Ternary(index, p, 0, f->pixel(x, y)));
+            f->setPixel(x, y, index == kRopPatternCopy ? p : Ternary(index, p, 0, f->pixel(x, y)));
         }
     }
 }
@@ -334,10 +333,10 @@ bool CanDrawLines(const DeviceContext& dc) {
 // A rectangle outline of `thickness` pixels inside [l, r) x [t, b).
 void Frame(DeviceContext& dc, const Brush& brush, int l, int t, int r, int b, int thickness) {
     thickness = std::min({thickness, (r - l + 1) / 2, (b - t + 1) / 2});
-    PatternFill(dc, brush, l, t, r, t + thickness, 0xF0);
-    PatternFill(dc, brush, l, b - thickness, r, b, 0xF0);
-    PatternFill(dc, brush, l, t + thickness, l + thickness, b - thickness, 0xF0);
-    PatternFill(dc, brush, r - thickness, t + thickness, r, b - thickness, 0xF0);
+    PatternFill(dc, brush, l, t, r, t + thickness, kRopPatternCopy);
+    PatternFill(dc, brush, l, b - thickness, r, b, kRopPatternCopy);
+    PatternFill(dc, brush, l, t + thickness, l + thickness, b - thickness, kRopPatternCopy);
+    PatternFill(dc, brush, r - thickness, t + thickness, r, b - thickness, kRopPatternCopy);
 }
 
 // Walks dest pixels of a transfer along both axes and finds the source pixel of each.
@@ -365,112 +364,163 @@ Axis MakeAxis(int d0, int d1, int s0, int s1) {
     return a;
 }
 
-BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy, int sw, int sh,
-              DWORD rop) {
-    DeviceContext* dest = AsDC(destDC);
-    if (!dest || !dest->Surface())
-        return FALSE;
-    std::uint8_t index = std::uint8_t((rop >> 16) & 0xFF);
-    bool needsSource = UsesSource(index);
-    DeviceContext* src = needsSource ? AsDC(srcDC) : nullptr;
-    if (needsSource && (!src || !src->Surface()))
-        return FALSE;
-    bool needsPattern = UsesPattern(index);
-    if (needsPattern && (!dest->state.brush || dest->state.brush->hollow) && index != 0xAA)
-        return FALSE;
-    Brush brush = needsPattern ? Aligned(*dest, *dest->state.brush) : Brush{};
-
-    POINT d0 = ToDevice(dest->state, x, y), d1 = ToDevice(dest->state, x + w, y + h);
-    Axis ax, ay;
-    Framebuffer copy;
-    const Framebuffer* from = nullptr;
+// A transfer decoded: the operation, the dest and source surfaces, the brush, and how dest
+// pixels walk and map to source pixels.
+struct TransferJob {
+    RasterOp op;
+    bool needsSource = false;
+    bool needsPattern = false;
+    DeviceContext* dest = nullptr;
+    Framebuffer* to = nullptr;
+    const Framebuffer* from = nullptr; // the source surface, or the copy of an overlapping one
+    Framebuffer copy;                  // the source when it is the dest surface itself
     POINT srcOrigin{};
-    if (needsSource) {
-        POINT s0 = ToDevice(src->state, sx, sy), s1 = ToDevice(src->state, sx + sw, sy + sh);
-        ax = MakeAxis(d0.x, d1.x, s0.x, s1.x);
-        ay = MakeAxis(d0.y, d1.y, s0.y, s1.y);
-        from = src->Surface();
-        srcOrigin = src->deviceOrigin;
-        if (from == dest->Surface()) { // overlapping copy within one surface
-            copy = *from;
-            from = &copy;
-        }
-    } else {
-        ax = MakeAxis(d0.x, d1.x, 0, 0);
-        ay = MakeAxis(d0.y, d1.y, 0, 0);
+    Brush brush;
+    Axis ax, ay;
+};
+
+// Decodes a transfer's raster operation, surfaces and geometry; false when it cannot be done
+// (no dest surface, a source it needs but lacks, a pattern without a brush).
+bool DecodeTransfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy, int sw,
+                    int sh, DWORD rop, TransferJob& job) {
+    job.dest = AsDC(destDC);
+    if (!job.dest || !job.dest->Surface())
+        return false;
+    job.op = RasterOp((rop >> 16) & 0xFF);
+    job.needsSource = UsesSource(job.op);
+    DeviceContext* src = job.needsSource ? AsDC(srcDC) : nullptr;
+    if (job.needsSource && (!src || !src->Surface()))
+        return false;
+    job.needsPattern = UsesPattern(job.op);
+    // A pattern operation needs a brush, but "leave the destination" draws nothing with it.
+    const bool brushless = !job.dest->state.brush || job.dest->state.brush->hollow;
+    if (job.needsPattern && brushless && job.op != kRopDestination)
+        return false;
+    if (job.needsPattern)
+        job.brush = Aligned(*job.dest, *job.dest->state.brush);
+    const POINT d0 = ToDevice(job.dest->state, x, y);
+    const POINT d1 = ToDevice(job.dest->state, x + w, y + h);
+    job.to = job.dest->Surface();
+    if (!job.needsSource) {
+        job.ax = MakeAxis(d0.x, d1.x, 0, 0);
+        job.ay = MakeAxis(d0.y, d1.y, 0, 0);
+        return true;
     }
-    Framebuffer* to = dest->Surface();
-    Clip clip = ClipOf(*dest);
-    ChangedPixels changed(*dest, std::min(d0.x, d1.x) + dest->deviceOrigin.x,
-                          std::min(d0.y, d1.y) + dest->deviceOrigin.y,
-                          std::max(d0.x, d1.x) + dest->deviceOrigin.x,
-                          std::max(d0.y, d1.y) + dest->deviceOrigin.y);
-    // The common copy of a picture: source pixels one to one, left to right and top down, one
-    // clip rectangle. The rows and columns that land inside the clip and come from inside the
-    // source are found first; then every pixel of them is transferred without a test.
-    if (needsSource && !needsPattern && (index == 0xCC || index == 0xEE) &&
-        ax.destCount == ax.srcCount && ay.destCount == ay.srcCount && ax.destStep > 0 &&
-        ay.destStep > 0 && ax.srcStep > 0 && ay.srcStep > 0 &&
-        (!clip.rects || clip.rects->size() == 1)) {
-        const int fx0 = ax.destStart + dest->deviceOrigin.x,
-                  fy0 = ay.destStart + dest->deviceOrigin.y;
-        const int sx0 = ax.srcStart + srcOrigin.x, sy0 = ay.srcStart + srcOrigin.y;
-        const int i0 = std::max({0, clip.bounds.left - fx0, -sx0});
-        const int i1 = std::min({ax.destCount, clip.bounds.right - fx0, from->width() - sx0});
-        const int j0 = std::max({0, clip.bounds.top - fy0, -sy0});
-        const int j1 = std::min({ay.destCount, clip.bounds.bottom - fy0, from->height() - sy0});
-        std::vector<std::uint32_t> source(std::size_t(std::max(i1 - i0, 0)));
-        for (int j = j0; j < j1 && i0 < i1; ++j) {
-            const int fy = fy0 + j;
-            from->readSpan(sy0 + j, sx0 + i0, sx0 + i1, source.data());
-            if (to->indexed()) {
-                for (int i = i0; i < i1; ++i) {
-                    const std::uint32_t s = source[std::size_t(i - i0)];
-                    to->setPixel(fx0 + i, fy, index == 0xCC ? s : to->pixel(fx0 + i, fy) | s);
-                }
-                continue;
+    const POINT s0 = ToDevice(src->state, sx, sy), s1 = ToDevice(src->state, sx + sw, sy + sh);
+    job.ax = MakeAxis(d0.x, d1.x, s0.x, s1.x);
+    job.ay = MakeAxis(d0.y, d1.y, s0.y, s1.y);
+    job.srcOrigin = src->deviceOrigin;
+    job.from = src->Surface();
+    if (job.from == job.to) { // an overlapping copy within one surface reads what was there
+        job.copy = *job.from;
+        job.from = &job.copy;
+    }
+    return true;
+}
+
+// Whether the transfer is the common copy of a picture: source pixels one to one, left to right
+// and top down, by "copy the source" or "paint the source over", inside one clip rectangle.
+bool IsPlainCopy(const TransferJob& job, const Clip& clip) {
+    return job.needsSource && !job.needsPattern &&
+           (job.op == kRopSourceCopy || job.op == kRopSourcePaint) &&
+           job.ax.destCount == job.ax.srcCount && job.ay.destCount == job.ay.srcCount &&
+           job.ax.destStep > 0 && job.ay.destStep > 0 && job.ax.srcStep > 0 && job.ay.srcStep > 0 &&
+           (!clip.rects || clip.rects->size() == 1);
+}
+
+// The plain copy: the rows and columns that land inside the clip and come from inside the
+// source are found first; then every pixel of them is transferred without a test.
+void CopyPlainly(const TransferJob& job, const Clip& clip) {
+    const DeviceContext& dest = *job.dest;
+    Framebuffer& to = *job.to;
+    const Framebuffer& from = *job.from;
+    const int fx0 = job.ax.destStart + dest.deviceOrigin.x;
+    const int fy0 = job.ay.destStart + dest.deviceOrigin.y;
+    const int sx0 = job.ax.srcStart + job.srcOrigin.x, sy0 = job.ay.srcStart + job.srcOrigin.y;
+    const int i0 = std::max({0, clip.bounds.left - fx0, -sx0});
+    const int i1 = std::min({job.ax.destCount, clip.bounds.right - fx0, from.width() - sx0});
+    const int j0 = std::max({0, clip.bounds.top - fy0, -sy0});
+    const int j1 = std::min({job.ay.destCount, clip.bounds.bottom - fy0, from.height() - sy0});
+    const bool copy = job.op == kRopSourceCopy;
+    std::vector<std::uint32_t> source(std::size_t(std::max(i1 - i0, 0)));
+    for (int j = j0; j < j1 && i0 < i1; ++j) {
+        const int fy = fy0 + j;
+        from.readSpan(sy0 + j, sx0 + i0, sx0 + i1, source.data());
+        if (to.indexed()) {
+            for (int i = i0; i < i1; ++i) {
+                const std::uint32_t s = source[std::size_t(i - i0)];
+                to.setPixel(fx0 + i, fy, copy ? s : to.pixel(fx0 + i, fy) | s);
             }
-            std::uint32_t* d = to->row(fy) + fx0;
-            if (index == 0xCC)
-                std::copy(source.begin(), source.end(), d + i0);
-            else
-                for (int i = i0; i < i1; ++i)
-                    d[i] |= source[std::size_t(i - i0)];
+            continue;
         }
-        return TRUE;
+        std::uint32_t* d = to.row(fy) + fx0;
+        if (copy)
+            std::copy(source.begin(), source.end(), d + i0);
+        else
+            for (int i = i0; i < i1; ++i)
+                d[i] |= source[std::size_t(i - i0)];
     }
-    for (int j = 0; j < ay.destCount; ++j) {
-        int fy = ay.destStart + ay.destStep * j + dest->deviceOrigin.y;
+}
+
+// Any other transfer, a pixel at a time: each dest pixel inside the clip, its source pixel (when
+// the operation reads one and it lies inside the source) and its pattern pixel.
+void TransferEachPixel(const TransferJob& job, const Clip& clip) {
+    const DeviceContext& dest = *job.dest;
+    Framebuffer& to = *job.to;
+    for (int j = 0; j < job.ay.destCount; ++j) {
+        const int fy = job.ay.destStart + job.ay.destStep * j + dest.deviceOrigin.y;
         if (fy < clip.bounds.top || fy >= clip.bounds.bottom)
             continue;
-        int syy = needsSource ? ay.Source(j) + srcOrigin.y : 0;
-        if (needsSource && (syy < 0 || syy >= from->height()))
+        const int syy = job.needsSource ? job.ay.Source(j) + job.srcOrigin.y : 0;
+        if (job.needsSource && (syy < 0 || syy >= job.from->height()))
             continue;
-        for (int i = 0; i < ax.destCount; ++i) {
-            int fx = ax.destStart + ax.destStep * i + dest->deviceOrigin.x;
+        for (int i = 0; i < job.ax.destCount; ++i) {
+            const int fx = job.ax.destStart + job.ax.destStep * i + dest.deviceOrigin.x;
             if (!clip.Allows(fx, fy))
                 continue;
             std::uint32_t s = 0;
-            if (needsSource) {
-                int sxx = ax.Source(i) + srcOrigin.x;
-                if (sxx < 0 || sxx >= from->width())
+            if (job.needsSource) {
+                const int sxx = job.ax.Source(i) + job.srcOrigin.x;
+                if (sxx < 0 || sxx >= job.from->width())
                     continue;
-                s = from->pixel(sxx, syy);
+                s = job.from->pixel(sxx, syy);
             }
-            std::uint32_t p = needsPattern ? brush.At(fx, fy) : 0;
-            const std::uint32_t d = to->pixel(fx, fy);
-            switch (index) {
-            case 0xCC:
-                to->setPixel(fx, fy, s);
+            const std::uint32_t p = job.needsPattern ? job.brush.At(fx, fy) : 0;
+            const std::uint32_t d = to.pixel(fx, fy);
+            switch (job.op) {
+            case kRopSourceCopy:
+                to.setPixel(fx, fy, s);
                 break;
-            case 0xEE:
-                to->setPixel(fx, fy, d | s);
+            case kRopSourcePaint:
+                to.setPixel(fx, fy, d | s);
                 break;
             default:
-                to->setPixel(fx, fy, Ternary(index, p, s, d));
+                to.setPixel(fx, fy, Ternary(job.op, p, s, d));
             }
         }
     }
+}
+
+// A block transfer (BitBlt, StretchBlt, PatBlt): decoded, then done by the plain copy or a pixel
+// at a time, the listener told of the area it may change.
+BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy, int sw, int sh,
+              DWORD rop) {
+    TransferJob job;
+    if (!DecodeTransfer(destDC, x, y, w, h, srcDC, sx, sy, sw, sh, rop, job))
+        return FALSE;
+    DeviceContext& dest = *job.dest;
+    const Clip clip = ClipOf(dest);
+    const POINT o = dest.deviceOrigin;
+    const int left =
+        job.ax.destStep > 0 ? job.ax.destStart : job.ax.destStart + 1 - job.ax.destCount;
+    const int top =
+        job.ay.destStep > 0 ? job.ay.destStart : job.ay.destStart + 1 - job.ay.destCount;
+    AreaChange changed(dest, left + o.x, top + o.y, left + job.ax.destCount + o.x,
+                       top + job.ay.destCount + o.y);
+    if (IsPlainCopy(job, clip))
+        CopyPlainly(job, clip);
+    else
+        TransferEachPixel(job, clip);
     return TRUE;
 }
 
@@ -486,8 +536,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
         return CLR_INVALID;
     COLORREF rgb = ResolveColor(color);
     Framebuffer& f = *dc->Surface();
-    if (dc->recording)
-        RecordPixel(*dc, fx, fy, f.pixel(fx, fy), PixelFromColor(rgb));
+    if (dc->listener)
+        dc->listener->PixelSet(*dc, fx, fy, f.pixel(fx, fy), PixelFromColor(rgb));
     f.setPixel(fx, fy, PixelFromColor(rgb));
     return rgb;
 }
@@ -533,7 +583,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
         return TRUE;
     LinePainter painter(*dc);
     const POINT a = ToDevice(dc->state, from.x, from.y), b = ToDevice(dc->state, x, y);
-    RecordLine(*dc, a, b);
+    TellLine(*dc, a, b);
     painter.Segment(a, b);
     return TRUE;
 }
@@ -548,7 +598,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     POINT a = ToDevice(dc->state, points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) {
         POINT b = ToDevice(dc->state, points[i].x, points[i].y);
-        RecordLine(*dc, a, b);
+        TellLine(*dc, a, b);
         painter.Segment(a, b);
         a = b;
     }
@@ -572,10 +622,11 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         return TRUE;
     int thickness = outlined ? std::max(1, dc->state.pen->log.lopnWidth.x) : 0;
     const POINT o = dc->deviceOrigin;
-    ChangedPixels changed(*dc, l + o.x, t + o.y, r + o.x, btm + o.y);
+    AreaChange changed(*dc, l + o.x, t + o.y, r + o.x, btm + o.y);
     if (dc->state.brush && !dc->state.brush->hollow) {
         Brush brush = Aligned(*dc, *dc->state.brush);
-        PatternFill(*dc, brush, l + thickness, t + thickness, r - thickness, btm - thickness, 0xF0);
+        PatternFill(*dc, brush, l + thickness, t + thickness, r - thickness, btm - thickness,
+                    kRopPatternCopy);
     }
     if (outlined) {
         Brush pen;
@@ -611,8 +662,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
     const POINT o = dc->deviceOrigin;
-    ChangedPixels changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
-    PatternFill(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 0xF0);
+    AreaChange changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
+    PatternFill(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, kRopPatternCopy);
     return 1;
 }
 
@@ -623,7 +674,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
     const POINT o = dc->deviceOrigin;
-    ChangedPixels changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
+    AreaChange changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
     if (d.right > d.left && d.bottom > d.top)
         Frame(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 1);
     return 1;

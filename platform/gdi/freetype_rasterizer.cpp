@@ -101,7 +101,8 @@ int FreeTypeRasterizer::OpenFont(const FontRequest& request, std::string* error)
         if (FT_New_Face(library_, request.file.c_str(), 0, &face) != 0) {
             if (error)
                 *error = "cannot load the font file " + request.file +
-                         " (is its Debian package installed? see tools/debian-packages.txt)";
+                         "; install the package that holds it (on Debian: fonts-dejavu-core "
+                         "for DejaVu, fonts-urw-base35 for the URW fonts)";
             return 0;
         }
         if (!FT_IS_SCALABLE(face)) {

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/framebuffer.h"
 #include "platform/gdi/gdi.h"
-
-struct Recording; // recording.h
 
 namespace gdi_detail {
 
@@ -77,19 +78,57 @@ struct DCState {
     std::optional<std::vector<RECT>> clip; // device pixels; none: the whole surface
 };
 
+struct DeviceContext;
+
+// A text as TextOut draws it, in device pixels of the DC's surface.
+struct DrawnText {
+    int Left = 0;     // where the pen starts
+    int Baseline = 0; // the row of the baseline
+    int Advance = 0;  // the width the text takes
+    const Font* TextFont = nullptr;
+    std::string_view Family; // the face the font was matched to
+    std::string_view Bytes;  // the text as the program passed it
+};
+
+// What a device context draws, told as it draws it: the vector form of a line or a text, and
+// the area of a call that may change any pixels (before it, then after it). The drawing calls
+// tell a DC's listener and know nothing more of what it does; a DC without one just draws.
+// Positions are device pixels of the surface (the DC's origin applied).
+class DrawingListener {
+  public:
+    virtual ~DrawingListener() = default;
+    // A segment from `from` to `to` (the end point not drawn) with the DC's pen.
+    virtual void LineDrawn(const DeviceContext& dc, POINT from, POINT to) = 0;
+    virtual void TextDrawn(const DeviceContext& dc, const DrawnText& text) = 0;
+    // One pixel set from `before` to `after`.
+    virtual void PixelSet(const DeviceContext& dc, int fx, int fy, std::uint32_t before,
+                          std::uint32_t after) = 0;
+    // The pixels of `area` (inside the surface) may change until the matching AreaChanged.
+    virtual void AreaChanging(const DeviceContext& dc, const RECT& area) = 0;
+    virtual void AreaChanged(const DeviceContext& dc) = 0;
+};
+
 struct DeviceContext {
     DCState state;
     std::vector<DCState> saved;
     bool memory = false;
-    Framebuffer* external = nullptr;  // the framebuffer of a window DC
-    ::Recording* recording = nullptr; // what is drawn is also recorded there (recording.h)
-    Bitmap* defaultBitmap = nullptr;  // the 1 x 1 bitmap a memory DC starts with
+    Framebuffer* external = nullptr;           // the framebuffer of a window DC
+    std::unique_ptr<DrawingListener> listener; // told what is drawn, when there is one
+    Bitmap* defaultBitmap = nullptr;           // the 1 x 1 bitmap a memory DC starts with
     POINT deviceOrigin{};
 
     Framebuffer* Surface() const {
         return memory ? (state.bitmap ? &state.bitmap->pixels : nullptr) : external;
     }
 };
+
+// Tells the DC's listener, if it has one, of a segment between two device points (before the
+// DC's origin).
+inline void TellLine(DeviceContext& dc, POINT from, POINT to) {
+    if (dc.listener)
+        dc.listener->LineDrawn(dc, POINT{from.x + dc.deviceOrigin.x, from.y + dc.deviceOrigin.y},
+                               POINT{to.x + dc.deviceOrigin.x, to.y + dc.deviceOrigin.y});
+}
 
 // Handle checks: the object behind a handle, or nullptr when it is not a live one of that kind.
 Object* Lookup(HGDIOBJ handle);
@@ -120,6 +159,10 @@ HDC RegisterDC(DeviceContext* dc);
 void UnregisterDC(DeviceContext* dc);
 bool IsSelectedAnywhere(const Object* object);
 
+// Tells the person running the program what could not be drawn (a font, a picture): one line on
+// standard error under the running program's name.
+void ReportProblem(const std::string& message);
+
 Pen* StockPen(int which);
 Brush* StockBrush(int which);
 Font* StockFont(int which);
@@ -144,28 +187,29 @@ Clip ClipOf(const DeviceContext& dc);
 // the usual cases (no clip region, or one rectangle).
 bool PixelAllowed(const DeviceContext& dc, int fx, int fy);
 
-// While a DC records: the pixels of a device rectangle before a call, to record afterwards the
-// runs the call changed. Does nothing when the DC does not record.
-class ChangedPixels {
+// The area of a device rectangle that a drawing call may change, for the DC's listener: told
+// before the call (the rectangle cut to the surface) and, as the object goes, after it. Does
+// nothing for a DC without a listener.
+class AreaChange {
   public:
-    ChangedPixels(DeviceContext& dc, int left, int top, int right, int bottom);
-    ~ChangedPixels();
-    ChangedPixels(const ChangedPixels&) = delete;
-    ChangedPixels& operator=(const ChangedPixels&) = delete;
+    AreaChange(DeviceContext& dc, int left, int top, int right, int bottom);
+    ~AreaChange();
+    AreaChange(const AreaChange&) = delete;
+    AreaChange& operator=(const AreaChange&) = delete;
 
   private:
     DeviceContext* dc_ = nullptr;
-    RECT area_{};
-    std::vector<std::uint32_t> before_; // the colours, of a 32-bit surface
-    // Of an indexed surface: its indices, the palette's start and its colours.
-    std::vector<std::uint8_t> beforeIndices_;
-    unsigned beforeGeneration_ = 0;
-    std::vector<std::uint32_t> beforePalette_;
 };
-// Records a pixel that a call changed from `before` to `after` (when they differ).
-void RecordPixel(DeviceContext& dc, int fx, int fy, std::uint32_t before, std::uint32_t after);
-// Records a line segment (device pixels of the DC's surface) with the DC's pen.
-void RecordLine(DeviceContext& dc, POINT from, POINT to);
+
+// The ternary raster operations that the drawing calls name, by their index (bits 16..23 of a
+// raster-operation code): what a pixel becomes from the pattern P, the source S and the
+// destination D.
+enum RasterOp : std::uint8_t {
+    kRopDestination = 0xAA, // D: the destination stays as it is
+    kRopSourceCopy = 0xCC,  // S (SRCCOPY)
+    kRopSourcePaint = 0xEE, // D | S (SRCPAINT)
+    kRopPatternCopy = 0xF0, // P (PATCOPY)
+};
 
 std::uint32_t SolidPixel(COLORREF c);
 // Evaluates ternary raster operation `index` on pattern, source and destination pixels.

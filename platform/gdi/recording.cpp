@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi_internal.h"
 
 using namespace gdi_detail;
@@ -95,9 +97,107 @@ Recording::Pixels Runs(const Framebuffer& f, const RECT& area, const std::uint32
     return out;
 }
 
-RECT Inside(const Framebuffer& f, int l, int t, int r, int b) {
-    return RECT{std::max(l, 0), std::max(t, 0), std::min(r, f.width()), std::min(b, f.height())};
-}
+// The listener that fills a recording: lines and texts in their vector form, and the pixels
+// that other calls changed as runs (compared with what the area held before the call).
+class RecordingListener : public DrawingListener {
+  public:
+    explicit RecordingListener(Recording& out) : out_(out) {}
+
+    void LineDrawn(const DeviceContext& dc, POINT from, POINT to) override {
+        if (!dc.state.pen)
+            return;
+        const LOGPEN& pen = dc.state.pen->log;
+        out_.Items.push_back(Recording::Line{
+            from.x, from.y, to.x, to.y, ResolveColor(pen.lopnColor),
+            std::max<int>(1, pen.lopnWidth.x), pen.lopnStyle != PS_SOLID && pen.lopnWidth.x <= 1});
+    }
+
+    void TextDrawn(const DeviceContext& dc, const DrawnText& text) override {
+        const Font& font = *text.TextFont;
+        Recording::Text t;
+        t.Left = text.Left;
+        t.Baseline = text.Baseline;
+        t.Advance = text.Advance;
+        t.PixelSize = font.emPixels;
+        t.Color = ResolveColor(dc.state.textColor);
+        t.Family = std::string(text.Family);
+        t.Bold = font.log.lfWeight >= FW_SEMIBOLD;
+        t.Italic = font.log.lfItalic != 0;
+        t.Symbol = font.symbol;
+        t.Bytes = std::string(text.Bytes);
+        for (const char c : text.Bytes) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            AppendUtf8(t.Utf8,
+                       font.symbol ? SymbolToUnicode(byte, nullptr) : WindowsToUnicode(byte));
+        }
+        out_.Items.push_back(std::move(t));
+    }
+
+    void PixelSet(const DeviceContext&, int fx, int fy, std::uint32_t before,
+                  std::uint32_t after) override {
+        if (before != after)
+            out_.Items.push_back(
+                Recording::Pixels{{Recording::Run{fx, fy, 1, ColorFromPixel(after)}}});
+    }
+
+    void AreaChanging(const DeviceContext& dc, const RECT& area) override {
+        Before& b = before_.emplace_back();
+        b.area = area;
+        const Framebuffer& f = *dc.Surface();
+        const std::size_t width = std::size_t(area.right - area.left);
+        const std::size_t count = width * std::size_t(area.bottom - area.top);
+        if (f.indexed()) {
+            b.indices.resize(count);
+            for (int y = area.top; y < area.bottom; ++y)
+                std::memcpy(b.indices.data() + std::size_t(y - area.top) * width,
+                            f.indexRow(y) + area.left, width);
+            b.generation = f.paletteGeneration();
+            b.palette.resize(std::size_t(f.paletteSize()));
+            for (int i = 0; i < f.paletteSize(); ++i)
+                b.palette[std::size_t(i)] = f.paletteColour(i);
+            return;
+        }
+        b.colours.resize(count);
+        for (int y = area.top; y < area.bottom; ++y)
+            f.readSpan(y, area.left, area.right,
+                       b.colours.data() + std::size_t(y - area.top) * width);
+    }
+
+    void AreaChanged(const DeviceContext& dc) override {
+        if (before_.empty())
+            return;
+        Before b = std::move(before_.back());
+        before_.pop_back();
+        const Framebuffer& f = *dc.Surface();
+        Recording::Pixels changed;
+        if (!b.indices.empty() && f.indexed() && f.paletteGeneration() == b.generation) {
+            // The same palette (grown at most): the indices tell what changed.
+            IndexedRuns(f, b.area, b.indices.data(), changed);
+        } else {
+            if (!b.indices.empty()) { // the colours the indices had
+                b.colours.resize(b.indices.size());
+                for (std::size_t i = 0; i < b.indices.size(); ++i)
+                    b.colours[i] = b.palette[b.indices[i]];
+            }
+            changed = Runs(f, b.area, b.colours.data());
+        }
+        if (!changed.Runs.empty())
+            out_.Items.push_back(std::move(changed));
+    }
+
+  private:
+    // What an area held before a call.
+    struct Before {
+        RECT area{};
+        std::vector<std::uint32_t> colours; // the colours, of a 32-bit surface
+        // Of an indexed surface: its indices, the palette's start and its colours.
+        std::vector<std::uint8_t> indices;
+        unsigned generation = 0;
+        std::vector<std::uint32_t> palette;
+    };
+    Recording& out_;
+    std::vector<Before> before_;
+};
 
 } // namespace
 
@@ -105,7 +205,7 @@ BOOL SetDCRecording(HDC hdc, Recording* recording) {
     DeviceContext* dc = AsDC(hdc);
     if (!dc || !dc->Surface())
         return FALSE;
-    dc->recording = recording;
+    dc->listener.reset();
     if (recording) {
         const Framebuffer& f = *dc->Surface();
         recording->Width = f.width();
@@ -122,73 +222,7 @@ BOOL SetDCRecording(HDC hdc, Recording* recording) {
                       [&](const Recording::Run& r) { return r.Color == recording->Background; });
         if (!held.Runs.empty())
             recording->Items.push_back(std::move(held));
+        dc->listener = std::make_unique<RecordingListener>(*recording);
     }
     return TRUE;
 }
-
-namespace gdi_detail {
-
-ChangedPixels::ChangedPixels(DeviceContext& dc, int left, int top, int right, int bottom) {
-    const Framebuffer* f = dc.Surface();
-    if (!dc.recording || !f)
-        return;
-    area_ = Inside(*f, left, top, right, bottom);
-    if (area_.right <= area_.left || area_.bottom <= area_.top)
-        return;
-    dc_ = &dc;
-    const std::size_t width = std::size_t(area_.right - area_.left);
-    const std::size_t count = width * std::size_t(area_.bottom - area_.top);
-    if (f->indexed()) {
-        beforeIndices_.resize(count);
-        for (int y = area_.top; y < area_.bottom; ++y)
-            std::memcpy(beforeIndices_.data() + std::size_t(y - area_.top) * width,
-                        f->indexRow(y) + area_.left, width);
-        beforeGeneration_ = f->paletteGeneration();
-        beforePalette_.resize(std::size_t(f->paletteSize()));
-        for (int i = 0; i < f->paletteSize(); ++i)
-            beforePalette_[std::size_t(i)] = f->paletteColour(i);
-        return;
-    }
-    before_.resize(count);
-    for (int y = area_.top; y < area_.bottom; ++y)
-        f->readSpan(y, area_.left, area_.right,
-                    before_.data() + std::size_t(y - area_.top) * width);
-}
-
-ChangedPixels::~ChangedPixels() {
-    if (!dc_ || !dc_->recording || !dc_->Surface())
-        return;
-    const Framebuffer& f = *dc_->Surface();
-    Recording::Pixels changed;
-    if (!beforeIndices_.empty() && f.indexed() && f.paletteGeneration() == beforeGeneration_) {
-        // The same palette (grown at most): the indices tell what changed.
-        IndexedRuns(f, area_, beforeIndices_.data(), changed);
-    } else {
-        if (!beforeIndices_.empty()) { // the colours the indices had
-            before_.resize(beforeIndices_.size());
-            for (std::size_t i = 0; i < beforeIndices_.size(); ++i)
-                before_[i] = beforePalette_[beforeIndices_[i]];
-        }
-        changed = Runs(f, area_, before_.data());
-    }
-    if (!changed.Runs.empty())
-        dc_->recording->Items.push_back(std::move(changed));
-}
-
-void RecordPixel(DeviceContext& dc, int fx, int fy, std::uint32_t before, std::uint32_t after) {
-    if (dc.recording && before != after)
-        dc.recording->Items.push_back(
-            Recording::Pixels{{Recording::Run{fx, fy, 1, ColorFromPixel(after)}}});
-}
-
-void RecordLine(DeviceContext& dc, POINT from, POINT to) {
-    if (!dc.recording || !dc.state.pen)
-        return;
-    const LOGPEN& pen = dc.state.pen->log;
-    dc.recording->Items.push_back(Recording::Line{
-        from.x + dc.deviceOrigin.x, from.y + dc.deviceOrigin.y, to.x + dc.deviceOrigin.x,
-        to.y + dc.deviceOrigin.y, ResolveColor(pen.lopnColor), std::max<int>(1, pen.lopnWidth.x),
-        pen.lopnStyle != PS_SOLID && pen.lopnWidth.x <= 1});
-}
-
-} // namespace gdi_detail

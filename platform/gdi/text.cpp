@@ -18,10 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/rasterizer.h"
-#include "platform/gdi/recording.h"
 
 using namespace gdi_detail;
 
@@ -36,7 +36,7 @@ constexpr int DefaultCellHeight = 13;
 std::string Lower(const char* s) {
     std::string out;
     for (; *s; ++s)
-        out += char(std::tolower(static_cast<unsigned char>(*s)));
+        out += AsciiLower(*s);
     return out;
 }
 
@@ -84,7 +84,7 @@ void ReportOnce(const std::string& message) {
     static std::map<std::string, bool> told;
     if (!told[message]) {
         told[message] = true;
-        std::fprintf(stderr, "noxtel: %s\n", message.c_str());
+        gdi_detail::ReportProblem(message);
     }
 }
 
@@ -339,33 +339,17 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
     Clip clip = ClipOf(*dc);
     int ox = dc->deviceOrigin.x, oy = dc->deviceOrigin.y;
     if (s.bkMode == OPAQUE) {
-        ChangedPixels changed(*dc, left + ox, baseline - m.ascent + oy, left + w + ox,
-                              baseline + m.descent + oy);
+        AreaChange changed(*dc, left + ox, baseline - m.ascent + oy, left + w + ox,
+                           baseline + m.descent + oy);
         std::uint32_t bk = SolidPixel(s.bkColor);
         for (int yy = baseline - m.ascent; yy < baseline + m.descent; ++yy)
             for (int xx = left; xx < left + w; ++xx)
                 if (clip.Allows(xx + ox, yy + oy))
                     f->setPixel(xx + ox, yy + oy, bk);
     }
-    if (dc->recording) {
-        Recording::Text t;
-        t.Left = left + ox;
-        t.Baseline = baseline + oy;
-        t.Advance = w;
-        t.PixelSize = font->emPixels;
-        t.Color = ResolveColor(s.textColor);
-        t.Family = m.family;
-        t.Bold = font->log.lfWeight >= FW_SEMIBOLD;
-        t.Italic = font->log.lfItalic != 0;
-        t.Symbol = font->symbol;
-        t.Bytes.assign(text, std::size_t(length));
-        for (int i = 0; i < length; ++i) {
-            const unsigned char byte = static_cast<unsigned char>(text[i]);
-            AppendUtf8(t.Utf8,
-                       font->symbol ? SymbolToUnicode(byte, nullptr) : WindowsToUnicode(byte));
-        }
-        dc->recording->Items.push_back(std::move(t));
-    }
+    if (dc->listener)
+        dc->listener->TextDrawn(*dc, DrawnText{left + ox, baseline + oy, w, font, m.family,
+                                               std::string_view(text, std::size_t(length))});
     std::uint32_t ink = SolidPixel(s.textColor);
     const bool oneRect = !clip.rects || clip.rects->size() == 1;
     for (const RenderedText::Run& run : rendered.runs) {

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -74,14 +76,14 @@ std::uint64_t PixelKey(const char* chars, std::size_t cpp) {
 int Hex(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = char(std::tolower(static_cast<unsigned char>(c)));
+    c = AsciiLower(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 // "#RGB", "#RRGGBB", "#RRRRGGGGBBBB", "None" or a basic colour name.
 bool ParseColour(std::string v, std::uint32_t* pixel, bool* opaque) {
     for (char& c : v)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     *opaque = true;
     if (v == "none") {
         *opaque = false;
@@ -276,7 +278,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
         std::string what = IS_INTRESOURCE(name)
                                ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name))
                                : std::string(name);
-        std::fprintf(stderr, "noxtel: bitmap %s: %s\n", what.c_str(), error.c_str());
+        gdi_detail::ReportProblem("bitmap " + what + ": " + error);
         return nullptr;
     }
     return CreateBitmapFromFramebuffer(std::move(picture.pixels));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/kernel/message_path.h"
 #include "platform/kernel/regular_file.h"
 
 namespace {
@@ -187,12 +188,13 @@ std::optional<HelpFile> LoadHelpFile(const std::string& path, std::string* error
     std::uint64_t size = 0;
     const int fd = OpenRegularFile(path, &why, &size);
     if (fd < 0) {
-        *error = "The help file " + path + " cannot be opened: " + why + ".";
+        *error = "The help file " + PathInMessage(path) + " cannot be opened: " + why + ".";
         return std::nullopt;
     }
     if (size > kMaxFileSize) {
         close(fd);
-        *error = "The file " + path + " is no help file of this program: it is far too large.";
+        *error = "The file " + PathInMessage(path) +
+                 " is no help file of this program: it is far too large.";
         return std::nullopt;
     }
     std::string bytes;
@@ -200,12 +202,13 @@ std::optional<HelpFile> LoadHelpFile(const std::string& path, std::string* error
     const int readError = errno;
     close(fd);
     if (!read) {
-        *error = "The help file " + path + " cannot be read: " + std::strerror(readError) + ".";
+        *error = "The help file " + PathInMessage(path) +
+                 " cannot be read: " + std::strerror(readError) + ".";
         return std::nullopt;
     }
     std::optional<HelpFile> file = ParseHelpFile(bytes, &why);
     if (!file)
-        *error = "The help file " + path + " cannot be shown: " + why +
+        *error = "The help file " + PathInMessage(path) + " cannot be shown: " + why +
                  ". Installing the program again puts a good copy in place.";
     return file;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string programName = "noxtel";
+std::string programName = program_invocation_short_name; // until argv[0] says
 void (*startFailureReport)(const std::string& error) = nullptr;
 
 // Says why the program cannot go on and ends it with status 1, from where returning is not
@@ -134,8 +134,7 @@ bool StartQtApplication(int* argc, char** argv, std::string* error) {
             Qt::HighDpiScaleFactorRoundingPolicy::Round);
         // Qt keeps a reference to the argument count for the application's life.
         static int fallbackArgc = 1;
-        static char name[] = "noxtel";
-        static char* fallbackArgv[] = {name, nullptr};
+        static char* fallbackArgv[] = {program_invocation_name, nullptr};
         int& ac = argc ? *argc : fallbackArgc;
         char** av = argc ? argv : fallbackArgv;
         previousHandler = qInstallMessageHandler(StartMessageHandler);

@@ -12,6 +12,7 @@
 
 #include <strings.h>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
 #include "platform/host/host_internal.h"
@@ -214,9 +215,9 @@ class ButtonWidget final : public QPushButton, public NativeControl {
 
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent) {
     std::string cls = HostWindowClass(hwnd);
-    if (strcasecmp(cls.c_str(), "EDIT") == 0)
+    if (EqualsIgnoringAsciiCase(cls.c_str(), "EDIT"))
         return new EditWidget(hwnd, parent);
-    if (strcasecmp(cls.c_str(), "BUTTON") == 0 &&
+    if (EqualsIgnoringAsciiCase(cls.c_str(), "BUTTON") &&
         (HostWindowStyle(hwnd) & 0x0F) <= BS_DEFPUSHBUTTON)
         return new ButtonWidget(hwnd, parent);
     return nullptr;

@@ -1,11 +1,15 @@
 #include "platform/kernel/atomic_file.h"
 
+#include "platform/kernel/message_path.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +83,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         }
     }
     if (code != 0 && error != nullptr)
-        *error = "cannot write " + path + ": " + std::strerror(code);
+        *error = "cannot write " + PathInMessage(path) + ": " + std::strerror(code);
     return code == 0;
 }
 
@@ -100,6 +104,7 @@ bool FileReplacement::Begin(const std::string& path, unsigned mode, int* code) {
             path_ = path;
             temporary_ = std::move(temporary);
             fd_ = fd;
+            synced_ = false;
             return true;
         }
         if (errno != EEXIST) {
@@ -116,7 +121,7 @@ bool FileReplacement::Commit(int* code, FileSync sync) {
         *code = EBADF;
         return false;
     }
-    int error = sync == FileSync::Deferred || ::fsync(fd_) == 0 ? 0 : errno;
+    int error = sync == FileSync::Deferred || synced_ || ::fsync(fd_) == 0 ? 0 : errno;
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
@@ -142,6 +147,19 @@ bool FileReplacement::Commit(int* code, FileSync sync) {
     return true;
 }
 
+bool FileReplacement::Sync(int* code) {
+    if (fd_ < 0) {
+        *code = EBADF;
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        *code = errno;
+        return false;
+    }
+    synced_ = true;
+    return true;
+}
+
 void FileReplacement::Drop() {
     if (fd_ >= 0)
         ::close(fd_);
@@ -149,4 +167,37 @@ void FileReplacement::Drop() {
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
     temporary_.clear();
+}
+
+void RemoveAbandonedReplacements(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix =
+        "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        // PID.N between the prefix and ".tmp", both all digits.
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const std::size_t dot = middle.find('.');
+        if (dot == 0 || dot == std::string::npos || dot + 1 == middle.size() || dot > 9 ||
+            middle.find_first_not_of("0123456789.") != std::string::npos ||
+            middle.find('.', dot + 1) != std::string::npos)
+            continue;
+        const pid_t pid = pid_t(std::stol(middle.substr(0, dot)));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue; // its writer may still be at work
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }

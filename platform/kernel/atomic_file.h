@@ -41,10 +41,20 @@ class FileReplacement {
     // False with the error number in `*code`; the temporary file is then removed. `sync` as for
     // WriteFileAtomically.
     bool Commit(int* code, FileSync sync = FileSync::ToDisk);
+    // Flushes the temporary file to the disk now (a later Commit does not flush it again);
+    // false with the error number in `*code`.
+    bool Sync(int* code);
     // Removes the temporary file (nothing once committed).
     void Drop();
 
   private:
     std::string path_, temporary_;
     int fd_ = -1;
+    bool synced_ = false;
 };
+
+// Removes the temporary files of replacements of `path` that a process no longer running left
+// behind (killed outright while it wrote one): names made as Begin makes them, ".NAME.PID.N.tmp"
+// beside `path`, regular files of this user, whose process PID is gone. Another running
+// program's files and any other name are left alone.
+void RemoveAbandonedReplacements(const std::string& path);

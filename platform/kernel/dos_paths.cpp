@@ -1,6 +1,7 @@
 // DOS-style paths mapped onto host folders, with names matched without regard to case.
 #include "platform/kernel/dos_paths.h"
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/ansi.h"
 
 #include <dirent.h>
@@ -20,7 +21,7 @@ bool IsSeparator(char c) {
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     return out;
 }
 
@@ -65,8 +66,8 @@ std::string Join(const std::string& folder, const std::string& name) {
 std::string DriveFolder(char letter) {
     if (!std::isalpha(static_cast<unsigned char>(letter)))
         return {};
-    char upper = char(std::toupper(static_cast<unsigned char>(letter)));
-    std::string variable = std::string("NOXTEL_DRIVE_") + upper;
+    char upper = AsciiUpper(letter);
+    std::string variable = std::string(PRODUCT_VARIABLE "_DRIVE_") + upper;
     if (const char* set = std::getenv(variable.c_str()); set && *set)
         return set;
     std::string data;
@@ -76,7 +77,7 @@ std::string DriveFolder(char letter) {
         data = std::string(home) + "/.local/share";
     else
         return {};
-    return data + "/noxtel/drive_" + char(std::tolower(static_cast<unsigned char>(letter)));
+    return data + "/" PRODUCT_FOLDER "/drive_" + AsciiLower(letter);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/atomic_file.h"
 #include "platform/kernel/dos_paths.h"
 #include "platform/kernel/regular_file.h"
@@ -40,7 +41,7 @@ bool NamesAProgram(const std::string& path) {
         return false;
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return ext == "EXE" || ext == "COM" || ext == "BAT";
 }
 
@@ -136,14 +137,26 @@ HFILE BeginReplacement(LPCSTR path, int attributes) {
     std::string host = Mapped(path);
     if (host.empty())
         return HFILE_ERROR;
+    // What an earlier run killed outright (SIGKILL, a power cut) left of this name goes first.
+    RemoveAbandonedReplacements(host);
     auto replacement = std::make_unique<FileReplacement>();
     int code = 0;
-    if (!replacement->Begin(host, CreatedPermissions(host, attributes), &code)) {
+    // The signals that end the program wait from before the file is made until it is noted, so
+    // that none can fall between the two and leave it.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    const bool begun = replacement->Begin(host, CreatedPermissions(host, attributes), &code);
+    if (begun)
+        NotePending(replacement->TemporaryPath(), true);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!begun) {
         errno = code;
         return HFILE_ERROR;
     }
     HFILE file = replacement->Descriptor();
-    NotePending(replacement->TemporaryPath(), true);
     Replacements()[file] = std::move(replacement);
     return file;
 }
@@ -155,19 +168,36 @@ BOOL CommitReplacement(HFILE file) {
         return FALSE;
     }
     int code = 0;
-    NotePending(it->second->TemporaryPath(), false);
+    // The note stays until the commit returned: a signal while the file is synced and renamed
+    // still removes the temporary file (once renamed, its name is gone and nothing is removed).
+    const std::string temporary = it->second->TemporaryPath();
     bool done = it->second->Commit(&code);
+    NotePending(temporary, false);
     Replacements().erase(it);
     errno = code;
     return done ? TRUE : FALSE;
+}
+
+BOOL SyncReplacement(HFILE file) {
+    auto it = Replacements().find(file);
+    if (it == Replacements().end()) {
+        errno = EBADF;
+        return FALSE;
+    }
+    int code = 0;
+    if (it->second->Sync(&code))
+        return TRUE;
+    errno = code;
+    return FALSE;
 }
 
 void DropReplacement(HFILE file) {
     auto it = Replacements().find(file);
     if (it == Replacements().end())
         return;
-    NotePending(it->second->TemporaryPath(), false);
-    Replacements().erase(it);
+    const std::string temporary = it->second->TemporaryPath();
+    Replacements().erase(it); // removes the temporary file
+    NotePending(temporary, false);
 }
 
 HFILE _lclose(HFILE file) {

@@ -58,6 +58,10 @@ HFILE _lclose(HFILE file); // 0, or HFILE_ERROR for a bad handle
 HFILE BeginReplacement(LPCSTR path, int attributes);
 BOOL CommitReplacement(HFILE file);
 void DropReplacement(HFILE file);
+// Puts the new file's bytes on the disk without putting it in place yet, so that several
+// replacements can be made sure of (a full disk may only tell at the flush) before any of them
+// is committed; FALSE with errno set when the flush fails.
+BOOL SyncReplacement(HFILE file);
 // The bytes read or written, or (UINT)HFILE_ERROR.
 UINT _lread(HFILE file, void* buffer, UINT count);
 UINT _lwrite(HFILE file, const void* buffer, UINT count);

@@ -1,11 +1,18 @@
 // Shared libraries of the program, loaded from its own folder with the system's dynamic loader.
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -173,6 +180,135 @@ std::string CheckLibraryFile(int fd, std::uint64_t size) {
     return {};
 }
 
+// The loader's words with the descriptor path it was given put back to the library's own path.
+std::string NamedAsThePath(std::string text, const std::string& loaded, const std::string& path) {
+    for (std::size_t at; (at = text.find(loaded)) != std::string::npos;)
+        text.replace(at, loaded.size(), path);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// A private copy of the library's `size` bytes on `fd` that nothing can change any more (a
+// sealed memory file), so that what is checked is what the loader maps, whether the file is
+// replaced or rewritten meanwhile (a copy swapped for a cut one between the check and the load
+// killed the program with SIGBUS). -1 with errno set when no such copy can be made.
+int SealedCopy(int fd, std::uint64_t size) {
+    const int copy = memfd_create("library", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (copy < 0)
+        return -1;
+    char buffer[65536];
+    std::uint64_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // shorter than it was: the check sees the copy as it is
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = write(copy, buffer + written, std::size_t(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                const int error = errno;
+                close(copy);
+                errno = error;
+                return -1;
+            }
+            written += w;
+        }
+        done += std::uint64_t(n);
+    }
+    if (fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        const int error = errno;
+        close(copy);
+        errno = error;
+        return -1;
+    }
+    return copy;
+}
+
+// Loads `loaded` (the sealed copy's path) once in a child process first: a library that is
+// damaged in a way no header check sees (a changed byte in a needed library's name, in a table
+// of the dynamic section) can crash the dynamic loader itself, which must end the child, not
+// the program. "" when the child loaded it, else the reason, naming `path`.
+std::string TryLoadingApart(const std::string& loaded, const std::string& path) {
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0)
+        return {}; // no trial: the load itself decides
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return {};
+    }
+    if (child == 0) {
+        // The loader's own messages (an assertion it fails) go to the parent as well.
+        dup2(channel[1], STDERR_FILENO);
+        // Loaded and unloaded, so that its finalisers run here too (a damaged one would crash
+        // the program as it ends).
+        if (void* handle = dlopen(loaded.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            if (dlclose(handle) == 0)
+                _exit(0);
+            const char* why = dlerror();
+            if (why)
+                (void)!write(channel[1], why, std::strlen(why));
+            _exit(1);
+        }
+        const char* why = dlerror();
+        if (why)
+            (void)!write(channel[1], why, std::strlen(why));
+        _exit(1);
+    }
+    close(channel[1]);
+    std::string said;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd ready{channel[0], POLLIN, 0};
+        const int n = poll(&ready, 1, int(left.count()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            continue;
+        char buffer[1024];
+        const ssize_t got = read(channel[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // the child has ended
+        if (said.size() < 4096)
+            said.append(buffer, std::size_t(got));
+    }
+    close(channel[0]);
+    if (timedOut)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    said = NamedAsThePath(said, loaded, path);
+    if (timedOut)
+        return {}; // (a child stuck on a lock another thread held at the fork) the load decides
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return {};
+    if (WIFSIGNALED(status))
+        return path + ": it is damaged: the dynamic loader was ended by signal " +
+               std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) +
+               ") while loading it";
+    if (said.empty())
+        return path + ": it cannot be loaded (the dynamic loader gave up with status " +
+               std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+    if (said.size() > 600)
+        said.resize(600);
+    return said.rfind(path, 0) == 0 ? said : path + ": it cannot be loaded: " + said;
+}
+
 } // namespace
 
 int GetProgramFolder(char* buffer, int bufferSize) {
@@ -198,23 +334,44 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
     }
     if (auto it = libs.byPath.find(path); it != libs.byPath.end())
         return it->second;
-    // Only a regular file that holds a whole library of this machine is handed to the loader.
+    // Only a regular file that holds a whole library of this machine is handed to the loader,
+    // and only the sealed copy that was checked, loaded once apart first.
     std::string why;
     std::uint64_t size = 0;
     int fd = OpenRegularFile(path, &why, &size);
+    int copy = -1;
     if (fd >= 0) {
-        why = CheckLibraryFile(fd, size);
+        copy = SealedCopy(fd, size);
+        if (copy < 0) // no memory files here: the file itself, which a rename cannot change
+            copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) {
+            why = std::string("it cannot be read: ") + std::strerror(errno);
+        } else {
+            struct stat st {};
+            why = fstat(copy, &st) == 0 ? CheckLibraryFile(copy, std::uint64_t(st.st_size))
+                                        : std::string("it cannot be read: ") + std::strerror(errno);
+        }
         close(fd);
     }
     if (!why.empty()) {
+        if (copy >= 0)
+            close(copy);
         libs.lastError = path + ": " + why;
         return nullptr;
     }
-    // A bare path is never searched for: dlopen of "x/y" with a slash takes it as given.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string loaded = "/proc/self/fd/" + std::to_string(copy);
+    if (std::string refused = TryLoadingApart(loaded, path); !refused.empty()) {
+        close(copy);
+        libs.lastError = refused;
+        return nullptr;
+    }
+    // The copy stays open while the program runs, so that its descriptor's name is never reused
+    // for another library (the loader would take it for this one).
+    void* handle = dlopen(loaded.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        const char* why = dlerror();
-        libs.lastError = why ? why : path + ": cannot be loaded";
+        const char* error = dlerror();
+        libs.lastError = error ? NamedAsThePath(error, loaded, path) : path + ": cannot be loaded";
+        close(copy);
         return nullptr;
     }
     // The module of the library's resources: its file name without the extension.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource_table.h"
@@ -38,14 +39,14 @@ Registry& TheRegistry() {
 std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = AsciiUpper(c);
     return out;
 }
 
 bool SameText(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b)))
+        if (AsciiUpper(static_cast<unsigned char>(*a)) !=
+            AsciiUpper(static_cast<unsigned char>(*b)))
             return false;
         if (!*a)
             return true;

@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/kernel/dos_paths.h"
 #include "platform/kernel/kernel_testing.h"
 
@@ -33,7 +34,7 @@ std::map<std::string, int>& Claims() {
 std::string Lower(LPCSTR s) {
     std::string out = s ? s : "";
     for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = AsciiLower(c);
     return out;
 }
 
@@ -46,7 +47,7 @@ std::string RuntimeFolder() {
     };
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg == '/' && ours(xdg))
         return xdg;
-    std::string folder = "/tmp/noxtel-" + std::to_string(getuid());
+    std::string folder = "/tmp/" PRODUCT_FOLDER "-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
     return ours(folder) ? folder : std::string();
 }
@@ -103,7 +104,7 @@ std::string InstanceLockPath(LPCSTR moduleName) {
     std::string name;
     for (char c : Lower(moduleName))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return folder + "/noxtel-" + name + ".lock";
+    return folder + "/" PRODUCT_FOLDER "-" + name + ".lock";
 }
 
 BOOL HasPreviousInstance(LPCSTR moduleName) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "platform/lz/szdd.h"
 
@@ -41,6 +43,7 @@ class FileSource final : public lz::ByteSource {
 };
 
 struct LzFile {
+    HFILE handle = HFILE_ERROR; // the LZ handle: a descriptor of its own (below)
     HFILE file = HFILE_ERROR;
     bool ownsFile = true;
     lz::SzddHeader header;
@@ -54,6 +57,10 @@ struct LzFile {
         expander = std::make_unique<lz::SzddExpander>(*source, header.ExpandedSize);
         return true;
     }
+    ~LzFile() {
+        if (handle >= 0)
+            ::close(handle);
+    }
 };
 
 std::array<std::unique_ptr<LzFile>, MAX_LZFILES>& Table() {
@@ -62,13 +69,27 @@ std::array<std::unique_ptr<LzFile>, MAX_LZFILES>& Table() {
 }
 
 LzFile* Lookup(HFILE handle) {
-    if (handle < LZ_TABLE_BIAS || handle >= LZ_TABLE_BIAS + MAX_LZFILES)
+    if (handle < 0)
         return nullptr;
-    return Table()[std::size_t(handle - LZ_TABLE_BIAS)].get();
+    for (auto& entry : Table())
+        if (entry && entry->handle == handle)
+            return entry.get();
+    return nullptr;
 }
 
 bool IsLzHandle(HFILE handle) {
-    return handle >= LZ_TABLE_BIAS && handle < LZ_TABLE_BIAS + MAX_LZFILES;
+    return Lookup(handle) != nullptr;
+}
+
+// An LZ handle is a number the system cannot give a file as well: a duplicate of the compressed
+// file's descriptor, which reserves the number while the handle is open (from LZ_TABLE_BIAS up
+// where the descriptor limit allows). A plain number range would clash with the descriptors of a
+// program that has many open (a descriptor 401 taken for an LZ handle).
+HFILE ReserveHandle(HFILE file) {
+    int handle = ::fcntl(file, F_DUPFD_CLOEXEC, LZ_TABLE_BIAS);
+    if (handle < 0 && errno == EINVAL) // the limit is below the bias
+        handle = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    return handle;
 }
 
 LONG ExpanderError(long result) {
@@ -103,9 +124,8 @@ LONG ReadHeader(HFILE source, lz::SzddHeader* header, bool* plain) {
 
 // A new table entry for `source`, or an LZERROR_ value.
 HFILE NewLzFile(HFILE source, const lz::SzddHeader& header, bool ownsFile) {
-    auto& table = Table();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i])
+    for (auto& slot : Table()) {
+        if (slot)
             continue;
         auto entry = std::make_unique<LzFile>();
         entry->file = source;
@@ -113,15 +133,19 @@ HFILE NewLzFile(HFILE source, const lz::SzddHeader& header, bool ownsFile) {
         entry->header = header;
         if (!entry->Rewind())
             return LZERROR_BADINHANDLE;
-        table[i] = std::move(entry);
-        return LZ_TABLE_BIAS + HFILE(i);
+        entry->handle = ReserveHandle(source);
+        if (entry->handle < 0)
+            return LZERROR_GLOBALLOC;
+        slot = std::move(entry);
+        return slot->handle;
     }
     return LZERROR_GLOBALLOC;
 }
 
 void FreeLzFile(HFILE handle) {
-    if (IsLzHandle(handle))
-        Table()[std::size_t(handle - LZ_TABLE_BIAS)].reset();
+    for (auto& entry : Table())
+        if (entry && entry->handle == handle)
+            entry.reset();
 }
 
 } // namespace
@@ -203,7 +227,8 @@ void LZClose(HFILE file) {
     FreeLzFile(file);
 }
 
-LONG LZCopy(HFILE source, HFILE destination) {
+LONG LZCopyCounted(HFILE source, HFILE destination, std::uint64_t* copied) {
+    *copied = 0;
     if (destination < 0 || IsLzHandle(destination))
         return LZERROR_BADOUTHANDLE;
     if (source < 0)
@@ -213,8 +238,6 @@ LONG LZCopy(HFILE source, HFILE destination) {
     bool temporary = false;
     if (IsLzHandle(source)) {
         LzFile* entry = Lookup(source);
-        if (!entry)
-            return LZERROR_BADINHANDLE;
         if (entry->expander->Produced() != 0 && !entry->Rewind())
             return LZERROR_BADINHANDLE;
     } else {
@@ -231,7 +254,6 @@ LONG LZCopy(HFILE source, HFILE destination) {
     }
 
     char buffer[16384];
-    long long total = 0;
     LONG result = 0;
     int writeError = 0;
     for (;;) {
@@ -248,17 +270,40 @@ LONG LZCopy(HFILE source, HFILE destination) {
             writeError = errno;
             break;
         }
-        total += n;
-        if (total > 0x7FFFFFFF) {
-            result = LZERROR_BADVALUE;
-            break;
-        }
+        *copied += std::uint64_t(n);
     }
     if (temporary)
         FreeLzFile(handle);
     if (result == LZERROR_WRITE)
         errno = writeError; // why the write failed, for the caller's message
-    return result < 0 ? result : LONG(total);
+    return result;
+}
+
+LONG LZCopy(HFILE source, HFILE destination) {
+    std::uint64_t copied = 0;
+    if (LONG result = LZCopyCounted(source, destination, &copied); result < 0)
+        return result;
+    return copied > 0x7FFFFFFF ? LONG(0x7FFFFFFF) : LONG(copied);
+}
+
+const char* LZErrorText(LONG error) {
+    switch (error) {
+    case LZERROR_BADINHANDLE:
+        return "it is not open";
+    case LZERROR_BADOUTHANDLE:
+        return "the copy has nowhere to go";
+    case LZERROR_READ:
+        return "it is cut short or damaged, or cannot be read";
+    case LZERROR_WRITE:
+        return "the copy cannot be written";
+    case LZERROR_GLOBALLOC:
+    case LZERROR_GLOBLOCK:
+        return "too many compressed files are open, or memory ran out";
+    case LZERROR_UNKNOWNALG:
+        return "it is compressed in a mode other than 'A'";
+    default:
+        return "it cannot be expanded";
+    }
 }
 
 LONG CopyLZFile(HFILE source, HFILE destination) {

@@ -1,10 +1,14 @@
 // The platform's expansion of compressed files: a file handle opened on a file in the SZDD format
 // (platform/lz/szdd.h) reads as the expanded file; a handle on any other file reads it as it is.
 //
-// LZInit gives an LZ handle (LZ_TABLE_BIAS and up) for a compressed file and the file's own handle
-// back for a plain one; LZRead, LZSeek and LZClose take either kind. LZCopy writes the whole
-// expanded (or plain) source to a file handle.
+// LZInit gives an LZ handle for a compressed file and the file's own handle back for a plain one.
+// An LZ handle is a descriptor number of its own (a duplicate of the file's, from LZ_TABLE_BIAS up
+// where the descriptor limit allows), so that it is never also the handle of an open file.
+// LZRead, LZSeek and LZClose take either kind. LZCopy writes the whole expanded (or plain) source
+// to a file handle, up to the 4 GiB - 1 bytes the header can give.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/kernel/files.h"
 #include "platform/windef.h"
@@ -18,7 +22,7 @@ constexpr LONG LZERROR_GLOBLOCK = -6;
 constexpr LONG LZERROR_BADVALUE = -7;
 constexpr LONG LZERROR_UNKNOWNALG = -8;
 
-constexpr HFILE LZ_TABLE_BIAS = 400; // LZ handles are this and up
+constexpr HFILE LZ_TABLE_BIAS = 400; // LZ handles are this and up where the limit allows
 constexpr int MAX_LZFILES = 16;      // open at once
 
 // For a compressed file an LZ handle that owns `source`; for a plain one `source` itself, at its
@@ -39,7 +43,14 @@ void LZClose(HFILE file);
 // made were written; after LZERROR_WRITE errno says why the write failed (0 when the file took
 // no more bytes without an error). `source` may be a plain file handle or an LZ handle; it stays
 // open.
+// A copy of 2 GiB or more, which a LONG cannot count, answers 0x7FFFFFFF; LZCopyCounted gives the
+// count.
 LONG LZCopy(HFILE source, HFILE destination);
+// LZCopy with the bytes written in `*copied`: 0 or an LZERROR_ value.
+LONG LZCopyCounted(HFILE source, HFILE destination, std::uint64_t* copied);
+// An LZERROR_ value in words, to follow "cannot expand FILE: " ("it is cut short or damaged, or
+// cannot be read").
+const char* LZErrorText(LONG error);
 LONG CopyLZFile(HFILE source, HFILE destination);
 
 // The name a compressed file expands to: its last character put back from the header, or the name

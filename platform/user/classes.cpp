@@ -3,6 +3,7 @@
 #include <memory>
 #include <strings.h>
 
+#include "platform/ascii_case.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
@@ -11,7 +12,7 @@ static ClassRecord* FindRegisteredClass(LPCSTR name) {
     if (name == nullptr || IS_INTRESOURCE(name))
         return nullptr;
     for (auto& c : S().classes)
-        if (strcasecmp(c->name.c_str(), name) == 0)
+        if (EqualsIgnoringAsciiCase(c->name.c_str(), name))
             return c.get();
     return nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include <strings.h>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
 
 namespace wm {
@@ -89,7 +90,7 @@ bool RegisterStandardControl(const char* name) {
          [] { return LoadCursor(nullptr, IDC_ARROW); }},
     };
     for (auto& c : controls) {
-        if (strcasecmp(c.name, name) != 0)
+        if (!EqualsIgnoringAsciiCase(c.name, name))
             continue;
         WNDCLASS wc{};
         wc.style = CS_GLOBALCLASS;

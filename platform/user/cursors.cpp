@@ -4,6 +4,7 @@
 #include <map>
 #include <strings.h>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/xpm.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/wm_state.h"
@@ -28,7 +29,7 @@ static std::string KeyOf(HINSTANCE instance, LPCSTR name, bool icon) {
         return key + "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
     std::string n = name;
     for (char& c : n)
-        c = char(std::toupper((unsigned char)c));
+        c = AsciiUpper(c);
     return key + n;
 }
 

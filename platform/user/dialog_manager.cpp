@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user_testing.h"
 #include "platform/user/wm_state.h"
@@ -100,14 +101,14 @@ int Mnemonic(HWND control) {
             ++i;
             continue;
         }
-        return std::tolower((unsigned char)text[i + 1]);
+        return AsciiLower((unsigned char)text[i + 1]);
     }
     return 0;
 }
 
 // The control whose mnemonic is `ch`, searching on from the one with the focus.
 bool DoMnemonic(HWND dialog, int ch) {
-    ch = std::tolower(ch & 0xFF);
+    ch = AsciiLower(ch & 0xFF);
     if (ch <= ' ')
         return false;
     std::vector<HWND> all = Controls(dialog);
@@ -345,7 +346,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
-    if (!msg || !FindDialog(dialog))
+    // Any window with tab-stop children takes this keyboard, a dialog or not.
+    if (!msg || !IsWindow(dialog))
         return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
         return FALSE;

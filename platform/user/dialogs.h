@@ -108,10 +108,11 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
                    LPARAM initParam);
 BOOL EndDialog(HWND dialog, int result);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// The keyboard of a dialog: Tab and Shift+Tab over the WS_TABSTOP controls in template order,
-// Enter for the default button, Escape for Cancel, arrows between buttons, Space and `&`
-// mnemonics (Alt+letter; a plain letter where the focus takes no characters). TRUE when `msg`
-// belonged to the dialog (it was then handled or dispatched).
+// The keyboard of a dialog, or of any window with tab-stop children: Tab and Shift+Tab over the
+// WS_TABSTOP controls in template (creation) order, Enter for the default button (DM_GETDEFID,
+// else IDOK), Escape for Cancel, arrows between buttons, Space and `&` mnemonics (Alt+letter; a
+// plain letter where the focus takes no characters). TRUE when `msg` belonged to the window (it
+// was then handled or dispatched).
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 // The next (or previous) control after `control` that takes the focus by Tab.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);

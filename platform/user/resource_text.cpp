@@ -2,6 +2,8 @@
 // numbers. Every fault is reported with its line number.
 #include "platform/user/resource_text.h"
 
+#include "platform/ascii_case.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <strings.h>
@@ -60,7 +62,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& err
                     while (n < 2 && i < line.size() && std::isxdigit((unsigned char)line[i])) {
                         char h = line[i++];
                         v = v * 16 +
-                            (std::isdigit((unsigned char)h) ? h - '0' : std::tolower(h) - 'a' + 10);
+                            (std::isdigit((unsigned char)h) ? h - '0' : AsciiLower(h) - 'a' + 10);
                         ++n;
                     }
                     if (n == 0) {
@@ -90,7 +92,7 @@ bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& err
 }
 
 bool Is(const Token& t, const char* word) {
-    return !t.quoted && strcasecmp(t.text.c_str(), word) == 0;
+    return !t.quoted && EqualsIgnoringAsciiCase(t.text.c_str(), word);
 }
 
 bool ParseNumber(const Token& t, long lo, long hi, long& value) {
@@ -183,18 +185,18 @@ int VirtualKeyFromName(const std::string& name) {
         {"VK_OEM_7", VK_OEM_7},
     };
     for (auto& n : names)
-        if (strcasecmp(n.name, name.c_str()) == 0)
+        if (EqualsIgnoringAsciiCase(n.name, name.c_str()))
             return n.vk;
-    if (name.size() >= 4 && strncasecmp(name.c_str(), "VK_F", 4) == 0 && name.size() <= 6) {
+    if (name.size() >= 4 && StartsWithIgnoringAsciiCase(name, "VK_F") && name.size() <= 6) {
         int n = std::atoi(name.c_str() + 4);
         if (n >= 1 && n <= 24 && std::to_string(n) == name.substr(4))
             return VK_F1 + n - 1;
     }
-    if (name.size() >= 9 && strncasecmp(name.c_str(), "VK_NUMPAD", 9) == 0 && name.size() == 10 &&
+    if (name.size() >= 9 && StartsWithIgnoringAsciiCase(name, "VK_NUMPAD") && name.size() == 10 &&
         std::isdigit((unsigned char)name[9]))
         return VK_NUMPAD0 + (name[9] - '0');
     if (name.size() == 1 && std::isalnum((unsigned char)name[0]))
-        return std::toupper((unsigned char)name[0]);
+        return AsciiUpper((unsigned char)name[0]);
     char* end = nullptr;
     long v = std::strtol(name.c_str(), &end, 0);
     if (!name.empty() && *end == 0 && v >= 1 && v <= 255)
@@ -310,7 +312,7 @@ bool ParseAcceleratorText(const char* text, std::size_t length, std::vector<ACCE
                 code = (unsigned char)c[0];
             } else if (!t[1].quoted && c.size() == 2 && c[0] == '^' &&
                        std::isalpha((unsigned char)c[1])) {
-                code = std::toupper((unsigned char)c[1]) - 'A' + 1;
+                code = AsciiUpper((unsigned char)c[1]) - 'A' + 1;
             } else if (!ParseNumber(t[1], 0, 255, code)) {
                 why = "a character is one quoted character, ^ and a letter, or a code 0..255";
                 return false;
@@ -411,7 +413,7 @@ bool ParseStyle(const std::string& text, DWORD& style) {
             return false;
         bool found = false;
         for (auto& n : names)
-            if (strcasecmp(n.name, word.c_str()) == 0) {
+            if (EqualsIgnoringAsciiCase(n.name, word.c_str())) {
                 style |= n.value;
                 found = true;
             }

@@ -48,35 +48,43 @@ TEST(NoxskyCalc, ArgumentsMustFitTheirParameters) {
                                             "JoinAngle 40000 0 0\n"
                                             "PlanetPosition 8 2000 1 1\n"
                                             "HeliocentricPosition -1 0\n"
-                                            "DayOfYear 2000 2.0 1e1\n");
+                                            "DayOfYear 2000 2.0 1e1\n"
+                                            "SinDeg nan\n"
+                                            "SinDeg -inf\n"
+                                            "SinDeg 1e309\n"
+                                            "DayOfYear 2000 nan 1\n" +
+                                                std::string("SinDeg 1\0x\n", 11));
     EXPECT_EQ(run.Out, "error: month: '1.5' is not an integer\n"
                        "error: month: 256 is outside 0..255\n"
                        "error: whole: 40000 is outside -32768..32767\n"
                        "error: planet: 8 is outside 1..7\n"
                        "error: row: -1 is outside 0..7\n"
-                       "41\n");
+                       "41\n"
+                       "error: x: 'nan' is not a finite number\n"
+                       "error: x: '-inf' is not a finite number\n"
+                       "error: x: '1e309' is not a finite number\n"
+                       "error: month: 'nan' is not a finite number\n"
+                       "error: x: '1\\x00x' is not a number\n");
     EXPECT_EQ(run.Status, 2);
 }
 
-TEST(NoxskyCalc, NonNumbersTakeTheIntegerIndefinitePathAndAreNeverVisible) {
+TEST(NoxskyCalc, DaysBeyondTruncTakeTheIntegerIndefinitePath) {
     // A day Trunc cannot hold counts as the month's day 0 (month 0 starts 31 days before
-    // January: 65505 in 16 bits); the sidereal times stay numbers; a centre at the pole or a NaN
-    // position is out of view.
-    const ProgramRun run = Noxsky("calc -", "DayOfYear 2000 0 nan\n"
+    // January: 65505 in 16 bits); the sidereal time stays a number; a centre at the pole is out
+    // of view.
+    const ProgramRun run = Noxsky("calc -", "DayOfYear 2000 0 1e30\n"
                                             "DayOfYear 2000 3 1e30\n"
-                                            "SiderealTime 0 2000 0 nan\n"
-                                            "Project 1 0 0 0.1 1.4\n"
-                                            "Project 0 1 0 nan 0\n");
+                                            "SiderealTime 0 2000 0 1e30\n"
+                                            "Project 1 0 0 0.1 1.4\n");
     EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(run.Out.substr(at, end - at));
-    ASSERT_EQ(lines.size(), 5u) << run.Out;
+    ASSERT_EQ(lines.size(), 4u) << run.Out;
     EXPECT_EQ(lines[0], "65505");
     EXPECT_EQ(lines[1], "60");
     EXPECT_EQ(lines[2].find("nan"), std::string::npos) << lines[2];
     EXPECT_EQ(lines[3].substr(0, 2), "0\t");
-    EXPECT_EQ(lines[4].substr(0, 2), "0\t");
 }
 
 TEST(NoxskyCalc, AnErrorLineKeepsTheRunGoingAndTheStatusIsTwo) {

@@ -135,4 +135,64 @@ TEST(EphemCli, BadInputIsAnErrorWithStatusTwo) {
     }
 }
 
+// A zone's civil time is one instant, as --utc is: the same rows as universal time moved by the
+// zone's offset, summer time and winter time alike; the text names the zone and its offset.
+TEST(EphemCli, AZonesClockIsUniversalTimeMovedByItsOffset) {
+    struct Case {
+        const char* zone;
+        const char* date;
+        const char* local;
+        const char* universal; // on the same date
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", "2025-03-30", "14:00", "12:00"},
+        {"Europe/Berlin", "2025-03-29", "14:00", "13:00"},
+        {"America/New_York", "2025-11-01", "09:30", "13:30"},
+        {"America/New_York", "2025-11-03", "09:30", "14:30"},
+    };
+    for (const Case& c : cases) {
+        for (const char* model : {"--method-is-the-default", "--precise"}) {
+            std::vector<std::string> zoned = {"ephem", "--date", c.date,    "--time",    c.local,
+                                              "--tz",  c.zone,   "--place", "13.4,52.5", "--tsv"};
+            std::vector<std::string> utc = {"ephem", "--date",  c.date,      "--time", c.universal,
+                                            "--utc", "--place", "13.4,52.5", "--tsv"};
+            if (std::string(model) == "--precise") {
+                zoned.push_back(model);
+                utc.push_back(model);
+            }
+            const ProgramRun a = Noxsky(zoned), b = Noxsky(utc);
+            ASSERT_EQ(a.Status, 0) << a.Err;
+            EXPECT_EQ(a.Out, b.Out) << c.zone << " " << c.date << " " << model;
+        }
+    }
+    const ProgramRun text = Ephem("--date 2025-03-30 --time 14:00 --tz Europe/Berlin --precise");
+    EXPECT_EQ(text.Out.rfind("2025-03-30 14:00 Europe/Berlin (CEST +02:00) = 2025-03-30 12:00 "
+                             "universal time, apparent places of date\n",
+                             0),
+              0u)
+        << text.Out;
+    EXPECT_EQ(Ephem("--date 2025-03-30 --time 14:00 --tz Europe/Berlin --utc").Status, 2);
+    EXPECT_EQ(Ephem("--date 2025-03-30 --time 14:00 --tz Nowhere/At_All").Status, 2);
+}
+
+// --days: the same clock time on each day, the rows of a day after its date, each day's rows
+// those of a run for that day alone.
+TEST(EphemCli, DaysGiveTheRowsOfEachDayAfterItsDate) {
+    const ProgramRun days =
+        Ephem("--date 2025-02-27 --time 20:00 --days 3 --place 13.4,52.5 --tsv");
+    ASSERT_EQ(days.Status, 0) << days.Err;
+    std::istringstream lines(days.Out);
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header.rfind("date\tbody\tra_rad", 0), 0u) << header;
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 27u);
+    EXPECT_EQ(rows[18].rfind("2025-03-01\tSun\t", 0), 0u) << rows[18];
+    const ProgramRun one = Ephem("--date 2025-03-01 --time 20:00 --place 13.4,52.5 --tsv");
+    EXPECT_EQ(one.Out.substr(one.Out.find('\n') + 1).rfind(rows[18].substr(11), 0), 0u);
+    EXPECT_EQ(Ephem("--date 2025-02-27 --time 20:00 --days 0").Status, 2);
+}
+
 } // namespace

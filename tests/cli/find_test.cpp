@@ -101,42 +101,76 @@ TEST(NoxskyFind, TheIauNamesFindTheirStars) {
     EXPECT_EQ(Noxsky({"riseset", "Fomalhaut", "--date", "2024-01-15", "--place", "0,0"}).Status, 0);
 }
 
-// Every name of the list names the star of its designation: the table's name of the star found
-// begins with the designation written as the table writes it.
-TEST(NoxskyFind, EveryIauNameOfTheListFindsTheStarOfItsDesignation) {
+// Every name of the list names the star of its HR number, whose designations find prints.
+TEST(NoxskyFind, EveryIauNameOfTheListFindsTheStarOfItsNumber) {
     std::ifstream list(IAU_NAMES_FILE);
     ASSERT_TRUE(list) << IAU_NAMES_FILE;
-    const std::pair<const char*, const char*> greek[] = {
-        {"alpha", "α"},   {"beta", "β"},  {"gamma", "γ"},  {"delta", "δ"},
-        {"epsilon", "ε"}, {"zeta", "ζ"},  {"eta", "η"},    {"theta", "θ"},
-        {"iota", "ι"},    {"kappa", "κ"}, {"lambda", "λ"}, {"sigma", "σ"},
-    };
     int names = 0;
     for (std::string line; std::getline(list, line);) {
         if (line.empty() || line[0] == '#')
             continue;
-        const std::size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
-        const std::string designation = line.substr(0, tab), name = line.substr(tab + 1);
-        const std::size_t blank = designation.find(' ');
-        ASSERT_NE(blank, std::string::npos) << line;
-        std::string letter;
-        for (const auto& [word, symbol] : greek)
-            if (designation.compare(0, blank, word) == 0)
-                letter = symbol;
-        ASSERT_FALSE(letter.empty()) << line;
-        const ProgramRun run = Noxsky({"find", name, "--tsv"});
-        ASSERT_EQ(run.Status, 0) << name << ": " << run.Err;
-        const std::vector<std::string> row = DataRow(run.Out);
-        ASSERT_GE(row.size(), 2u) << name;
-        EXPECT_EQ(row[1], "star") << name;
-        // "α U Mi" for "alpha UMi": the table writes the constellation with blanks.
-        std::string shown = row[0].substr(0, row[0].find(','));
-        std::erase(shown, ' ');
-        EXPECT_EQ(shown, letter + designation.substr(blank + 1)) << name << ": " << row[0];
+        const std::vector<std::string> f = TsvFields(line);
+        ASSERT_EQ(f.size(), 3u) << line;
+        const ProgramRun run = Noxsky({"find", f[2]});
+        ASSERT_EQ(run.Status, 0) << f[2] << ": " << run.Err;
+        EXPECT_NE(run.Out.find("\n  designations HR " + f[0] + ","), std::string::npos)
+            << f[2] << ": " << run.Out;
         ++names;
     }
-    EXPECT_GT(names, 70);
+    EXPECT_GT(names, 250);
+}
+
+// Any star by a designation of the star index: HR number, Bayer letter in its three forms
+// (with the component's digit or without it, for the brighter component), Flamsteed number; and
+// the names that the star-name table spells for another star.
+TEST(NoxskyFind, FindsStarsByTheirDesignations) {
+    struct Case {
+        const char* query;
+        const char* number;       // the record
+        const char* designations; // as find prints them
+    };
+    const Case cases[] = {
+        {"alpha Dra", "3485", "HR 5291, α Dra, 11 Dra"},
+        {"alf Dra", "3485", "HR 5291, α Dra, 11 Dra"},
+        {"α Dra", "3485", "HR 5291, α Dra, 11 Dra"},
+        {"Thuban", "3485", "HR 5291, α Dra, 11 Dra"},
+        {"HR 5340", "3520", "HR 5340, α Boo, 16 Boo"},
+        {"hr5340", "3520", "HR 5340, α Boo, 16 Boo"},
+        {"61 Cyg", "5267", "HR 8085, 61 Cyg"},
+        {"Diphda", "146", "HR 188, β Cet, 16 Cet"},
+        {"beta Cet", "146", "HR 188, β Cet, 16 Cet"},
+        {"Alnair", "5479", "HR 8425, α Gru"},
+        {"Tiaki", "5608", "HR 8636, β Gru"},
+        {"alpha1 Cen", "3602", "HR 5459, α¹ Cen"},
+        {"α¹ Cen", "3602", "HR 5459, α¹ Cen"},
+        {"Rigil Kentaurus", "3602", "HR 5459, α¹ Cen"},
+        // The table's own spelling still names the table's star.
+        {"a C Ma", "1635", "HR 2491, α CMa, 9 CMa"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Noxsky({"find", c.query});
+        ASSERT_EQ(run.Status, 0) << c.query << ": " << run.Err;
+        EXPECT_NE(run.Out.find("(star " + std::string(c.number) + ", class"), std::string::npos)
+            << c.query << ": " << run.Out;
+        EXPECT_NE(run.Out.find("\n  designations " + std::string(c.designations) + "\n"),
+                  std::string::npos)
+            << c.query << ": " << run.Out;
+    }
+}
+
+// A query that is no name gets a message that says what is wrong, and a non-zero status.
+TEST(NoxskyFind, RefusesRecordNumbersOfAnotherFormAndEmptyQueries) {
+    for (const char* query : {"#-5", "#+5", "#-1", "#0", "#5881", "#1e3", "# 5x"}) {
+        const ProgramRun run = Noxsky({"find", query});
+        EXPECT_EQ(run.Status, 1) << query;
+        EXPECT_NE(run.Err.find("is not a record number"), std::string::npos) << run.Err;
+    }
+    EXPECT_EQ(Noxsky({"find", " #5 "}).Status, 0);
+    for (const char* query : {"", "   ", "\t"}) {
+        const ProgramRun run = Noxsky({"find", query});
+        EXPECT_EQ(run.Status, 2) << query;
+        EXPECT_NE(run.Err.find("the QUERY is empty"), std::string::npos) << run.Err;
+    }
 }
 
 TEST(NoxskyFind, AMissNamesTheNearestAndExitsWithOne) {
@@ -262,6 +296,8 @@ TEST(NoxskyProgram, ErrorsQuoteAtMostSixtyBytesOfAWord) {
         {{"ephem", "--date", x}, "got '" + x.substr(0, 60) + "'... (100000 bytes)\n"},
         {{"render", "--size", x}, "got '" + x.substr(0, 60) + "'... (100000 bytes)\n"},
         {{"catalogue", x}, "no catalogue '" + x.substr(0, 60) + "'... (100000 bytes) ("},
+        {{"render", "--output", "/tmp/" + x + ".png"},
+         "cannot write /tmp/" + x.substr(0, 55) + "... (100009 bytes): File name too long\n"},
         {{"calc", "DegToRad", greek}, "'" + greek.substr(0, 60) + "'... (62 bytes) is not"},
     };
     for (const Case& c : cases) {
@@ -270,6 +306,21 @@ TEST(NoxskyProgram, ErrorsQuoteAtMostSixtyBytesOfAWord) {
         EXPECT_NE(said.find(c.says), std::string::npos) << said.substr(0, 300);
         EXPECT_LT(said.size(), 1000u) << c.args[0];
     }
+}
+
+// With --tz the date and time are a zone's civil time: the altitude and azimuth of that instant.
+TEST(NoxskyFind, AZonesClockIsOneInstant) {
+    const ProgramRun zoned = Noxsky("find Vega --place=-74,40.7 --date 2025-07-01 --time 17:00 "
+                                    "--tz America/New_York --tsv");
+    const ProgramRun utc =
+        Noxsky("find Vega --place=-74,40.7 --date 2025-07-01 --time 21:00 --utc --tsv");
+    ASSERT_EQ(zoned.Status, 0) << zoned.Err;
+    EXPECT_EQ(zoned.Out, utc.Out);
+    const ProgramRun text = Noxsky("find Vega --place=-74,40.7 --date 2025-01-01 --time 17:00 "
+                                   "--tz America/New_York");
+    EXPECT_NE(text.Out.find(" 17:00 America/New_York (EST -05:00), "), std::string::npos)
+        << text.Out;
+    EXPECT_EQ(Noxsky("find Vega --tz Europe/Berlin --utc").Status, 2);
 }
 
 } // namespace

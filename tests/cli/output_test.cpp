@@ -46,8 +46,9 @@ TEST(NoxskyOutput, AStandardOutputThatCannotBeWrittenIsAFailure) {
         NoxskyRedirected("catalogue stars", "> '" + path + "'", "ulimit -f 4;");
     std::remove(path.c_str());
     EXPECT_EQ(limited.Status, 1);
-    EXPECT_NE(limited.Err.find("noxsky: error: catalogue: cannot write standard output: File too large"),
-              std::string::npos)
+    EXPECT_NE(
+        limited.Err.find("noxsky: error: catalogue: cannot write standard output: File too large"),
+        std::string::npos)
         << limited.Err;
 }
 
@@ -57,7 +58,8 @@ TEST(NoxskyOutput, CalcStopsAtAnOutputOrInputError) {
         lines += "DegToRad 1\n";
     const ProgramRun full = NoxskyRedirected("calc -", "> /dev/full", "", lines);
     EXPECT_EQ(full.Status, 1);
-    EXPECT_EQ(full.Err, "noxsky: error: calc: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(full.Err,
+              "noxsky: error: calc: cannot write standard output: No space left on device\n");
     const ProgramRun folder = NoxskyRedirected("calc -", "< /");
     EXPECT_EQ(folder.Status, 1);
     EXPECT_EQ(folder.Err, "noxsky: error: calc: cannot read standard input: Is a directory\n");
@@ -83,8 +85,8 @@ TEST(NoxskyOutput, RenderReplacesTheFileWholeOrNotAtAll) {
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     const ProgramRun missing = Noxsky(Words(render + folder + "/no/sky.png"));
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err,
-              "noxsky: error: render: cannot write " + folder + "/no/sky.png: No such file or directory\n");
+    EXPECT_EQ(missing.Err, "noxsky: error: render: cannot write " + folder +
+                               "/no/sky.png: No such file or directory\n");
     // And a good run replaces it.
     const ProgramRun good = Noxsky(Words(render + png));
     EXPECT_EQ(good.Status, 0) << good.Err;

@@ -270,4 +270,17 @@ TEST(NoxskyScene, RejectsBadOptionsWithStatusTwo) {
     }
 }
 
+// With --tz the date and time are a zone's civil time: the scene is that of the universal time.
+TEST(NoxskyScene, AZonesClockIsTurnedIntoUniversalTime) {
+    const ProgramRun zoned =
+        Noxsky("scene --date 2025-07-01 --time 23:00 --place 13.4,52.5 --tz Europe/Berlin");
+    const ProgramRun utc = Noxsky("scene --date 2025-07-01 --time 21:00 --place 13.4,52.5");
+    ASSERT_EQ(zoned.Status, 0) << zoned.Err;
+    EXPECT_EQ(zoned.Out, utc.Out);
+    // Past midnight in Tokyo is the day before in universal time.
+    EXPECT_EQ(Noxsky("scene --date 2025-07-02 --time 03:00 --tz Asia/Tokyo").Out,
+              Noxsky("scene --date 2025-07-01 --time 18:00").Out);
+    EXPECT_EQ(Noxsky("scene --tz Europe/Atlantis").Status, 2);
+}
+
 } // namespace

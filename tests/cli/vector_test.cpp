@@ -121,6 +121,38 @@ TEST(NoxskyRenderVector, TheFormatFollowsTheExtensionUnlessItIsGiven) {
     EXPECT_EQ(Read(f.svg).substr(1, 3), "PNG");
     EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--format", "gif"})).Status, 2);
     EXPECT_EQ(Noxsky(Words(kChart, {"--output", f.svg, "--window"})).Status, 2);
+    // An extension of a format render does not write is refused, the formats listed, and no
+    // file is written; without an extension the chart is a PNG.
+    const std::string jpg = f.base + ".jpg";
+    const ProgramRun refused = Noxsky(Words(kChart, {"--output", jpg}));
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_NE(refused.Err.find("render writes PNG, SVG or PDF (.png, .svg or .pdf), not .jpg"),
+              std::string::npos)
+        << refused.Err;
+    EXPECT_FALSE(std::ifstream(jpg));
+    ASSERT_EQ(Noxsky(Words(kChart, {"--output", f.base})).Status, 0);
+    EXPECT_EQ(Read(f.base).substr(1, 3), "PNG");
+    std::remove(f.base.c_str());
+}
+
+// Without the font files of its labels render fails and says which file is missing, rather than
+// drawing a chart without names. The fonts are hidden in a mount namespace of the run's own
+// (which needs root; elsewhere the case is skipped).
+TEST(NoxskyRenderVector, AMissingFontFileIsAFailure) {
+    Files f;
+    const std::string hide = "mount --bind " + testing::TempDir() +
+                             " /usr/share/fonts/truetype/dejavu && exec " + NOXSKY_PATH +
+                             " render --output " + f.png;
+    const ProgramRun run = RunProgram("/usr/bin/unshare", {"-m", "sh", "-c", hide});
+    if (run.Status != 1 && run.Err.find("DejaVuSans.ttf") == std::string::npos)
+        GTEST_SKIP() << "no mount namespace here: " << run.Err;
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("noxsky: error: render: cannot read the font file "
+                           "'/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("tools/"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::ifstream(f.png));
 }
 
 // The chart for paper: a white sky, the stars black, greys and dark colours only, the same

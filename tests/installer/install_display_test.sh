@@ -5,7 +5,9 @@
 # whose window shows. Both entries carry an icon and start with GLib's launcher, as a menu starts
 # them. A second install over the first replaces each file whole (a new file, never written
 # through a link planted in the folder); folder names with '%' or with characters outside the
-# Windows character set are refused before anything is written. Every wait polls with a
+# Windows character set are refused before anything is written; a distribution without BWCC.DL_
+# ends with status 1 and leaves the installed files as they were; under a Turkish locale Alt+I
+# installs and the program group is made. Every wait polls with a
 # deadline; only processes this script started are stopped.
 #   install_display_test.sh DIST NOXLZ NOXTEL [HELP-FILE [BWCC-LIBRARY]]
 # (the built help file and library, "" while they are not built)
@@ -44,6 +46,22 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # This display has no session bus; Qt is told so rather than left to try starting one.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 target=$HOME/.local/share/noxtel/drive_c/NOXTEL
+
+# The installer has no words of its own: --help prints the usage, any other word is refused with
+# it and status 2, before a window could open (no display is given here).
+for words in "--bogus" "stray" "-platform" "--help"; do
+    want=2
+    [ "$words" = --help ] && want=0
+    (cd "$work/dist" && env -u DISPLAY ./install $words) >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq "$want" ] || fail "install $words exited with $status: $(cat "$work/err")"
+    if [ "$want" -eq 2 ]; then
+        head -1 "$work/err" | grep -q "^install: error: " || fail "install $words: $(cat "$work/err")"
+        grep -q "^usage: install" "$work/err" || fail "install $words printed no usage"
+    else
+        grep -q "^usage: install" "$work/out" || fail "install --help printed no usage"
+    fi
+done
 
 start_xvfb --spy || fail "$xvfb_error"
 export DISPLAY=$display
@@ -224,3 +242,44 @@ answer "to use the existing drive folder" alt+n
 installer_ended "the installer answered No"
 [ "$(ls -A "$drive")" = "NOXTEL" ] || fail "the refused folders made something: $(ls -A "$drive")"
 echo "the folders with % and with Cyrillic letters were refused, nothing written"
+
+# A distribution without BWCC.DL_ over the installed files: the box names the piece and why, the
+# installer ends with status 1, and the three installed files are as they were.
+mkdir "$work/partial"
+cp "$work/dist/install" "$work/dist/NOXTEL.EX_" "$work/dist/NOXTEL.HL_" "$work/partial/"
+before=$(cd "$target" && sha256sum BWCC.DLL NOXTEL.EXE NOXTEL.HLP && stat -c %i NOXTEL.EXE)
+(cd "$work/partial" && exec ./install) >"$work/log" 2>&1 &
+app=$!
+wait_until 30 shown 1 || fail "the installer of the partial distribution showed no window"
+focus_installer
+xdotool key alt+i
+answer "to use the existing folder" alt+y
+answer "that BWCC.DL_ is missing" Return
+wait_until 30 ended "$app" || fail "the installer of the partial distribution did not end"
+wait "$app"
+status=$?
+app=
+[ "$status" -ne 0 ] || fail "the installer of the partial distribution ended with status 0"
+after=$(cd "$target" && sha256sum BWCC.DLL NOXTEL.EXE NOXTEL.HLP && stat -c %i NOXTEL.EXE)
+[ "$before" = "$after" ] || fail "the partial distribution changed the installed files"
+[ "$(ls -A "$target" | sort | tr '\n' ' ')" = "BWCC.DLL NOXTEL.EXE NOXTEL.HLP " ] ||
+    fail "the partial distribution left more than the three files: $(ls -A "$target")"
+echo "a distribution without BWCC.DL_ ended with status $status and left the installation as it was"
+
+# Under a Turkish locale, where the C library's tolower('I') is not 'i': Alt+I installs, the
+# program group's commands are understood and the group is made.
+rm -f "$HOME"/.local/share/applications/noxtel-zerbo-*.desktop
+(cd "$work/dist" && LC_ALL=tr_TR.UTF-8 exec ./install) >"$work/log" 2>&1 &
+app=$!
+wait_until 30 shown 1 || fail "the installer under tr_TR showed no window"
+focus_installer
+xdotool key alt+i
+answer "to use the existing folder under tr_TR" alt+y
+answer "to create the program group under tr_TR" alt+y
+answer "to start Noxtel under tr_TR" alt+n
+installer_ended "the installer under tr_TR"
+for item in noxtel-1-1 noxtel-help; do
+    [ -f "$HOME/.local/share/applications/noxtel-zerbo-$item.desktop" ] ||
+        fail "under tr_TR the group has no entry $item: $(cat "$work/log")"
+done
+echo "under tr_TR.UTF-8 Alt+I installed and the program group was made"

@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
+#include <sys/resource.h>
 #include <thread>
 
 #include "installer/install_steps.h"
@@ -35,6 +42,14 @@ const std::string ProgramScript = "#!/bin/sh\npwd > \"$HOME/started.tmp\"\n"
 const std::string HelpFile(3000, 'h');
 const std::string Library =
     "BWCC library bytes, long enough for the window to repeat: " + std::string(500, 'w');
+
+std::string Random(std::size_t size) {
+    std::mt19937 generator(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = char(generator());
+    return bytes;
+}
 
 std::string Packed(const std::string& data, char last) {
     Bytes packed = lz::CompressSzdd(Bytes(data.begin(), data.end()), std::uint8_t(last));
@@ -163,39 +178,92 @@ TEST_F(Install, AReinstallReplacesEachFileWholeAndNeverWritesThroughALink) {
               (std::vector<std::string>{"BWCC.DLL", "NOXTEL.EXE", "NOXTEL.HLP"}));
 }
 
-TEST_F(Install, ACopyThatFailsKeepsTheOldFileAndLeavesNothingBehind) {
+// One bad piece of the distribution, or a target that cannot take its file: nothing is replaced
+// (every piece is expanded first), the box names the file and the reason, the status is 1, and
+// no temporary file is left.
+TEST_F(Install, OneBadPieceOrTargetLeavesTheOldInstallationWhole) {
+    const std::string library = Packed(Library + std::string(Random(20000)), 'L');
+    ASSERT_GT(library.size(), 5000u);
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string says; // after "Cann't open or create file\r\n"
+    };
+    const std::string bwcc = dist + "/BWCC.DL_";
+    const std::string target = C("NOXTEL/");
+    const Case cases[] = {
+        {"missing", [&] { fs::remove(bwcc); }, "BWCC.DL_: " + std::string(std::strerror(ENOENT))},
+        {"folder", [&] { fs::remove(bwcc), fs::create_directory(bwcc); },
+         "BWCC.DL_: it is a folder"},
+        {"named pipe", [&] { fs::remove(bwcc), mkfifo(bwcc.c_str(), 0600); },
+         "BWCC.DL_: it is not a regular file but a named pipe"},
+        {"link to /dev/zero", [&] { fs::remove(bwcc), fs::create_symlink("/dev/zero", bwcc); },
+         "BWCC.DL_: it is not a regular file but a character device"},
+        {"cut to 5000 bytes", [&] { TempHome::Write(bwcc, library.substr(0, 5000)); },
+         "BWCC.DL_: it is cut short or damaged, or cannot be read"},
+        {"empty", [&] { TempHome::Write(bwcc, ""); }, "BWCC.DL_: it is empty"},
+        {"not compressed", [&] { TempHome::Write(bwcc, Library); },
+         "BWCC.DL_: it is not a compressed file"},
+        {"target a folder",
+         [&] { fs::remove(target + "NOXTEL.HLP"), fs::create_directory(target + "NOXTEL.HLP"); },
+         "C:\\NOXTEL\\NOXTEL.HLP: it is a folder"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(C("NOXTEL"));
+        fs::create_directories(C("NOXTEL"));
+        for (const char* name : {"NOXTEL.EXE", "NOXTEL.HLP", "BWCC.DLL"})
+            TempHome::Write(target + name, std::string("the old ") + name);
+        TempHome::Write(dist + "/NOXTEL.EX_", Packed(ProgramScript, 'E'));
+        fs::remove_all(bwcc);
+        TempHome::Write(bwcc, library);
+        c.spoil();
+        EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), 1) << c.name;
+        EXPECT_EQ(Texts(), (std::vector<std::string>{
+                               ExistsQuestion, "Cann't open or create file\r\n" + c.says + "."}))
+            << c.name;
+        std::vector<std::string> names = Names(C("NOXTEL"));
+        EXPECT_EQ(names, (std::vector<std::string>{"BWCC.DLL", "NOXTEL.EXE", "NOXTEL.HLP"}))
+            << c.name;
+        for (const char* name : {"NOXTEL.EXE", "BWCC.DLL"})
+            EXPECT_EQ(TempHome::Read(target + name), std::string("the old ") + name) << c.name;
+    }
+}
+
+// A full disk (here a file size limit) while a piece expands.
+TEST_F(Install, AFullDiskLeavesTheOldInstallationWhole) {
     fs::create_directories(C("NOXTEL"));
-    TempHome::Write(C("NOXTEL/BWCC.DLL"), "the old library");
-    std::string library = Packed(Library, 'L');
-    TempHome::Write(dist + "/BWCC.DL_", library.substr(0, library.size() - 5));
-    EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), 0);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{ExistsQuestion, "Cann't open or create file"}));
-    EXPECT_EQ(TempHome::Read(C("NOXTEL/BWCC.DLL")), "the old library");
+    for (const char* name : {"NOXTEL.EXE", "NOXTEL.HLP", "BWCC.DLL"})
+        TempHome::Write(C("NOXTEL/") + name, std::string("the old ") + name);
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 1000; // the program fits, the 3,000-byte help file does not
+    auto old = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<int> status = RunInstall(nullptr, "C:\\NOXTEL");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, old);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{ExistsQuestion,
+                                        "Cann't open or create file\r\nC:\\NOXTEL\\NOXTEL.HLP: " +
+                                            std::string(std::strerror(EFBIG)) + "."}));
     EXPECT_EQ(Names(C("NOXTEL")),
               (std::vector<std::string>{"BWCC.DLL", "NOXTEL.EXE", "NOXTEL.HLP"}));
+    EXPECT_EQ(TempHome::Read(C("NOXTEL/NOXTEL.EXE")), "the old NOXTEL.EXE");
 }
 
-TEST_F(Install, AMissingOrBrokenSourceEndsTheInstallerAfterTheCopiesBeforeIt) {
-    fs::remove(dist + "/BWCC.DL_");
-    EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), 0);
-    EXPECT_EQ(TempHome::Read(C("NOXTEL/NOXTEL.EXE")), ProgramScript);
-    EXPECT_EQ(TempHome::Read(C("NOXTEL/NOXTEL.HLP")), HelpFile);
-    EXPECT_FALSE(fs::exists(C("NOXTEL/BWCC.DLL")));
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Cann't open or create file"});
-
-    std::string help = Packed(HelpFile, 'P');
-    TempHome::Write(dist + "/NOXTEL.HL_", help.substr(0, help.size() - 3));
-    EXPECT_EQ(RunInstall(nullptr, "C:\\OTHER"), 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Cann't open or create file"});
-    EXPECT_FALSE(fs::exists(C("OTHER/BWCC.DLL")));
-}
-
-TEST_F(Install, AFolderThatCannotBeMadeOrWrittenEndsAtTheFirstCopy) {
+TEST_F(Install, AFolderThatCannotBeMadeEndsAtTheFirstCopy) {
     TempHome::Write(C("FILE"), "a file, not a folder");
-    EXPECT_EQ(RunInstall(nullptr, "C:\\FILE"), 0);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{ExistsQuestion, "Cann't open or create file"}));
-    EXPECT_EQ(RunInstall(nullptr, "C:\\NO\\PARENT"), 0);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{ExistsQuestion, "Cann't open or create file"}));
+    EXPECT_EQ(RunInstall(nullptr, "C:\\FILE"), 1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           ExistsQuestion, "Cann't open or create file\r\nC:\\FILE\\NOXTEL.EXE: " +
+                                               std::string(std::strerror(ENOTDIR)) + "."}));
+    EXPECT_EQ(RunInstall(nullptr, "C:\\NO\\PARENT"), 1);
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{
+                  ExistsQuestion, "Cann't open or create file\r\nC:\\NO\\PARENT\\NOXTEL.EXE: " +
+                                      std::string(std::strerror(ENOENT)) + "."}));
 }
 
 TEST_F(Install, FolderTextsThatCouldAddACommandOrChangeAnEntryAreRefusedBeforeAnything) {
@@ -323,7 +391,7 @@ TEST_F(ProgramGroup, ADesktopThatCannotBeWrittenIsSaidWithTheReasonAndTheInstall
     auto requests = TakeMessageBoxRequestsForTesting();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1].text, "The program group could not be created: cannot make the folder " +
-                                    home.Root + "/blocked/data/applications: Not a directory.");
+                                    home.Root + "/blocked/data: Not a directory.");
     EXPECT_EQ(requests[1].caption, "DDE Error");
     EXPECT_EQ(requests[1].type, MB_ICONHAND);
     EXPECT_EQ(requests[2].text, StartQuestion);
@@ -360,6 +428,21 @@ TEST_F(Install, OnlyPlatformsFromThreeTenOnStart) {
         }
         ReleaseInstanceClaimsForTesting();
     }
+}
+
+// Under a Turkish locale the C library's tolower('I') is not 'i': names and commands are still
+// matched by ASCII rules.
+TEST_F(Install, UnderATurkishLocaleTheGroupIsMadeAndTheLockKeepsItsName) {
+    ASSERT_NE(setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr)
+        << "tr_TR.UTF-8 is missing (tools/setup.sh makes it)";
+    answers[StartQuestion] = IDNO;
+    EXPECT_EQ(RunInstall(nullptr, "C:\\NOXTEL"), std::nullopt);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{GroupQuestion, StartQuestion}));
+    EXPECT_TRUE(fs::exists(home.Root + "/data/applications/noxtel-zerbo-noxtel-1-1.desktop"));
+    EXPECT_TRUE(fs::exists(home.Root + "/data/applications/noxtel-zerbo-noxtel-help.desktop"));
+    std::string lock = InstanceLockPath("Install");
+    EXPECT_EQ(lock.substr(lock.rfind('/')), "/noxtel-install.lock");
+    setlocale(LC_ALL, "C");
 }
 
 TEST_F(Install, ASecondInstallerIsRefused) {

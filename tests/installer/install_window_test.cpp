@@ -53,7 +53,7 @@ class InstallerWindow : public testing::Test {
     }
     void Key(HWND to, UINT message, WPARAM key) {
         MSG msg{to, message, key, 0, 0, {}};
-        if (!window->DialogKey(msg))
+        if (!app->ProcessAppMsg(msg))
             DispatchMessage(&msg);
     }
 
@@ -210,6 +210,14 @@ TEST_F(InstallerWindow, TabMovesInCreationOrderAndTheUnderlinedLettersChooseTheB
     Key(window->QuitButton, WM_KEYDOWN, VK_SPACE);
     Key(window->QuitButton, WM_KEYUP, VK_SPACE);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Do you wish to quit?"});
+    // Enter in the field is the Install button (child 1, IDOK); Escape does nothing.
+    SetFocus(window->DirectoryEdit);
+    Key(window->DirectoryEdit, WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_TRUE(Texts().empty());
+    SetWindowText(window->DirectoryEdit, "C:\\NOX),(EVIL");
+    Key(window->DirectoryEdit, WM_KEYDOWN, VK_RETURN);
+    ASSERT_EQ(Texts().size(), 1u) << "the folder it refuses is said";
+    EXPECT_TRUE(IsWindow(window->HWindow));
 }
 
 TEST_F(InstallerWindow, InstallRefusesABadFolderAndOtherwiseClosesTheWindowAtTheEnd) {

@@ -25,7 +25,8 @@ if(at GREATER_EQUAL 0)
   list(REMOVE_AT arguments ${at})
 endif()
 list(APPEND arguments -fsyntax-only)
-execute_process(COMMAND ${arguments} WORKING_DIRECTORY "${directory}" RESULT_VARIABLE result
+# The compiler speaks English whatever the locale, so that its message can be matched.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${arguments} WORKING_DIRECTORY "${directory}" RESULT_VARIABLE result
                 OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(EXPECT STREQUAL "allowed")
   if(NOT result EQUAL 0)

@@ -18,6 +18,9 @@ function(noxtel_layer_probes)
     add_library(layer_probe_${_name} OBJECT EXCLUDE_FROM_ALL ${_probe})
     get_target_property(_includes ${_target} INCLUDE_DIRECTORIES)
     get_target_property(_libraries ${_target} LINK_LIBRARIES)
+    if(NOT _includes) # a program with no include directories of its own
+      set(_includes "")
+    endif()
     target_include_directories(layer_probe_${_name} PRIVATE ${_includes})
     target_link_libraries(layer_probe_${_name} PRIVATE ${_libraries})
     add_test(NAME Layers.${_name}

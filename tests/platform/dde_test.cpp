@@ -340,18 +340,58 @@ TEST_F(ProgramGroups, CommandsAreRefusedWithTheReasonWhenTheDesktopCannotBeWritt
     setenv("XDG_DATA_HOME", (home.Root + "/file/data").c_str(), 1);
     ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL")));
     EXPECT_EQ(results, (std::vector<bool>(4, false)));
-    EXPECT_EQ(refusals[0],
-              "cannot make the folder " + home.Root + "/file/data/applications: Not a directory");
+    EXPECT_EQ(refusals[0], "cannot make the folder " + home.Root + "/file/data: Not a directory");
     setenv("XDG_DATA_HOME", (home.Root + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home.Root + "/file/config").c_str(), 1);
     results.clear();
     refusals.clear();
     ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL")));
     EXPECT_EQ(results, (std::vector<bool>(4, false)));
-    EXPECT_NE(refusals[3].find("/file/config/menus/applications-merged: Not a directory"),
-              std::string::npos)
+    EXPECT_NE(
+        refusals[3].find("cannot make the folder " + home.Root + "/file/config: Not a directory"),
+        std::string::npos)
         << refusals[3];
     EXPECT_FALSE(fs::exists(Data("applications/noxtel-zerbo-noxtel-1-1.desktop")));
+}
+
+// A command that fails after the conversation wrote files takes them back: no menu folder is
+// left without its items, a file that was there before has its old bytes again, and the later
+// commands make nothing.
+TEST_F(ProgramGroups, AFailedItemTakesBackWhatTheConversationWrote) {
+    fs::create_directories(Data("desktop-directories"));
+    TempHome::Write(Data("desktop-directories/noxtel-zerbo.directory"), "an older group\n");
+    fs::create_directories(Data("applications/noxtel-zerbo-noxtel-1-1.desktop")); // a folder
+    ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL")));
+    EXPECT_EQ(results, (std::vector<bool>{true, true, false, false}));
+    EXPECT_NE(refusals[2].find("noxtel-zerbo-noxtel-1-1.desktop: Is a directory"),
+              std::string::npos)
+        << refusals[2];
+    EXPECT_EQ(refusals[3].rfind("an earlier command failed: ", 0), 0u) << refusals[3];
+    EXPECT_EQ(TempHome::Read(Data("desktop-directories/noxtel-zerbo.directory")),
+              "an older group\n");
+    EXPECT_FALSE(fs::exists(home.Root + "/config/menus/applications-merged/noxtel-zerbo.menu"));
+    EXPECT_FALSE(fs::exists(Data("applications/noxtel-zerbo-noxtel-help.desktop")));
+    if (fs::exists(Data("icons"))) {
+        EXPECT_TRUE(fs::is_empty(Data("icons")));
+    }
+}
+
+// Without a home folder to find the menu folders in, the commands say so.
+TEST_F(ProgramGroups, AHomeUnsetOrRelativeIsTheReasonGiven) {
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    struct Case {
+        const char* home; // nullptr: unset
+        const char* says;
+    } cases[] = {{nullptr, "HOME is not set"}, {"relative/home", "HOME is not an absolute path"}};
+    for (const Case& c : cases) {
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        results.clear();
+        refusals.clear();
+        ASSERT_TRUE(Send(InstallCommands("C:\\NOXTEL"))) << "a conversation all the same";
+        EXPECT_EQ(results, (std::vector<bool>(4, false)));
+        EXPECT_NE(refusals[0].find(c.says), std::string::npos) << refusals[0];
+    }
 }
 
 TEST_F(ProgramGroups, RefusedCommandsSayWhy) {

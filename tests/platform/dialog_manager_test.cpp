@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user_testing.h"
 #include "platform/user/window_host.h"
+#include "tests/platform/data/dialogs/form_ids.h"
 #include "tests/support/dialog_controls.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST_F(DialogManagerTest, GeometryFollowsTheDialogUnitsOfTheTemplatesFont) {
     EXPECT_EQ(origin.y - ownerOrigin.y, Scale(10, by, 8));
     // A control at (36, 20), 40 x 12.
     RECT r;
-    GetWindowRect(GetDlgItem(dialog, 102), &r);
+    GetWindowRect(GetDlgItem(dialog, IDC_FORM_OTHER), &r);
     EXPECT_EQ(r.left - origin.x, Scale(36, bx, 4));
     EXPECT_EQ(r.top - origin.y, Scale(20, by, 8));
     EXPECT_EQ(r.right - r.left, Scale(40, bx, 4));
@@ -105,7 +106,7 @@ TEST_F(DialogManagerTest, GeometryFollowsTheDialogUnitsOfTheTemplatesFont) {
     EXPECT_EQ(units.left, bx);
     EXPECT_EQ(units.top, by);
     // The controls draw with the template's font; the class is matched whatever its case.
-    EXPECT_NE(SendDlgItemMessage(dialog, 101, WM_GETFONT, 0, 0), 0);
+    EXPECT_NE(SendDlgItemMessage(dialog, IDC_FORM_NAME, WM_GETFONT, 0, 0), 0);
     EXPECT_EQ(HostWindowClass(dialog), "BorDlg");
     DestroyWindow(dialog);
 }
@@ -135,8 +136,8 @@ TEST_F(DialogManagerTest, APanelLiesUnderTheControlsItHolds) {
     EXPECT_EQ(HostWindowClass(order.front()), "BorShade");
     // What the mouse finds over the first field is the field, not the panel under it.
     RECT r;
-    GetWindowRect(GetDlgItem(dialog, 101), &r);
-    EXPECT_EQ(WindowFromPoint(POINT{r.left + 2, r.top + 2}), GetDlgItem(dialog, 101));
+    GetWindowRect(GetDlgItem(dialog, IDC_FORM_NAME), &r);
+    EXPECT_EQ(WindowFromPoint(POINT{r.left + 2, r.top + 2}), GetDlgItem(dialog, IDC_FORM_NAME));
     DestroyWindow(dialog);
 }
 
@@ -151,7 +152,7 @@ TEST_F(DialogManagerTest, ModalDialogDisablesItsOwnerAndAnswersTheButton) {
               IDCANCEL);
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(owner_));
-    EXPECT_EQ(focusInside, 101) << "the first field takes the focus";
+    EXPECT_EQ(focusInside, IDC_FORM_NAME) << "the first field takes the focus";
     EXPECT_EQ(RunForm([](HWND dialog) { SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0); }), IDOK);
     EXPECT_EQ(GetFocus(), owner_);
 }
@@ -194,7 +195,7 @@ TEST_F(DialogManagerTest, TheDefaultFrameFollowsTheFocusOntoAButtonAndBack) {
         SetFocus(GetDlgItem(dialog, IDCANCEL));
         EXPECT_TRUE(framed(IDCANCEL));
         EXPECT_FALSE(framed(IDOK));
-        SetFocus(GetDlgItem(dialog, 101));
+        SetFocus(GetDlgItem(dialog, IDC_FORM_NAME));
         EXPECT_TRUE(framed(IDOK));
         EXPECT_FALSE(framed(IDCANCEL));
         // A new default button takes the frame.
@@ -220,12 +221,13 @@ TEST_F(DialogManagerTest, TabSkipsWhatTakesNoTabAndArrowsMoveBetweenButtons) {
         seen.push_back(GetDlgCtrlID(GetFocus()));
         Key(dialog, VK_ESCAPE);
     });
-    EXPECT_EQ(seen, (std::vector<int>{101, 102, 103, 104, 1, 2, 2, 1}));
+    EXPECT_EQ(seen, (std::vector<int>{IDC_FORM_NAME, IDC_FORM_OTHER, IDC_FORM_WIDE, IDC_FORM_BAR,
+                                      IDOK, IDCANCEL, IDCANCEL, IDOK}));
 }
 
 TEST_F(DialogManagerTest, EditTakesCharactersUpToItsCapacityAndTellsItsParent) {
     HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
-    HWND edit = GetDlgItem(dialog, 101);
+    HWND edit = GetDlgItem(dialog, IDC_FORM_NAME);
     SendMessage(edit, EM_LIMITTEXT, 3, 0);
     SetFocus(edit);
     for (char c : std::string("12345"))
@@ -265,10 +267,10 @@ struct FormBlock {
 class FormDialog : public Dialog {
   public:
     FormDialog(FormBlock& block) : Dialog(nullptr, "FORM") {
-        new EditControl(this, 101, sizeof block.Name, 5);
-        new EditControl(this, 102, sizeof block.Other, 3);
-        new CheckBox(this, 103);
-        bar = new ScrollBarControl(this, 104);
+        new EditControl(this, IDC_FORM_NAME, sizeof block.Name, 5);
+        new EditControl(this, IDC_FORM_OTHER, sizeof block.Other, 3);
+        new CheckBox(this, IDC_FORM_WIDE);
+        bar = new ScrollBarControl(this, IDC_FORM_BAR);
         SetTransferBuffer(&block);
     }
     ScrollBarControl* bar;
@@ -279,16 +281,16 @@ TEST_F(DialogManagerTest, TransferBlockFillsTheControlsAndTakesThemBackOnOk) {
     FormDialog* dialog = new FormDialog(block);
     SetDialogAnswerForTesting([](HWND d) {
         char text[8];
-        GetDlgItemText(d, 101, text, sizeof text);
+        GetDlgItemText(d, IDC_FORM_NAME, text, sizeof text);
         EXPECT_STREQ(text, "abc");
-        EXPECT_EQ(IsDlgButtonChecked(d, 103), 1u);
-        HWND bar = GetDlgItem(d, 104);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_FORM_WIDE), 1u);
+        HWND bar = GetDlgItem(d, IDC_FORM_BAR);
         EXPECT_EQ(GetScrollPos(bar, SB_CTL), 4);
         HostScroll(bar, SB_CTL, SB_PAGEDOWN, 0); // 14 is kept at 10
         HostScroll(bar, SB_CTL, SB_LINEUP, 0);   // 9
-        TypeIntoDialogItemForTesting(d, 101, "hello!");
-        TypeIntoDialogItemForTesting(d, 102, "q");
-        SendDlgItemMessage(d, 103, BM_CLICK, 0, 0);
+        TypeIntoDialogItemForTesting(d, IDC_FORM_NAME, "hello!");
+        TypeIntoDialogItemForTesting(d, IDC_FORM_OTHER, "q");
+        SendDlgItemMessage(d, IDC_FORM_WIDE, BM_CLICK, 0, 0);
         SendDlgItemMessage(d, IDOK, BM_CLICK, 0, 0);
     });
     EXPECT_EQ(dialog->Execute(), IDOK);
@@ -308,7 +310,7 @@ TEST_F(DialogManagerTest, TransferBlockIsLeftAsItWasOnCancel) {
     const FormBlock before = block;
     FormDialog* dialog = new FormDialog(block);
     SetDialogAnswerForTesting([](HWND d) {
-        TypeIntoDialogItemForTesting(d, 101, "zzz");
+        TypeIntoDialogItemForTesting(d, IDC_FORM_NAME, "zzz");
         Key(d, VK_ESCAPE);
     });
     EXPECT_EQ(dialog->Execute(), IDCANCEL);
@@ -316,8 +318,8 @@ TEST_F(DialogManagerTest, TransferBlockIsLeftAsItWasOnCancel) {
     delete dialog;
 }
 
-// A control object whose window the template lacks (id 199) keeps its field's place: the fields
-// after it still meet their own controls, and its own field is left as it was.
+// A control object whose window the template lacks (IDC_FORM_MISSING_FIELD) keeps its field's
+// place: the fields after it still meet their own controls, and its own field is left as it was.
 #pragma pack(push, 1)
 struct GapBlock {
     char Name[6];
@@ -331,18 +333,18 @@ struct GapBlock {
 TEST_F(DialogManagerTest, TransferPassesOverTheFieldOfAControlTheTemplateLacks) {
     GapBlock block{"abc", "keep", 7, "xy", 1};
     auto* dialog = new Dialog(nullptr, "FORM");
-    new EditControl(dialog, 101, sizeof block.Name, 5);
-    new EditControl(dialog, 199, sizeof block.Missing, 4);
-    new CheckBox(dialog, 198);
-    new EditControl(dialog, 102, sizeof block.Other, 3);
-    new CheckBox(dialog, 103);
+    new EditControl(dialog, IDC_FORM_NAME, sizeof block.Name, 5);
+    new EditControl(dialog, IDC_FORM_MISSING_FIELD, sizeof block.Missing, 4);
+    new CheckBox(dialog, IDC_FORM_MISSING_CHECK);
+    new EditControl(dialog, IDC_FORM_OTHER, sizeof block.Other, 3);
+    new CheckBox(dialog, IDC_FORM_WIDE);
     dialog->SetTransferBuffer(&block);
     SetDialogAnswerForTesting([](HWND d) {
         char text[8];
-        GetDlgItemText(d, 102, text, sizeof text);
+        GetDlgItemText(d, IDC_FORM_OTHER, text, sizeof text);
         EXPECT_STREQ(text, "xy");
-        EXPECT_EQ(IsDlgButtonChecked(d, 103), 1u);
-        TypeIntoDialogItemForTesting(d, 102, "q");
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_FORM_WIDE), 1u);
+        TypeIntoDialogItemForTesting(d, IDC_FORM_OTHER, "q");
         SendDlgItemMessage(d, IDOK, BM_CLICK, 0, 0);
     });
     EXPECT_EQ(dialog->Execute(), IDOK);

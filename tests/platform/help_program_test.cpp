@@ -33,6 +33,12 @@ TEST(NoxhelpProgram, ChecksAFile) {
     ProgramRun missing = RunProgram(NOXHELP, {"--check", "/no/such.hlp"});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_NE(missing.Err.find("The help file /no/such.hlp cannot be opened"), std::string::npos);
+    // A name of 100 kB is named by its first 60 bytes.
+    const std::string huge = "/tmp/" + std::string(100000, 'h') + ".hlp";
+    ProgramRun named = RunProgram(NOXHELP, {"--check", huge});
+    EXPECT_EQ(named.Status, 1);
+    EXPECT_EQ(named.Err, "noxhelp: The help file " + huge.substr(0, 60) +
+                             "... (100009 bytes) cannot be opened: File name too long.\n");
 
     std::ifstream in(NOXTEL_HELP_FILE, std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
@@ -79,6 +85,12 @@ TEST(NoxhelpProgram, SaysThatItNeedsADisplay) {
     ProgramRun missing = RunProgram(NOXHELP, {"/no/such.hlp"});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_NE(missing.Err.find("The help file /no/such.hlp cannot be opened"), std::string::npos);
+    // A name of 100 kB is named by its first 60 bytes.
+    const std::string huge = "/tmp/" + std::string(100000, 'h') + ".hlp";
+    ProgramRun named = RunProgram(NOXHELP, {"--check", huge});
+    EXPECT_EQ(named.Status, 1);
+    EXPECT_EQ(named.Err, "noxhelp: The help file " + huge.substr(0, 60) +
+                             "... (100009 bytes) cannot be opened: File name too long.\n");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The help viewer behind WinHelp: opening the index beside its owner, following links and going
 // back by keys and by the mouse, scrolling, the keyword page, HELP_CONTEXT and HELP_QUIT, and a
 // missing or damaged file said in a message box; a few real key presses through the Qt host.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -297,7 +299,11 @@ TEST_P(HelpViewerBadFile, IsSaidInAMessageBoxAndOpensNothing) {
     EXPECT_EQ(boxes[0].caption, "Help");
     EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_NE(boxes[0].text.find("The help file " + path), std::string::npos) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find(GetParam().says), std::string::npos) << boxes[0].text;
+    std::string says = GetParam().says;
+    // The host's reason is in the user's language.
+    if (std::size_t at = says.find("No such file or directory"); at != std::string::npos)
+        says.replace(at, std::strlen("No such file or directory"), std::strerror(ENOENT));
+    EXPECT_NE(boxes[0].text.find(says), std::string::npos) << boxes[0].text;
     EXPECT_TRUE(IsWindowEnabled(owner_));
     std::remove(path.c_str());
 }

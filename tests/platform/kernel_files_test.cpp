@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "platform/kernel/dos_paths.h"
@@ -166,7 +168,10 @@ TEST(Files, AReplacementTakesTheNamesPlaceWholeOrLeavesItAsItWas) {
     EXPECT_FALSE(CommitReplacement(file)) << "a dropped handle is gone";
 
     file = BeginReplacement("C:\\NEW.EXE", ATTR_NORMAL);
+    EXPECT_TRUE(SyncReplacement(file)) << "flushed first, as the installer does";
+    EXPECT_FALSE(std::filesystem::exists(c + "/NEW.EXE")) << "not yet in place";
     ASSERT_TRUE(CommitReplacement(file));
+    EXPECT_FALSE(SyncReplacement(file)) << "a committed handle is gone";
     struct stat st {};
     ASSERT_EQ(stat((c + "/NEW.EXE").c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "a program can be run";
@@ -192,6 +197,63 @@ TEST(Files, AReplacementEndedByASignalLeavesNoTemporaryFile) {
         EXPECT_EQ(Names(c), std::vector<std::string>{"PROGRAM.EXE"}) << signal;
         EXPECT_EQ(TempHome::Read(c + "/PROGRAM.EXE"), "old");
     }
+}
+
+// A signal while the new file is synced and renamed: the temporary file is removed, or it is
+// already the file. Sent at random moments into a loop of commits.
+TEST(Files, ASignalDuringTheCommitLeavesNoTemporaryFile) {
+    TempHome home;
+    const std::string c = home.Root + "/c";
+    TempHome::Write(c + "/PROGRAM.EXE", "old");
+    std::mt19937 generator(5);
+    const std::string bytes(65536, 'p');
+    for (int round = 0; round < 30; ++round) {
+        const int signal = std::array{SIGTERM, SIGINT, SIGHUP}[round % 3];
+        pid_t child = fork();
+        if (child == 0) {
+            for (;;) {
+                HFILE file = BeginReplacement("C:\\PROGRAM.EXE", ATTR_NORMAL);
+                _lwrite(file, bytes.data(), UINT(bytes.size()));
+                CommitReplacement(file);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + generator() % 20000));
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(Names(c), std::vector<std::string>{"PROGRAM.EXE"}) << "round " << round;
+    }
+}
+
+// A replacement whose process was killed outright leaves its temporary file (named with its
+// process id); the next replacement of that name removes it, and only it.
+TEST(Files, ATemporaryFileOfAKilledProcessGoesWithTheNextReplacement) {
+    TempHome home;
+    const std::string c = home.Root + "/c";
+    TempHome::Write(c + "/PROGRAM.EXE", "old");
+    pid_t child = fork();
+    if (child == 0) {
+        HFILE file = BeginReplacement("C:\\PROGRAM.EXE", ATTR_NORMAL);
+        _lwrite(file, "half", 4);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(Names(c).size(), 2u) << "the killed process's file is left";
+    // A running process's file (init's id), another name's and an odd name stay.
+    const std::vector<std::string> others = {".PROGRAM.EXE.1.5.tmp", ".OTHER.EXE.999999.5.tmp",
+                                             ".PROGRAM.EXE.x.5.tmp"};
+    for (const std::string& name : others)
+        TempHome::Write(c + "/" + name, "");
+    HFILE file = BeginReplacement("C:\\PROGRAM.EXE", ATTR_NORMAL);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_TRUE(CommitReplacement(file));
+    std::vector<std::string> left = others;
+    left.push_back("PROGRAM.EXE");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Names(c), left);
 }
 
 TEST(Version, IsThreeTenUnlessATestSaysOtherwise) {

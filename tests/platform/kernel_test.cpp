@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -274,4 +279,76 @@ TEST_F(LibraryFiles, AFolderOrANamedPipeIsRefusedAtOnce) {
     EXPECT_EQ(Refusal(folder + "/PIPE.DLL"),
               folder + "/PIPE.DLL: it is not a regular file but a named pipe");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// A damaged library the header check passes (a changed byte in a needed library's name or in the
+// dynamic section) can crash the dynamic loader itself: it is tried apart first, so that the
+// program gets a refusal or the library, never the crash.
+TEST_F(LibraryFiles, ADamagedDynamicSectionIsRefusedOrLoadedButNeverCrashes) {
+    using Ehdr = ElfW(Ehdr);
+    using Phdr = ElfW(Phdr);
+    Ehdr header;
+    std::memcpy(&header, library.data(), sizeof header);
+    std::size_t dynamic = 0, dynamicSize = 0;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Phdr segment;
+        std::memcpy(&segment, library.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_DYNAMIC) {
+            dynamic = segment.p_offset;
+            dynamicSize = segment.p_filesz;
+        }
+    }
+    ASSERT_GT(dynamicSize, 0u);
+    std::vector<std::size_t> places;
+    for (std::size_t at = 0; at < dynamicSize; at += 3)
+        places.push_back(dynamic + at);
+    for (const char* name : {"libc.so.6", "libgcc_s.so.1"})
+        if (std::size_t at = library.find(name); at != std::string::npos)
+            for (std::size_t i = 0; i < std::strlen(name); ++i)
+                places.push_back(at + i);
+    int refused = 0;
+    for (std::size_t n = 0; n < places.size(); ++n) {
+        std::string bytes = library;
+        bytes[places[n]] = char(bytes[places[n]] ^ (n % 2 ? 0x01 : 0x5A));
+        const std::string path = Write("mutant" + std::to_string(n) + ".DLL", bytes);
+        if (LoadLibrary(path.c_str()) == nullptr) {
+            ++refused;
+            char why[1024];
+            GetLibraryErrorText(why, sizeof why);
+            EXPECT_EQ(std::string(why).rfind(path + ": ", 0), 0u) << why;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A library swapped for a copy cut short while it is being loaded: what is checked is a private
+// copy, and that copy is what the loader maps (the loader mapped the cut one past its end, and
+// the program died of SIGBUS).
+TEST_F(LibraryFiles, ALibrarySwappedDuringItsLoadIsCheckedAsItIsLoaded) {
+    const std::string cut = library.substr(0, library.size() / 2);
+    std::atomic<int> current = 0;
+    std::atomic<bool> stop = false;
+    const std::string good = Write("good.DLL", library), shortened = Write("cut.DLL", cut);
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(folder + "/race" + std::to_string(i) + ".DLL");
+    // (The swapper allocates nothing: a lock held at the trial load's fork would stall it.)
+    std::thread swapper([&] {
+        const std::string next = folder + "/next.DLL";
+        for (int i = 0; !stop; ++i) {
+            ::link((i % 2 ? good : shortened).c_str(), next.c_str());
+            std::rename(next.c_str(), names[std::size_t(current.load())].c_str());
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = Write("race" + std::to_string(i) + ".DLL", library);
+        current = i;
+        if (LoadLibrary(name.c_str()) != nullptr)
+            continue;
+        char why[1024];
+        GetLibraryErrorText(why, sizeof why);
+        EXPECT_NE(std::string(why).find("cut short"), std::string::npos) << why;
+    }
+    stop = true;
+    swapper.join();
 }

@@ -2,6 +2,7 @@
 // handles, noxlz, and both directions against Debian's mscompress/msexpand.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/files.h"
@@ -303,6 +305,33 @@ TEST_F(LzFiles, NoMoreThanSixteenLzHandlesAreOpenAtOnce) {
     LZClose(again);
 }
 
+// A program with many descriptors open has files at 400 and beyond: an LZ handle is never one
+// of their numbers, and a file there is a file to LZCopy.
+TEST_F(LzFiles, LzHandlesAreNeverTheNumbersOfOpenFiles) {
+    Bytes data = Repetitive(5000);
+    TempHome::Write(Path("A.EX_"), Str(lz::CompressSzdd(data, 'E')));
+    std::vector<int> held;
+    for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0 && fd < LZ_TABLE_BIAS + 2;
+         fd = ::open("/dev/null", O_RDONLY))
+        held.push_back(fd);
+    ASSERT_FALSE(held.empty());
+    HFILE in = Open("A.EX_");
+    HFILE out = _lcreat(Path("out").c_str(), 0);
+    ASSERT_GE(out, LZ_TABLE_BIAS);
+    EXPECT_EQ(LZCopy(in, out), LONG(data.size()));
+    HFILE lz = LZInit(in);
+    ASSERT_GE(lz, 0);
+    EXPECT_NE(lz, out);
+    EXPECT_NE(lz, in);
+    EXPECT_EQ(LZCopy(lz, out), LONG(data.size()));
+    EXPECT_EQ(LZCopy(in, lz), LZERROR_BADOUTHANDLE) << "an LZ handle takes no copy";
+    LZClose(lz);
+    _lclose(out);
+    EXPECT_EQ(TempHome::Read(Path("out")), Str(data) + Str(data));
+    for (int fd : held)
+        ::close(fd);
+}
+
 // ---- noxlz and the peers ----
 
 class Noxlz : public LzFiles {
@@ -332,10 +361,10 @@ TEST_F(Noxlz, FailsWithAMessageAndLeavesNoOutput) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"expand", Path("cut.EX_"), Path("out")}, "truncated or corrupt"},
+        {{"expand", Path("cut.EX_"), Path("out")}, "cut short or damaged"},
         {{"expand", Path("missing"), Path("out")}, "cannot open"},
         {{"compress", Path("missing"), Path("out")}, "cannot open"},
-        {{"expand", Path("cut.EX_"), Path("keep")}, "truncated or corrupt"},
+        {{"expand", Path("cut.EX_"), Path("keep")}, "cut short or damaged"},
         {{"expand", Path("cut.EX_"), Path("no/such/folder/out")}, "cannot create"},
         {{"unpack", Path("cut.EX_"), Path("out")}, "usage"},
         {{"expand", Path("cut.EX_")}, "usage"},
@@ -348,7 +377,7 @@ TEST_F(Noxlz, FailsWithAMessageAndLeavesNoOutput) {
     EXPECT_FALSE(std::filesystem::exists(Path("out")));
     EXPECT_EQ(TempHome::Read(Path("keep")), "old contents");
     for (auto& entry : std::filesystem::directory_iterator(home.Root))
-        EXPECT_EQ(entry.path().filename().string().find(".noxlz-"), std::string::npos)
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
             << "a temporary file was left: " << entry.path();
 }
 
@@ -361,6 +390,72 @@ TEST_F(Noxlz, AFailedWriteSaysWhy) {
     EXPECT_EQ(run.Status, 1) << run.Err;
     EXPECT_EQ(run.Err, "noxlz: cannot write " + Path("out") + ": " + std::strerror(EFBIG) + "\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out")));
+}
+
+// What the output's name already is decides how it is written: a device or a named pipe in
+// place (as root, /dev/null would otherwise be replaced by a file), a link kept with its file
+// replaced, a folder refused.
+TEST_F(Noxlz, WritesADeviceOrAPipeInPlaceAndKeepsALink) {
+    const std::string data = Str(Repetitive(27360));
+    TempHome::Write(Path("IN.DA_"), Str(lz::CompressSzdd(Of(data), 'T')));
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    TempHome::Write(Path("real.txt"), "old");
+    std::filesystem::create_symlink("real.txt", Path("link"));
+    std::filesystem::create_directory(Path("folder"));
+
+    std::string fromPipe;
+    std::thread reader([&] { fromPipe = TempHome::Read(Path("fifo")); });
+    ProgramRun pipe = Run({"expand", Path("IN.DA_"), Path("fifo")});
+    reader.join();
+    EXPECT_EQ(pipe.Status, 0) << pipe.Err;
+    EXPECT_EQ(fromPipe, data);
+
+    struct Case {
+        const char* out;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"null", 0, ""},
+        {"link", 0, ""},
+        {"folder", 1, "noxlz: cannot create " + Path("folder") + ": it is a folder\n"},
+        {"/dev/full", 1,
+         "noxlz: cannot write /dev/full: " + std::string(std::strerror(ENOSPC)) + "\n"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.out) == "null" && !root)
+            continue; // mknod needs root
+        const std::string out = c.out[0] == '/' ? c.out : Path(c.out);
+        ProgramRun run = Run({"expand", Path("IN.DA_"), out});
+        EXPECT_EQ(run.Status, c.status) << c.out << ": " << run.Err;
+        EXPECT_EQ(run.Err, c.err) << c.out;
+    }
+    struct stat st {};
+    if (root) {
+        ASSERT_EQ(lstat(Path("null").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node stays one";
+    }
+    ASSERT_EQ(lstat(Path("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link")));
+    EXPECT_EQ(TempHome::Read(Path("real.txt")), data);
+    EXPECT_TRUE(std::filesystem::is_directory(Path("folder")));
+}
+
+// Started with 397 descriptors open, noxlz's output gets descriptor 401.
+TEST_F(Noxlz, ExpandsWithHundredsOfInheritedDescriptors) {
+    const std::string data = Str(Repetitive(9000));
+    TempHome::Write(Path("IN.DA_"), Str(lz::CompressSzdd(Of(data), 'T')));
+    ProgramRun run =
+        RunProgram("/bin/bash", {"-c",
+                                 "for i in $(seq 3 399); do eval \"exec $i</dev/null\"; done; "
+                                 "exec \"$0\" \"$@\"",
+                                 NOXLZ_PATH, "expand", Path("IN.DA_"), Path("out")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(TempHome::Read(Path("out")), data);
 }
 
 // A folder or a named pipe as the input is refused at once.

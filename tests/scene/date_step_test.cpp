@@ -26,16 +26,16 @@ struct Step {
 // The dates after each of `count` steps from `start`.
 std::vector<Date> StepsFrom(Date start, Step step, int count) {
     MapState state;
-    state.Day = std::uint16_t(start.Day);
-    state.Month = std::uint16_t(start.Month);
-    state.Year = std::uint16_t(start.Year);
-    state.StepDays = std::uint16_t(step.Days);
-    state.StepMonths = std::uint16_t(step.Months);
-    state.StepYears = std::uint16_t(step.Years);
+    state.SetDate(state.Year(), state.Month(), std::uint16_t(start.Day));
+    state.SetDate(state.Year(), std::uint16_t(start.Month), state.Day());
+    state.SetDate(std::uint16_t(start.Year), state.Month(), state.Day());
+    state.SetStep(std::uint16_t(step.Days), state.StepMonths(), state.StepYears());
+    state.SetStep(state.StepDays(), std::uint16_t(step.Months), state.StepYears());
+    state.SetStep(state.StepDays(), state.StepMonths(), std::uint16_t(step.Years));
     std::vector<Date> dates;
     for (int i = 0; i < count; ++i) {
         AdvanceDate(state);
-        dates.push_back({state.Day, state.Month, state.Year});
+        dates.push_back({state.Day(), state.Month(), state.Year()});
     }
     return dates;
 }

@@ -19,11 +19,11 @@ MapState At(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uin
             std::uint16_t minute) {
     MapState state;
     state.SetView(float(DegToRad(195)), float(DegToRad(55)), float(DegToRad(30)), kScreenWidth);
-    state.Year = year;
-    state.Month = month;
-    state.Day = day;
-    state.Hour = hour;
-    state.Minute = minute;
+    state.SetDate(year, state.Month(), state.Day());
+    state.SetDate(state.Year(), month, state.Day());
+    state.SetDate(state.Year(), state.Month(), day);
+    state.SetTime(hour, state.Minute());
+    state.SetTime(state.Hour(), minute);
     return state;
 }
 

@@ -1,4 +1,4 @@
-add_executable(overlays_test ${CMAKE_CURRENT_LIST_DIR}/overlays_test.cpp
+add_executable(test_scene_overlays ${CMAKE_CURRENT_LIST_DIR}/overlays_test.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/markers_test.cpp)
-target_link_libraries(overlays_test PRIVATE nox_scene GTest::gtest_main)
-gtest_discover_tests(overlays_test NO_PRETTY_VALUES)
+target_link_libraries(test_scene_overlays PRIVATE nox_scene GTest::gtest_main)
+gtest_discover_tests(test_scene_overlays NO_PRETTY_VALUES)

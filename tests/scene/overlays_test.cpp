@@ -26,13 +26,12 @@ float Rad(double degrees) {
 MapState View(double raDeg, double decDeg, double fieldDeg) {
     MapState state;
     state.SetView(Rad(raDeg), Rad(decDeg), Rad(fieldDeg), kScreenWidth);
-    state.Longitude = float(DegToRad(15 * JoinAngle(2, 2, 0)));
-    state.Latitude = float(DegToRad(JoinAngle(59, 56, 0)));
-    state.Year = 2024;
-    state.Month = 3;
-    state.Day = 20;
-    state.Hour = 22;
-    state.Minute = 0;
+    state.SetPlace(float(DegToRad(15 * JoinAngle(2, 2, 0))), float(DegToRad(JoinAngle(59, 56, 0))));
+    state.SetDate(2024, state.Month(), state.Day());
+    state.SetDate(state.Year(), 3, state.Day());
+    state.SetDate(state.Year(), state.Month(), 20);
+    state.SetTime(22, state.Minute());
+    state.SetTime(state.Hour(), 0);
     return state;
 }
 
@@ -128,11 +127,13 @@ TEST(OverlayBlocks, ALayerWhoseBlocksCannotBeAllocatedStaysOff) {
     }
     MapState state = View(195, 55, 30);
     const MapState before = state;
-    state.Layers[Layer::Grid] = 1;
-    state.Layers[Layer::SunMoon] = 1;
+    state.SetLayer(Layer::Grid, 1);
+    state.SetLayer(Layer::SunMoon, 1);
     OverlayBuffers buffers;
-    const LayerChange change = ApplyLayerChanges(before, state, buffers);
-    EXPECT_EQ(state.Layers[Layer::Grid], 0);
+    LayerToggles now = state.Layers();
+    const LayerChange change = ApplyLayerChanges(before.Layers(), now, buffers);
+    state.SetLayers(now);
+    EXPECT_EQ(state.Layers()[Layer::Grid], 0);
     EXPECT_EQ(buffers.ParallelsBuffer, 0);
     EXPECT_EQ(buffers.MeridiansBuffer, 0);
     EXPECT_EQ(buffers.GridLabelBuffer, 0);
@@ -304,7 +305,7 @@ TEST_P(GreatCircles, HorizonSamplingFromTheSouthPoint) {
     const double lst = HorizonSiderealTime(state);
     double ra = 0;
     double dec = 0;
-    HorizontalToEquatorial(0, 0, state.Latitude, lst, ra, dec);
+    HorizontalToEquatorial(0, 0, state.Latitude(), lst, ra, dec);
     state.SetView(float(ra), float(dec), Rad(c.fieldDeg), kScreenWidth);
     ComputeHorizon(state, buffers.b);
     ExpectSampling(buffers.Horizon(), c);
@@ -364,7 +365,7 @@ TEST(Cardinals, PointLeavingTheViewKeepsItsLetterAndPlace) {
     double ra = 0;
     double dec = 0;
     const double lst = HorizonSiderealTime(state);
-    HorizontalToEquatorial(-DegToRad(90), 0, state.Latitude, lst, ra, dec); // east
+    HorizontalToEquatorial(-DegToRad(90), 0, state.Latitude(), lst, ra, dec); // east
     state.SetView(float(ra), float(dec), Rad(30), kScreenWidth);
     ComputeHorizon(state, buffers.b);
     const CardinalBuffer seen = buffers.Cardinals();
@@ -388,7 +389,7 @@ TEST(Cardinals, PointLeavingTheViewKeepsItsLetterAndPlace) {
 using Toggles = LayerToggles;
 
 void Set(MapState& state, const Toggles& t) {
-    state.Layers = t;
+    state.SetLayers(t);
 }
 
 struct ToggleCase {
@@ -418,7 +419,9 @@ TEST_P(LayerToggleRules, AddedAndRemoved) {
     Set(state, c.before);
     const MapState before = state;
     Set(state, c.after);
-    const LayerChange change = ApplyLayerChanges(before, state, buffers);
+    LayerToggles now = state.Layers();
+    const LayerChange change = ApplyLayerChanges(before.Layers(), now, buffers);
+    state.SetLayers(now);
     EXPECT_EQ(change.Added, c.added);
     EXPECT_EQ(change.Removed, c.removed);
     EXPECT_EQ(change.MessierOn, !c.before[Layer::Messier] && c.after[Layer::Messier]);
@@ -465,11 +468,11 @@ TEST(Curves, FollowTheClockThePlaceAndTheYearWhateverWasComputedBefore) {
     // came before it.
     MapState base = View(80.0, 20.0, 60.0);
     MapState later = base;
-    later.Hour = 3;
+    later.SetTime(3, later.Minute());
     MapState elsewhere = base;
-    elsewhere.Latitude = Rad(-33.9);
+    elsewhere.SetPlace(elsewhere.Longitude(), Rad(-33.9));
     MapState otherYear = base;
-    otherYear.Year = 1500; // five centuries of precession
+    otherYear.SetDate(1500, otherYear.Month(), otherYear.Day()); // five centuries of precession
     MapState zoomed = base;
     zoomed.SetView(Rad(85.0), Rad(25.0), Rad(20.0), kScreenWidth);
     const MapState states[] = {base, later, elsewhere, otherYear, zoomed};

@@ -25,42 +25,47 @@ class SceneModel : public ::testing::Test {
     void SetUp() override {
         scene_.SetStartView(1024);
         MapState& state = scene_.State();
-        state.Year = 2024;
-        state.Month = 3;
-        state.Day = 20;
-        state.Hour = 21;
-        state.Minute = 30;
+        state.SetDate(2024, state.Month(), state.Day());
+        state.SetDate(state.Year(), 3, state.Day());
+        state.SetDate(state.Year(), state.Month(), 20);
+        state.SetTime(21, state.Minute());
+        state.SetTime(state.Hour(), 30);
         scene_.SwitchLayers(AllLayers());
-        scene_.Rebuild(kEverythingChanged);
+        scene_.Rebuild();
         ASSERT_GT(scene_.Stars().Count(), 0);
     }
     Scene scene_{GetProgramInstance()};
 };
 
-TEST_F(SceneModel, ASteppedDateRecomputesTheMovingLayersAndKeepsTheRest) {
+TEST_F(SceneModel, ANewTimeIsRecordedAndRecomputesTheMovingLayers) {
     EXPECT_EQ(scene_.MovingLayers()[Layer::Horizon], 1);
     EXPECT_EQ(scene_.MovingLayers()[Layer::Grid], 0);
+    EXPECT_EQ(scene_.State().Changes(), 0u) << "the fixture's rebuild took the record";
     const float moonRA = scene_.Markers().MoonMarker.RA;
     const OverlayPoint horizon = FirstHorizonPoint(scene_);
-    const int stars = scene_.Stars().Count();
-    // A view moved but only the date reported: the stars stay those of the old view.
-    scene_.State().PanView(float(DegToRad(20.0)), 0.0f);
-    scene_.State().Hour = 3;
-    scene_.Rebuild(kTimeStepped);
+    scene_.State().SetTime(3, scene_.State().Minute());
+    EXPECT_EQ(scene_.State().Changes(), unsigned(kTimeStepped));
+    scene_.Rebuild();
+    EXPECT_EQ(scene_.State().Changes(), 0u);
     EXPECT_NE(scene_.Markers().MoonMarker.RA, moonRA);
     const OverlayPoint moved = FirstHorizonPoint(scene_);
     EXPECT_TRUE(moved.x != horizon.x || moved.y != horizon.y);
-    EXPECT_EQ(scene_.Stars().Count(), stars);
-    scene_.Rebuild(kViewChanged);
+}
+
+TEST_F(SceneModel, AMovedViewIsRecordedAndRebuildsTheStars) {
+    const int stars = scene_.Stars().Count();
+    scene_.State().PanView(float(DegToRad(20.0)), 0.0f);
+    EXPECT_EQ(scene_.State().Changes(), unsigned(kViewChanged));
+    scene_.Rebuild();
     EXPECT_NE(scene_.Stars().Count(), stars);
 }
 
 TEST_F(SceneModel, ANewPlaceRecomputesTheHorizonAlone) {
     const float moonRA = scene_.Markers().MoonMarker.RA;
     const OverlayPoint horizon = FirstHorizonPoint(scene_);
-    scene_.State().Latitude = float(DegToRad(-30.0));
-    scene_.State().Hour = 3;
-    scene_.Rebuild(kPlaceChanged);
+    scene_.State().SetPlace(scene_.State().Longitude(), float(DegToRad(-30.0)));
+    EXPECT_EQ(scene_.State().Changes(), unsigned(kPlaceChanged));
+    scene_.Rebuild();
     EXPECT_EQ(scene_.Markers().MoonMarker.RA, moonRA);
     const OverlayPoint moved = FirstHorizonPoint(scene_);
     EXPECT_TRUE(moved.x != horizon.x || moved.y != horizon.y);
@@ -87,7 +92,7 @@ TEST(SceneWithoutCatalogues, HoldsTheBodiesAndNoStars) {
     Scene scene(nullptr);
     scene.SetStartView(640);
     scene.SwitchLayers(LayerToggles{0, 0, 0, 1, 1, 0});
-    scene.Rebuild(kEverythingChanged);
+    scene.Rebuild();
     EXPECT_EQ(scene.Stars().Count(), 0);
     EXPECT_EQ(scene.MessierCatalogue(), HGLOBAL(0));
     EXPECT_NE(scene.Markers().SunMarker.RA, 0.0f);

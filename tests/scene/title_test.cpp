@@ -15,8 +15,7 @@ namespace {
 
 MapState CentredAt(double raHours, double decDegrees) {
     MapState state;
-    state.CentreRA = float(DegToRad(raHours * 15.0));
-    state.CentreDec = float(DegToRad(decDegrees));
+    state.SetView(float(DegToRad(raHours * 15.0)), float(DegToRad(decDegrees)), 0.5f, 640);
     return state;
 }
 

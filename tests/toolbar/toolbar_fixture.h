@@ -48,7 +48,7 @@ class ToolBarTest : public testing::Test {
     // A bar of `layout` in a new parent, both windows created and painted.
     ToolBar& MakeBar(LPCSTR layout, int placement = PlacementTop) {
         parent_ = std::make_unique<CommandRecorder>();
-        bar_ = new ToolBar(parent_.get(), layout, placement); // the parent deletes it
+        bar_ = ToolBar::Make(parent_.get(), layout, placement); // the parent deletes it
         EXPECT_TRUE(parent_->Create());
         DispatchPendingMessages();
         return *bar_;

@@ -16,7 +16,7 @@ std::vector<int> ButtonLefts(const ToolBar& bar) {
 
 TEST_F(ToolBarTest, TheMainLayoutPlacesThirteenButtonsInItsGroups) {
     parent_ = std::make_unique<CommandRecorder>();
-    bar_ = new ToolBar(parent_.get(), "ZIVIRA", PlacementTop);
+    bar_ = ToolBar::Make(parent_.get(), "ZIVIRA", PlacementTop);
     EXPECT_EQ(bar_->Status, 0);
     EXPECT_EQ(bar_->Tools().Count(), 21); // the spacers are tools too, the last one of 0
     EXPECT_EQ(ButtonLefts(*bar_),
@@ -86,12 +86,32 @@ TEST_F(ToolBarTest, SetPlacementRunsTheToolsDownTheSideAndResizesTheBar) {
 
 TEST_F(ToolBarTest, AMissingLayoutFailsTheBarAndItsParentWithStatusMinusFour) {
     parent_ = std::make_unique<CommandRecorder>();
-    bar_ = new ToolBar(parent_.get(), "NOSUCHLAYOUT", PlacementTop);
+    bar_ = ToolBar::Make(parent_.get(), "NOSUCHLAYOUT", PlacementTop);
     EXPECT_EQ(bar_->Status, WindowStatus::InvalidChild);
     EXPECT_EQ(bar_->Tools().Count(), 0);
     EXPECT_FALSE(parent_->Create());
     EXPECT_EQ(parent_->Status, WindowStatus::InvalidChild);
     EXPECT_EQ(bar_->HWindow, nullptr);
+}
+
+// A bar of its own that makes every gap twice as wide: its override is the one that reads the
+// layout, not the base's.
+class WideGapBar : public ToolBar {
+  public:
+    using ToolBar::ToolBar;
+    Tool* CreateTool(POINT position, WORD secondWord, WORD bitmapId) override {
+        if (bitmapId == 0)
+            return new ToolSpacer(this, short(2 * secondWord));
+        return ToolBar::CreateTool(position, secondWord, bitmapId);
+    }
+};
+
+TEST_F(ToolBarTest, ADerivedBarMakesItsToolsWithItsOwnOverride) {
+    parent_ = std::make_unique<CommandRecorder>();
+    bar_ = ToolBar::Make<WideGapBar>(parent_.get(), "ZIVIRA", PlacementTop);
+    ASSERT_EQ(bar_->Status, 0);
+    // The first gap of the main layout is 8 pixels; doubled it puts the second button 16 on.
+    EXPECT_EQ(ButtonLefts(*bar_)[1], 34 + 8);
 }
 
 TEST_F(ToolBarTest, AButtonWithoutItsPictureIsLeftOutAndTakesNoPlace) {

@@ -1,6 +1,8 @@
 # The resource embedding tool refuses a faulty manifest with the file, line and fault.
 set(_embed_cases
-  "fields|fields.manifest:1: expected NAME TYPE FILE .FORMAT., found 2 fields"
+  "fields|fields.manifest:1: expected NAME TYPE FILE .FORMAT. .ids=HEADER.*, found 2 fields"
+  "clash|clash.manifest:2: .*other_ids.h gives CM_X the value 8, another header 7"
+  "noids|noids.manifest:2: .*one.txt defines no ids"
   "missing|missing.manifest:2: cannot read .*nowhere.xpm"
   "duplicate|duplicate.manifest:2: rcdata a is already listed at .*duplicate.manifest:1"
   "rawbyte|raw.txt:1: raw byte 0xB0 in the text. write it as \\\\xHH"
@@ -42,4 +44,12 @@ add_test(NAME EmbedResources.ReadsWordsAsDecimalOrHexadecimal
                  -DMANIFEST=${CMAKE_CURRENT_LIST_DIR}/embed/octal.manifest
                  -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/embed_octal.cpp
                  "-DEXPECT=10, 0, 16, 0, 255, 255, 255, 127,"
+                 -P ${CMAKE_CURRENT_LIST_DIR}/embed/expect_output.cmake)
+# A header of ids: its names become their numbers in the file, outside quoted texts, and as the
+# resource's name (RCDATA 7); a longer word that begins with a name stays.
+add_test(NAME EmbedResources.PutsTheNumbersOfAHeaderOfIdsIn
+         COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:noxtel_embed>
+                 -DMANIFEST=${CMAKE_CURRENT_LIST_DIR}/embed/ids.manifest
+                 -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/embed_ids.cpp
+                 "-DEXPECT= 55, 32, 34, 67, 77, 95, 88, 34, 32, 49, 54, 32, 67, 77, 95, 88,[ \n]*89,.*nullptr, 10, nullptr, 7, data0, 17"
                  -P ${CMAKE_CURRENT_LIST_DIR}/embed/expect_output.cmake)

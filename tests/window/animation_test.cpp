@@ -28,13 +28,14 @@ class AnimationTest : public MainWindowTest {
   protected:
     void SetDate(int day, int month, int year) {
         MapState& s = window_->State();
-        s.Day = std::uint16_t(day);
-        s.Month = std::uint16_t(month);
-        s.Year = std::uint16_t(year);
+        s.SetDate(s.Year(), s.Month(), std::uint16_t(day));
+        s.SetDate(s.Year(), std::uint16_t(month), s.Day());
+        s.SetDate(std::uint16_t(year), s.Month(), s.Day());
     }
     std::string Date() const {
         const MapState& s = window_->State();
-        return std::to_string(s.Day) + "." + std::to_string(s.Month) + "." + std::to_string(s.Year);
+        return std::to_string(s.Day()) + "." + std::to_string(s.Month()) + "." +
+               std::to_string(s.Year());
     }
     bool AutoChecked() const {
         return (GetMenuState(GetMenu(hwnd_), CM_AUTO, MF_BYCOMMAND) & MF_CHECKED) != 0;
@@ -51,7 +52,7 @@ TEST_F(AnimationTest, ManualStepAdvancesTheDateAndMovesTheMoonWithoutARebuild) {
     window_->ApplyLayerToggles(LayerToggles{0, 0, 0, 0, 1, 0});
     DispatchPendingMessages();
     SetDate(28, 2, 1996);
-    window_->State().Hour = 12;
+    window_->State().SetTime(12, window_->State().Minute());
     window_->RebuildScene(true);
     const float moonRA = window_->Markers().MoonMarker.RA;
     const std::string title = Title();
@@ -65,14 +66,14 @@ TEST_F(AnimationTest, ManualStepAdvancesTheDateAndMovesTheMoonWithoutARebuild) {
     Command(CM_MANUAL);
     EXPECT_EQ(Date(), "1.3.1996");
     EXPECT_EQ(Title(), "untouched");
-    EXPECT_EQ(window_->State().Hour, 12);
+    EXPECT_EQ(window_->State().Hour(), 12);
 }
 
 TEST_F(AnimationTest, AZeroStepStillRecomputesTheMovingBodies) {
     window_->ApplyLayerToggles(LayerToggles{0, 0, 0, 1, 1, 0});
     DispatchPendingMessages();
     MapState& s = window_->State();
-    s.StepDays = 0;
+    s.SetStep(0, s.StepMonths(), s.StepYears());
     const std::string before = Date();
     const BodyMarkers fresh = window_->Markers();
     window_->Markers().SunMarker.RA = 99.0f;
@@ -85,10 +86,10 @@ TEST_F(AnimationTest, AZeroStepStillRecomputesTheMovingBodies) {
 
 TEST_F(AnimationTest, AutoRunsWindowTimerOneAtItsPeriodWithTheCheckMark) {
     SetDate(1, 1, 2000);
-    window_->State().TimerSeconds = 2;
+    window_->State().SetTimerSeconds(2);
     EXPECT_FALSE(AutoChecked());
     Command(CM_AUTO);
-    EXPECT_TRUE(window_->State().Animating);
+    EXPECT_TRUE(window_->State().Animating());
     EXPECT_TRUE(AutoChecked());
     WaitAndDispatch(1200);
     EXPECT_EQ(Date(), "1.1.2000") << "a tick before the period of 2 s";
@@ -96,7 +97,7 @@ TEST_F(AnimationTest, AutoRunsWindowTimerOneAtItsPeriodWithTheCheckMark) {
     EXPECT_EQ(Date(), "2.1.2000");
 
     Command(CM_AUTO);
-    EXPECT_FALSE(window_->State().Animating);
+    EXPECT_FALSE(window_->State().Animating());
     EXPECT_FALSE(AutoChecked());
     WaitAndDispatch(2100);
     EXPECT_EQ(Date(), "2.1.2000") << "a tick after animation was switched off";
@@ -123,7 +124,7 @@ TEST_F(AnimationTest, TicksKeepArrivingWhileAMessageBoxIsOpen) {
                 box->done(QMessageBox::Ok);
     });
     EXPECT_EQ(MessageBox(hwnd_, "Waiting", "Animation", MB_OK), IDOK);
-    EXPECT_EQ(window_->State().Day, 3);
+    EXPECT_EQ(window_->State().Day(), 3);
     Command(CM_AUTO);
 }
 
@@ -208,8 +209,9 @@ TEST_F(AnimationEraseTest, AStepPaintsTheOldBodiesRectanglesBlack) {
     for (const bool signs : {false, true}) {
         SCOPED_TRACE(signs ? "with names" : "without names");
         MapState& s = window_->State();
-        s.Layers[Layer::SunMoon] = s.Layers[Layer::Planets] = 1;
-        s.Layers[Layer::Signs] = signs ? 1 : 0;
+        s.SetLayer(Layer::SunMoon, 1);
+        s.SetLayer(Layer::Planets, 1);
+        s.SetLayer(Layer::Signs, signs ? 1 : 0);
 
         // On a white window exactly the rectangles turn black.
         PlaceOldMarkers();
@@ -236,8 +238,9 @@ TEST_F(AnimationEraseTest, AStepPaintsTheOldBodiesRectanglesBlack) {
 TEST_F(AnimationEraseTest, OnPaperAStepPaintsTheOldBodiesRectanglesWhite) {
     window_->SetChartStyle(ChartStyle::Print);
     MapState& s = window_->State();
-    s.Layers[Layer::SunMoon] = s.Layers[Layer::Planets] = 1;
-    s.Layers[Layer::Signs] = 0;
+    s.SetLayer(Layer::SunMoon, 1);
+    s.SetLayer(Layer::Planets, 1);
+    s.SetLayer(Layer::Signs, 0);
     PlaceOldMarkers();
     MutablePixels().fill(0);
     StepWithoutPaint();
@@ -263,7 +266,7 @@ TEST_F(AnimationEraseTest, AStepRedrawsTheHorizonForTheNewDate) {
         seen = PixelsNot(0).size() - PixelsNot(kHorizonGreen).size() > 300;
     }
     ASSERT_TRUE(seen);
-    window_->State().StepDays = 30;
+    window_->State().SetStep(30, window_->State().StepMonths(), window_->State().StepYears());
     const HGLOBAL horizon = window_->Buffers().HorizonBuffer;
     ASSERT_NE(horizon, 0);
     std::vector<unsigned char> before(GlobalSize(horizon));

@@ -53,9 +53,7 @@ class CursorWindowTest : public MainWindowTest {
     // The line for the sky point under client pixel (x, y), as the window works it out.
     std::string LineAt(int x, int y) const {
         const MapState& s = window_->State();
-        const PlanePoint p{float(x - kClientWidth / 2) / s.ScaleX,
-                           float(kClientHeight / 2 - y) / s.ScaleY};
-        const auto sky = Unproject(s.SinCentreDec, s.CosCentreDec, s.CentreRA, p);
+        const auto sky = s.SkyAtPixels(float(x - kClientWidth / 2), float(kClientHeight / 2 - y));
         return sky ? BuildCursorLine(sky->RA, sky->Dec) : "(none)";
     }
 };

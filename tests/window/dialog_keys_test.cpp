@@ -14,6 +14,7 @@
 #include "astro/angles.h"
 #include "platform/host/host_testing.h"
 #include "platform/user/window_host.h"
+#include "resources/ids/dialogs.h"
 #include "tests/support/vga_colours.h"
 #include "tests/window/main_window_fixture.h"
 #include "window/settings_dialogs.h"
@@ -57,56 +58,58 @@ TEST_F(DialogKeysTest, TabAndShiftTabGoThroughTheFieldsAndButtonsInTemplateOrder
         }
         Key(dialog, VK_ESCAPE);
     });
-    EXPECT_EQ(forward, (std::vector<int>{101, 102, 103, 104, 1, 2, 101}));
-    EXPECT_EQ(back, (std::vector<int>{2, 1}));
+    EXPECT_EQ(forward,
+              (std::vector<int>{IDC_LONGITUDE_HOURS, IDC_LONGITUDE_MINUTES, IDC_LATITUDE_DEGREES,
+                                IDC_LATITUDE_MINUTES, IDOK, IDCANCEL, IDC_LONGITUDE_HOURS}));
+    EXPECT_EQ(back, (std::vector<int>{IDCANCEL, IDOK}));
 }
 
 TEST_F(DialogKeysTest, TabSelectsTheWholeFieldSoTypingReplacesIt) {
-    window_->State().Day = 17;
+    window_->State().SetDate(window_->State().Year(), window_->State().Month(), 17);
     Run(CM_DATE, [&](HWND dialog) {
         Key(dialog, VK_TAB, true); // back around: the Cancel button
         Key(dialog, VK_TAB);       // the day field again
-        LRESULT sel = SendDlgItemMessage(dialog, 101, EM_GETSEL, 0, 0);
+        LRESULT sel = SendDlgItemMessage(dialog, IDC_DATE_DAY, EM_GETSEL, 0, 0);
         EXPECT_EQ(LOWORD(DWORD(sel)), 0);
         EXPECT_EQ(HIWORD(DWORD(sel)), 2);
         SendMessage(GetFocus(), WM_CHAR, '9', 1);
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Day, 9);
+    EXPECT_EQ(window_->State().Day(), 9);
 }
 
 TEST_F(DialogKeysTest, EscapeCancelsAndEnterIsTheDefaultButton) {
-    window_->State().Hour = 5;
+    window_->State().SetTime(5, window_->State().Minute());
     Run(CM_TIME, [&](HWND dialog) {
-        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         Key(dialog, VK_ESCAPE);
     });
-    EXPECT_EQ(window_->State().Hour, 5);
+    EXPECT_EQ(window_->State().Hour(), 5);
     // The Time dialog names no default button: Enter is OK.
     Run(CM_TIME, [&](HWND dialog) {
-        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Hour, 8);
+    EXPECT_EQ(window_->State().Hour(), 8);
 }
 
 TEST_F(DialogKeysTest, EnterOnTheFocusedCancelButtonCancels) {
-    window_->State().Hour = 5;
+    window_->State().SetTime(5, window_->State().Minute());
     Run(CM_TIME, [&](HWND dialog) {
-        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         SetFocus(GetDlgItem(dialog, IDCANCEL));
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Hour, 5);
+    EXPECT_EQ(window_->State().Hour(), 5);
 }
 
 TEST_F(DialogKeysTest, TheSystemMenusCloseIsCancel) {
-    window_->State().Hour = 5;
+    window_->State().SetTime(5, window_->State().Minute());
     Run(CM_TIME, [&](HWND dialog) {
-        TypeIntoDialogItemForTesting(dialog, 101, "8");
+        TypeIntoDialogItemForTesting(dialog, IDC_TIME_HOUR, "8");
         HostCloseRequested(dialog);
     });
-    EXPECT_EQ(window_->State().Hour, 5);
+    EXPECT_EQ(window_->State().Hour(), 5);
 }
 
 TEST_F(DialogKeysTest, TheMainWindowCannotBeClosedWhileADialogRuns) {
@@ -123,24 +126,24 @@ TEST_F(DialogKeysTest, TheMainWindowCannotBeClosedWhileADialogRuns) {
 TEST_F(DialogKeysTest, AltLetterOfALabelMovesToItsFieldAndOfACheckBoxTogglesIt) {
     Run(CM_LOCATION, [&](HWND dialog) {
         Key(dialog, 'A', false, true); // L&atitude
-        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 103);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_LATITUDE_DEGREES);
         Key(dialog, 'L', false, true); // &Longitude
-        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_LONGITUDE_HOURS);
         Key(dialog, VK_ESCAPE);
     });
     Run(CM_SHOW, [&](HWND dialog) {
         Key(dialog, 'C', false, true); // &Coordinates
-        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 103);
-        EXPECT_EQ(IsDlgButtonChecked(dialog, 103), 1u);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_SHOW_GRID);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHOW_GRID), 1u);
         // On a check box a plain letter is its mnemonic: 'p' for &Planets.
         Key(dialog, 'P');
-        EXPECT_EQ(IsDlgButtonChecked(dialog, 107), 1u);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHOW_PLANETS), 1u);
         Key(dialog, VK_SPACE); // Space toggles the focused one back
-        EXPECT_EQ(IsDlgButtonChecked(dialog, 107), 0u);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_SHOW_PLANETS), 0u);
         Key(dialog, VK_RETURN);
     });
-    EXPECT_EQ(window_->State().Layers[Layer::Grid], 1);
-    EXPECT_EQ(window_->State().Layers[Layer::Planets], 0);
+    EXPECT_EQ(window_->State().Layers()[Layer::Grid], 1);
+    EXPECT_EQ(window_->State().Layers()[Layer::Planets], 0);
     EXPECT_NE(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
     // &Quant stands after the scroll bar it names, the last control of the Interval dialog.
     Run(CM_INTERVAL, [&](HWND dialog) {
@@ -171,7 +174,7 @@ TEST_F(DialogKeysTest, TheShowDialogIsMadeOfTheCustomControls) {
     };
     Run(CM_SHOW, [&](HWND dialog) {
         HWND ok = GetDlgItem(dialog, IDOK), cancel = GetDlgItem(dialog, IDCANCEL);
-        HWND coordinates = GetDlgItem(dialog, 103);
+        HWND coordinates = GetDlgItem(dialog, IDC_SHOW_GRID);
         EXPECT_GT(count(ok, 0x00FF00), 10) << "the check mark";
         EXPECT_GT(count(cancel, 0xFF0000), 10) << "the cross";
         EXPECT_EQ(pixel(ok, 1, 1), 0x000000u) << "the default frame";
@@ -185,7 +188,7 @@ TEST_F(DialogKeysTest, TheShowDialogIsMadeOfTheCustomControls) {
         EXPECT_EQ(pixel(ok, 1, 1), 0xFFFFFFu);
         Key(dialog, VK_ESCAPE);
     });
-    EXPECT_EQ(window_->State().Layers[Layer::Grid], 0);
+    EXPECT_EQ(window_->State().Layers()[Layer::Grid], 0);
 }
 
 TEST_F(DialogKeysTest, TimerTicksReachTheMainWindowWhileADialogRuns) {
@@ -218,38 +221,40 @@ QWidget* WidgetOf(HWND hwnd) {
 
 TEST_F(DialogKeysTest, RealKeysTypeTabAndEnterTheDirection) {
     Run(CM_DIRECTION, [&](HWND dialog) {
-        auto* edit = qobject_cast<QLineEdit*>(WidgetOf(GetDlgItem(dialog, 101)));
+        auto* edit = qobject_cast<QLineEdit*>(WidgetOf(GetDlgItem(dialog, IDC_FIRST_ANGLE)));
         ASSERT_NE(edit, nullptr) << "the field is a native line edit";
-        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_FIRST_ANGLE));
         EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         EXPECT_EQ(edit->maxLength(), 2);
-        const char* typed[] = {"5", "30", "-5", "0", "20", "0"};
-        for (int i = 0; i < 6; ++i) {
+        const std::pair<int, const char*> typed[] = {
+            {IDC_FIRST_ANGLE, "5"},    {IDC_FIRST_MINUTES, "30"}, {IDC_SECOND_ANGLE, "-5"},
+            {IDC_SECOND_MINUTES, "0"}, {IDC_FIELD_DEGREES, "20"}, {IDC_FIELD_MINUTES, "0"}};
+        for (const auto& [id, text] : typed) {
             QWidget* focus = WidgetOf(GetFocus());
-            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 101 + i);
-            QTest::keyClicks(focus, typed[i]);
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
+            QTest::keyClicks(focus, text);
             QTest::keyClick(focus, Qt::Key_Tab);
             PumpDialogForTesting(dialog);
         }
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDOK);
-        QTest::keyClick(WidgetOf(GetDlgItem(dialog, 101)), Qt::Key_Return);
+        QTest::keyClick(WidgetOf(GetDlgItem(dialog, IDC_FIRST_ANGLE)), Qt::Key_Return);
         PumpDialogForTesting(dialog);
     });
     EXPECT_EQ(Title(), "Nox  A = 5h 30m  D = -5\xB0  0'");
 }
 
 TEST_F(DialogKeysTest, RealKeysStopAtTheCapacityAndEscapeCancels) {
-    window_->State().Day = 4;
+    window_->State().SetDate(window_->State().Year(), window_->State().Month(), 4);
     Run(CM_DATE, [&](HWND dialog) {
-        QWidget* day = WidgetOf(GetDlgItem(dialog, 101));
+        QWidget* day = WidgetOf(GetDlgItem(dialog, IDC_DATE_DAY));
         QTest::keyClicks(day, "123");
         char text[8] = {};
-        GetDlgItemText(dialog, 101, text, sizeof text);
+        GetDlgItemText(dialog, IDC_DATE_DAY, text, sizeof text);
         EXPECT_STREQ(text, "12");
         QTest::keyClick(day, Qt::Key_Escape);
         PumpDialogForTesting(dialog);
     });
-    EXPECT_EQ(window_->State().Day, 4);
+    EXPECT_EQ(window_->State().Day(), 4);
 }
 
 TEST_F(DialogKeysTest, RealAltCAndEnterDrawTheGrid) {
@@ -260,16 +265,16 @@ TEST_F(DialogKeysTest, RealAltCAndEnterDrawTheGrid) {
         QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Return);
         PumpDialogForTesting(dialog);
     });
-    EXPECT_EQ(window_->State().Layers[Layer::Grid], 1);
+    EXPECT_EQ(window_->State().Layers()[Layer::Grid], 1);
 }
 
 TEST_F(DialogKeysTest, RealKeysMoveTheIntervalsScrollBarAsTheControlDoes) {
-    window_->State().TimerSeconds = 1;
+    window_->State().SetTimerSeconds(1);
     IntervalTransfer t;
     FillIntervalTransfer(window_->State(), t);
     std::vector<int> positions;
     SetDialogAnswerForTesting([&](HWND dialog) {
-        HWND bar = GetDlgItem(dialog, 200);
+        HWND bar = GetDlgItem(dialog, IDC_PERIOD);
         SetFocus(bar);
         QWidget* widget = WidgetOf(bar);
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_PageDown,
@@ -285,7 +290,7 @@ TEST_F(DialogKeysTest, RealKeysMoveTheIntervalsScrollBarAsTheControlDoes) {
     SetDialogAnswerForTesting(nullptr);
     EXPECT_EQ(positions, (std::vector<int>{2, 3, 4, 10, 9, 1, 10, 9}));
     ReadIntervalTransfer(t, window_->State());
-    EXPECT_EQ(window_->State().TimerSeconds, 9);
+    EXPECT_EQ(window_->State().TimerSeconds(), 9);
 }
 
 TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours) {
@@ -298,7 +303,7 @@ TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours
             frame->show();
             const QImage shown = frame->grab().toImage();
             EXPECT_TRUE(ColoursBeyondVga(shown).empty()) << "dialog of command " << command;
-            QWidget* field = WidgetOf(GetDlgItem(dialog, 101));
+            QWidget* field = WidgetOf(GetFocus()); // the first field, its text selected
             ASSERT_NE(field, nullptr);
             const QImage edit = field->grab().toImage();
             EXPECT_EQ(edit.pixel(0, 0), qRgb(128, 128, 128)) << command;
@@ -311,7 +316,7 @@ TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours
                     navy += edit.pixel(x, y) == qRgb(0, 0, 128);
             EXPECT_GT(navy, 10) << "the selected first field, command " << command;
             if (command == CM_INTERVAL) {
-                QWidget* bar = WidgetOf(GetDlgItem(dialog, 200));
+                QWidget* bar = WidgetOf(GetDlgItem(dialog, IDC_PERIOD));
                 ASSERT_NE(bar, nullptr);
                 EXPECT_TRUE(ColoursBeyondVga(bar->grab().toImage()).empty());
             }

@@ -65,53 +65,52 @@ TEST_F(HostInputTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
     QTest::keyClick(Client(), Qt::Key_Tab);
     RunLoop();
     SetWindowProc(hwnd_, gOriginal);
-    EXPECT_EQ(gCommands, (std::vector<WPARAM>{113, 110}));
+    EXPECT_EQ(gCommands, (std::vector<WPARAM>{CM_HORIZONTAL, CM_INTERVAL}));
 }
 
 TEST_F(HostInputTest, KeypadPlusZoomsInAndShiftArrowTakesTheFineStep) {
     QTest::keyClick(Client(), Qt::Key_Plus, Qt::KeypadModifier);
     RunLoop();
-    EXPECT_NEAR(window_->State().Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
+    EXPECT_NEAR(window_->State().Field(), float(20.0 * 3.14159265358979 / 180.0), 1e-6);
     // Shift held while Up is pressed and handled: the fine step of one degree.
     QTest::keyPress(Client(), Qt::Key_Up, Qt::ShiftModifier);
     RunLoop();
     QTest::keyRelease(Client(), Qt::Key_Up, Qt::ShiftModifier);
     RunLoop();
-    EXPECT_NEAR(window_->State().CentreDec, float(56.0 * 3.14159265358979 / 180.0), 1e-6);
+    EXPECT_NEAR(window_->State().CentreDec(), float(56.0 * 3.14159265358979 / 180.0), 1e-6);
 }
 
 TEST_F(HostInputTest, DoubleClickRecentresOnThePointUnderTheMouse) {
     // 100 pixels left of the client centre: the sky point there becomes the centre.
     const MapState& st = window_->State();
-    const auto wanted = Unproject(st.SinCentreDec, st.CosCentreDec, st.CentreRA,
-                                  PlanePoint{-100.0f / st.ScaleX, 0.0f});
+    const auto wanted = st.SkyAtPixels(-100.0f, 0.0f);
     ASSERT_TRUE(wanted);
     QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier,
                        ClientPoint(kClientWidth / 2 - 100, kClientHeight / 2));
     RunLoop();
-    EXPECT_FLOAT_EQ(st.CentreRA, wanted->RA);
-    EXPECT_FLOAT_EQ(st.CentreDec, wanted->Dec);
-    EXPECT_GT(st.CentreRA, float(195.0 * 3.14159265358979 / 180.0));
+    EXPECT_FLOAT_EQ(st.CentreRA(), wanted->RA);
+    EXPECT_FLOAT_EQ(st.CentreDec(), wanted->Dec);
+    EXPECT_GT(st.CentreRA(), float(195.0 * 3.14159265358979 / 180.0));
 }
 
 TEST_F(HostInputTest, AClickOnTheZoomInButtonZoomsAsKeypadPlus) {
     // The bar's client origin is the main window's: its zoom-in button spans x 178..202.
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(190, 14));
     RunLoop();
-    EXPECT_NEAR(window_->State().Field, float(20.0 * 3.14159265358979 / 180.0), 1e-6);
+    EXPECT_NEAR(window_->State().Field(), float(20.0 * 3.14159265358979 / 180.0), 1e-6);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(HostInputTest, TheKeysStayWithTheMapAfterAClickOnTheBar) {
     // The Show button (its dialog cancelled) and the bar's empty part beyond the last button.
     for (int x : {40, 600}) {
-        const float ra = window_->State().CentreRA;
+        const float ra = window_->State().CentreRA();
         QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, ClientPoint(x, 14));
         RunLoop();
         EXPECT_EQ(GetFocus(), hwnd_) << "after a click at x " << x;
         QTest::keyClick(Client(), Qt::Key_Right);
         RunLoop();
-        EXPECT_NE(window_->State().CentreRA, ra) << "Right after a click at x " << x;
+        EXPECT_NE(window_->State().CentreRA(), ra) << "Right after a click at x " << x;
     }
 }
 
@@ -151,20 +150,20 @@ TEST_F(HostInputTest, AClickOnTheExitButtonEndsTheLoopWithStatusZero) {
 TEST_F(HostInputTest, SpaceStepsTheDateAndCtrlSpaceSwitchesAutomaticAnimation) {
     HostClientWidget(hwnd_)->setFocus();
     MapState& s = window_->State();
-    s.Day = 10;
-    s.Month = 10;
-    s.Year = 2010;
+    s.SetDate(s.Year(), s.Month(), 10);
+    s.SetDate(s.Year(), 10, s.Day());
+    s.SetDate(2010, s.Month(), s.Day());
     QTest::keyClick(Client(), Qt::Key_Space);
     RunLoop();
-    EXPECT_EQ(s.Day, 11);
+    EXPECT_EQ(s.Day(), 11);
     QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
     RunLoop();
-    EXPECT_TRUE(s.Animating);
+    EXPECT_TRUE(s.Animating());
     EXPECT_EQ(GetMenuState(GetMenu(hwnd_), CM_AUTO, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
     QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
     RunLoop();
-    EXPECT_FALSE(s.Animating);
-    EXPECT_EQ(s.Day, 11);
+    EXPECT_FALSE(s.Animating());
+    EXPECT_EQ(s.Day(), 11);
 }
 
 TEST_F(HostInputTest, TheRightButtonReleasedOutsideTheWindowRemovesThePopup) {

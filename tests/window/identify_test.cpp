@@ -248,13 +248,14 @@ TEST_F(IdentifyTest, DeepSkyBeforeStarsAndPlanetsBeforeTheSun) {
     FreeResource(messier);
     EXPECT_EQ(Identify(dx + 2, dy - 2), name + " N");
     // Hidden, it is not found.
-    window_->State().Layers[Layer::Messier] = 0;
+    window_->State().SetLayer(Layer::Messier, 0);
     EXPECT_EQ(Identify(dx, dy), "@a U Ma");
 
     // A planet and the Sun on one empty point: the planet is named; an invisible one is not.
     const auto [x, y] = EmptySky();
     MapState& s = window_->State();
-    s.Layers[Layer::Planets] = s.Layers[Layer::SunMoon] = 1;
+    s.SetLayer(Layer::Planets, 1);
+    s.SetLayer(Layer::SunMoon, 1);
     BodyMarkers& m = window_->Markers();
     m.SunMarker = BodyMarker{0, 0, std::int16_t(x - 10), std::int16_t(y - 10), 1};
     m.MoonMarker = BodyMarker{0, 0, std::int16_t(x - 10), std::int16_t(y - 10), 1};
@@ -264,7 +265,7 @@ TEST_F(IdentifyTest, DeepSkyBeforeStarsAndPlanetsBeforeTheSun) {
     EXPECT_EQ(Identify(x, y), " Sun ");
     m.SunMarker.Visible = 0;
     EXPECT_EQ(Identify(x + 2, y + 2), " Moon ");
-    s.Layers[Layer::SunMoon] = 0;
+    s.SetLayer(Layer::SunMoon, 0);
     EXPECT_EQ(Identify(x, y), "No object");
 }
 

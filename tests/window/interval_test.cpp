@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/user/window_host.h"
+#include "resources/ids/dialogs.h"
 #include "tests/support/dialog_controls.h"
 #include "tests/window/main_window_fixture.h"
 
@@ -34,15 +35,15 @@ class IntervalTest : public MainWindowTest {
                      std::string* shownDays = nullptr, int* shownPeriod = nullptr) {
         SetDialogAnswerForTesting([&](HWND dialog) {
             EXPECT_EQ(DialogTemplateNameForTesting(dialog), "INTERVAL");
-            HWND bar = GetDlgItem(dialog, 200);
+            HWND bar = GetDlgItem(dialog, IDC_PERIOD);
             char text[16] = {};
-            GetDlgItemText(dialog, 101, text, sizeof text);
+            GetDlgItemText(dialog, IDC_STEP_DAYS, text, sizeof text);
             if (shownDays)
                 *shownDays = text;
             if (shownPeriod)
                 *shownPeriod = GetScrollPos(bar, SB_CTL);
             if (!days.empty())
-                TypeIntoDialogItemForTesting(dialog, 101, days);
+                TypeIntoDialogItemForTesting(dialog, IDC_STEP_DAYS, days);
             for (int i = 0; i < periodLines; ++i)
                 HostScroll(bar, SB_CTL, SB_LINEDOWN, 0);
             SendDlgItemMessage(dialog, button, BM_CLICK, 0, 0);
@@ -63,8 +64,8 @@ TEST_F(IntervalTest, OkStoresTheStepAndThePeriodAndCancelNothing) {
     RunInterval("3", 1, IDOK, &days, &period);
     EXPECT_EQ(days, " 1");
     EXPECT_EQ(period, 1);
-    EXPECT_EQ(State().StepDays, 3);
-    EXPECT_EQ(State().TimerSeconds, 2);
+    EXPECT_EQ(State().StepDays(), 3);
+    EXPECT_EQ(State().TimerSeconds(), 2);
 
     const MapState before = State();
     RunInterval("9", 3, IDCANCEL);
@@ -72,33 +73,37 @@ TEST_F(IntervalTest, OkStoresTheStepAndThePeriodAndCancelNothing) {
 }
 
 TEST_F(IntervalTest, ANewPeriodRestartsARunningTimerAndLeavesAStoppedOneOff) {
-    State().Day = 1, State().Month = 1, State().Year = 2000;
+    State().SetDate(State().Year(), State().Month(), 1),
+        State().SetDate(State().Year(), 1, State().Day()),
+        State().SetDate(2000, State().Month(), State().Day());
     // Stopped: a new period starts nothing.
     RunInterval("", 0, IDOK);
     WaitAndDispatch(1200);
-    EXPECT_EQ(State().Day, 1);
+    EXPECT_EQ(State().Day(), 1);
 
     // Running at 1 second, then 2: no tick a second after the change, one a second later.
     Send(WM_COMMAND, CM_AUTO, 0);
-    ASSERT_TRUE(State().Animating);
+    ASSERT_TRUE(State().Animating());
     RunInterval("", 1, IDOK);
-    EXPECT_EQ(State().TimerSeconds, 2);
+    EXPECT_EQ(State().TimerSeconds(), 2);
     WaitAndDispatch(1200);
-    EXPECT_EQ(State().Day, 1);
+    EXPECT_EQ(State().Day(), 1);
     WaitAndDispatch(1000);
-    EXPECT_EQ(State().Day, 2);
+    EXPECT_EQ(State().Day(), 2);
     Send(WM_COMMAND, CM_AUTO, 0);
 }
 
 TEST_F(IntervalTest, TicksKeepArrivingWhileTheDialogIsOpen) {
     // The dialog waits for a person; after 2.5 s it is cancelled from outside. By then two ticks
     // of the 1-second timer are due.
-    State().Day = 1, State().Month = 1, State().Year = 2000;
+    State().SetDate(State().Year(), State().Month(), 1),
+        State().SetDate(State().Year(), 1, State().Day()),
+        State().SetDate(2000, State().Month(), State().Day());
     SetDialogAnswerForTesting(nullptr);
     Send(WM_COMMAND, CM_AUTO, 0);
     QTimer::singleShot(2500, [] { PostMessage(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0); });
     Send(WM_COMMAND, CM_INTERVAL, 0);
-    EXPECT_EQ(State().Day, 3);
+    EXPECT_EQ(State().Day(), 3);
     Send(WM_COMMAND, CM_AUTO, 0);
 }
 

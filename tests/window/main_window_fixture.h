@@ -35,7 +35,7 @@ class MainWindowTest : public testing::Test {
         test_controls::Register();
         SetDialogAnswerForTesting(
             [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
-        app_ = std::make_unique<StarMapApp>("DADERO");
+        app_ = std::make_unique<StarMapApp>(kStarMapAppName);
         app_->InitApplication();
         app_->InitInstance();
         ASSERT_NE(app_->MainWindow, nullptr);

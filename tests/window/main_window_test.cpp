@@ -32,28 +32,29 @@ TEST_F(MainWindowTest, StartsAtTheDefaultViewPlaceAndSteps) {
     EXPECT_EQ(hi, 89);
 
     const MapState& s = window_->State();
-    EXPECT_EQ(s.CentreRA, Rad(195.0));
-    EXPECT_EQ(s.CentreDec, Rad(55.0));
-    EXPECT_EQ(s.Field, Rad(30.0));
-    EXPECT_NEAR(s.ScaleX, 320.0 / std::tan(DegToRad(30.0)), 1e-3);
-    EXPECT_EQ(s.Longitude, Rad(30.5));
-    EXPECT_EQ(s.Latitude, Rad(59.0 + 56.0 / 60.0));
-    EXPECT_EQ(s.Layers[Layer::Signs] | s.Layers[Layer::Grid] | s.Layers[Layer::Horizon] |
-                  s.Layers[Layer::Planets] | s.Layers[Layer::SunMoon] | s.Layers[Layer::Messier],
+    EXPECT_EQ(s.CentreRA(), Rad(195.0));
+    EXPECT_EQ(s.CentreDec(), Rad(55.0));
+    EXPECT_EQ(s.Field(), Rad(30.0));
+    EXPECT_NEAR(s.ScaleX(), 320.0 / std::tan(DegToRad(30.0)), 1e-3);
+    EXPECT_EQ(s.Longitude(), Rad(30.5));
+    EXPECT_EQ(s.Latitude(), Rad(59.0 + 56.0 / 60.0));
+    EXPECT_EQ(s.Layers()[Layer::Signs] | s.Layers()[Layer::Grid] | s.Layers()[Layer::Horizon] |
+                  s.Layers()[Layer::Planets] | s.Layers()[Layer::SunMoon] |
+                  s.Layers()[Layer::Messier],
               0);
-    EXPECT_EQ(s.StepDays, 1);
-    EXPECT_EQ(s.StepMonths, 0);
-    EXPECT_EQ(s.StepYears, 0);
-    EXPECT_EQ(s.TimerSeconds, 1);
-    EXPECT_FALSE(s.Animating);
-    EXPECT_GE(s.Month, 1);
-    EXPECT_LE(s.Month, 12);
+    EXPECT_EQ(s.StepDays(), 1);
+    EXPECT_EQ(s.StepMonths(), 0);
+    EXPECT_EQ(s.StepYears(), 0);
+    EXPECT_EQ(s.TimerSeconds(), 1);
+    EXPECT_FALSE(s.Animating());
+    EXPECT_GE(s.Month(), 1);
+    EXPECT_LE(s.Month(), 12);
 }
 
 TEST_F(MainWindowTest, SetUpSoundsTheExclamationBeepAndDestructionTheAsterisk) {
     ResetWindowManagerForTesting();
     TakeBeepsForTesting();
-    auto app = std::make_unique<StarMapApp>("DADERO");
+    auto app = std::make_unique<StarMapApp>(kStarMapAppName);
     app->InitApplication();
     app->InitInstance();
     ASSERT_NE(app->MainWindow, nullptr);
@@ -74,7 +75,7 @@ TEST(MainWindowLife, DeletesEveryDrawingObjectItMade) {
     StartToolBarModule();
     const std::size_t before = CountGdiObjectsForTesting();
     {
-        auto app = std::make_unique<StarMapApp>("DADERO");
+        auto app = std::make_unique<StarMapApp>(kStarMapAppName);
         app->InitApplication();
         app->InitInstance();
         ASSERT_NE(app->MainWindow, nullptr);
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, FactoryMakesTheMainWindowWithTheProgramTitle) {
         DWORD FirstStyle = 0;
     };
     ResetWindowManagerForTesting();
-    Probe app("DADERO");
+    Probe app(kStarMapAppName);
     app.InitApplication();
     app.InitInstance();
     ASSERT_NE(app.MainWindow, nullptr);
@@ -147,17 +148,20 @@ struct MenuPopup {
 
 TEST_F(MainWindowTest, MenuFollowsTheCommandTable) {
     const std::vector<MenuPopup> expected = {
-        {"&File", {{24340, "E&xit\tAlt-X"}}},
-        {"&Options", {{105, "&Show ...\tCtrl+S"}, {0, ""}, {115, "&Cursor position\tCtrl+C"}}},
+        {"&File", {{CM_EXIT, "E&xit\tAlt-X"}}},
+        {"&Options",
+         {{CM_SHOW, "&Show ...\tCtrl+S"}, {0, ""}, {CM_CURSORPOS, "&Cursor position\tCtrl+C"}}},
         {"&Set",
-         {{106, "&Date ...\tCtrl+D"},
-          {107, "&Time ...\tCtrl+T"},
-          {108, "Di&rection ...\tCtrl+R"},
-          {113, "&Horizonal ...\tCtrl+H"},
-          {112, "&Location ...\tCtrl+L"}}},
+         {{CM_DATE, "&Date ...\tCtrl+D"},
+          {CM_TIME, "&Time ...\tCtrl+T"},
+          {CM_DIRECTION, "Di&rection ...\tCtrl+R"},
+          {CM_HORIZONTAL, "&Horizonal ...\tCtrl+H"},
+          {CM_LOCATION, "&Location ...\tCtrl+L"}}},
         {"&Animate",
-         {{110, "&Interval ...\tCtrl+I"}, {111, "&Manual\tSpace"}, {114, "&Auto\tCtrl+Space"}}},
-        {"&Help", {{103, "&Index\tF1"}, {0, ""}, {104, "&About"}}},
+         {{CM_INTERVAL, "&Interval ...\tCtrl+I"},
+          {CM_MANUAL, "&Manual\tSpace"},
+          {CM_AUTO, "&Auto\tCtrl+Space"}}},
+        {"&Help", {{CM_HELPINDEX, "&Index\tF1"}, {0, ""}, {CM_ABOUT, "&About"}}},
     };
     const HMENU bar = GetMenu(hwnd_);
     ASSERT_NE(bar, nullptr);
@@ -189,18 +193,18 @@ TEST_F(MainWindowTest, AcceleratorsFollowTheCommandTable) {
         WORD Cmd;
     };
     const std::vector<Entry> expected = {
-        {FVIRTKEY, VK_SPACE, 111},
-        {0, 3, 115},
-        {FVIRTKEY | FCONTROL, VK_SPACE, 114},
-        {0, 8, 113},
-        {0, 12, 112},
-        {0, 4, 106},
-        {0, 20, 107},
-        {0, 18, 108},
-        {0, 9, 110},
-        {0, 19, 105},
-        {FVIRTKEY, VK_F1, 103},
-        {FALT, 'x', 24340},
+        {FVIRTKEY, VK_SPACE, CM_MANUAL},
+        {0, 3, CM_CURSORPOS},
+        {FVIRTKEY | FCONTROL, VK_SPACE, CM_AUTO},
+        {0, 8, CM_HORIZONTAL},
+        {0, 12, CM_LOCATION},
+        {0, 4, CM_DATE},
+        {0, 20, CM_TIME},
+        {0, 18, CM_DIRECTION},
+        {0, 9, CM_INTERVAL},
+        {0, 19, CM_SHOW},
+        {FVIRTKEY, VK_F1, CM_HELPINDEX},
+        {FALT, 'x', CM_EXIT},
     };
     ASSERT_NE(app_->HAccTable, nullptr);
     std::vector<ACCEL> table(CopyAcceleratorTable(app_->HAccTable, nullptr, 0));
@@ -323,7 +327,8 @@ TEST_F(MainWindowTest, LayerSwitchErasesOnlyWhenALayerWentOff) {
     auto marked = [&] { return Pixels().pixel(0, 0) == 0xFF00FFu; };
     // A fixed instant, so that the bodies stand where they always do.
     MapState& s = window_->State();
-    s.Year = 2000, s.Month = 1, s.Day = 1, s.Hour = 0, s.Minute = 0;
+    s.SetDate(2000, s.Month(), s.Day()), s.SetDate(s.Year(), 1, s.Day()),
+        s.SetDate(s.Year(), s.Month(), 1), s.SetTime(0, s.Minute()), s.SetTime(s.Hour(), 0);
     LayerToggles layers;
     layers[Layer::SunMoon] = 1;
     mark();

@@ -25,8 +25,8 @@ class NavigationTest : public MainWindowTest {
     bool CornerMarked() const { return Pixels().pixel(0, 0) == 0xFF00FFu; }
 
     void ExpectCentre(double raDegrees, double decDegrees) {
-        EXPECT_NEAR(Deg(window_->State().CentreRA), raDegrees, 1e-4);
-        EXPECT_NEAR(Deg(window_->State().CentreDec), decDegrees, 1e-4);
+        EXPECT_NEAR(Deg(window_->State().CentreRA()), raDegrees, 1e-4);
+        EXPECT_NEAR(Deg(window_->State().CentreDec()), decDegrees, 1e-4);
     }
 };
 
@@ -57,7 +57,7 @@ TEST_P(Keys, PanOrZoomFromTheStartView) {
     Send(WM_KEYDOWN, WPARAM(c.Key), 0);
     SetKeyStateForTesting(VK_SHIFT, false);
     ExpectCentre(c.Ra, c.Dec);
-    EXPECT_NEAR(Deg(window_->State().Field), c.Field, 1e-4);
+    EXPECT_NEAR(Deg(window_->State().Field()), c.Field, 1e-4);
     EXPECT_FALSE(CornerMarked()) << "the scene was not rebuilt with erasing";
 }
 
@@ -85,10 +85,10 @@ TEST_F(NavigationTest, KeyOutsideTheTableChangesNothing) {
 
 TEST_F(NavigationTest, ZoomAtItsLimitStillRebuilds) {
     window_->State().ZoomView(3.0f, 640);
-    ASSERT_NEAR(Deg(window_->State().Field), 60.0, 1e-4);
+    ASSERT_NEAR(Deg(window_->State().Field()), 60.0, 1e-4);
     MarkCorner();
     Send(WM_KEYDOWN, VK_SUBTRACT, 0);
-    EXPECT_NEAR(Deg(window_->State().Field), 60.0, 1e-4);
+    EXPECT_NEAR(Deg(window_->State().Field()), 60.0, 1e-4);
     EXPECT_FALSE(CornerMarked());
 }
 
@@ -165,8 +165,8 @@ TEST_F(NavigationTest, DoubleClickRecentresOnThePointUnderTheMouse) {
     Send(WM_LBUTTONDBLCLK, 0, MAKELPARAM(kClientWidth / 2, kClientHeight / 2));
     ExpectCentre(195, 55);
     Send(WM_LBUTTONDBLCLK, 0, MAKELPARAM(kClientWidth / 2 + 100, kClientHeight / 2));
-    EXPECT_LT(Deg(window_->State().CentreRA), 195.0);
-    EXPECT_NEAR(Deg(window_->State().Field), 30.0, 1e-4);
+    EXPECT_LT(Deg(window_->State().CentreRA()), 195.0);
+    EXPECT_NEAR(Deg(window_->State().Field()), 30.0, 1e-4);
     EXPECT_EQ(Title().substr(0, 8), "Nox  A =");
 }
 
@@ -178,8 +178,8 @@ TEST_F(NavigationTest, DoubleClickBeyondThePoleRecentresThere) {
     Send(WM_LBUTTONDBLCLK, 0,
          MAKELPARAM(WORD(kClientWidth / 2 + pixel->X), WORD(kClientHeight / 2 - pixel->Y)));
     // Within a pixel (about a tenth of a degree) of it.
-    EXPECT_NEAR(Deg(window_->State().CentreDec), 80.0, 0.2);
-    EXPECT_NEAR(Deg(window_->State().CentreRA) * std::cos(DegToRad(80.0)),
+    EXPECT_NEAR(Deg(window_->State().CentreDec()), 80.0, 0.2);
+    EXPECT_NEAR(Deg(window_->State().CentreRA()) * std::cos(DegToRad(80.0)),
                 15.0 * std::cos(DegToRad(80.0)), 0.2);
 }
 
@@ -188,24 +188,24 @@ TEST_F(NavigationTest, DoubleClickThatCannotBeUnprojectedChangesNothing) {
     // pixels right of the centre lies at tangent-plane radius 3.79, beyond the visible cap.
     window_->State().ZoomView(3.0f, 640);
     window_->RebuildScene(true);
-    const float ra = window_->State().CentreRA;
+    const float ra = window_->State().CentreRA();
     const std::string title = Title();
     MarkCorner();
     Send(WM_LBUTTONDBLCLK, 0, MAKELPARAM(kClientWidth / 2 + 700, kClientHeight / 2));
-    EXPECT_EQ(window_->State().CentreRA, ra);
+    EXPECT_EQ(window_->State().CentreRA(), ra);
     EXPECT_EQ(Title(), title);
     EXPECT_TRUE(CornerMarked()) << "the window was repainted";
 }
 
 TEST_F(NavigationTest, ZoomCommandsActAsTheKeypadKeysWithTheirShiftState) {
     Send(WM_COMMAND, CM_ZOOMOUT, 0);
-    EXPECT_NEAR(Deg(window_->State().Field), 45.0, 1e-4);
+    EXPECT_NEAR(Deg(window_->State().Field()), 45.0, 1e-4);
     Send(WM_COMMAND, CM_ZOOMIN, 0);
-    EXPECT_NEAR(Deg(window_->State().Field), 30.0, 1e-4);
+    EXPECT_NEAR(Deg(window_->State().Field()), 30.0, 1e-4);
     SetKeyStateForTesting(VK_SHIFT, true);
     Send(WM_COMMAND, CM_ZOOMIN, 0);
     SetKeyStateForTesting(VK_SHIFT, false);
-    EXPECT_NEAR(Deg(window_->State().Field), 30.0 / 1.1, 1e-4);
+    EXPECT_NEAR(Deg(window_->State().Field()), 30.0 / 1.1, 1e-4);
     EXPECT_EQ(GetFocus(), hwnd_);
 }
 

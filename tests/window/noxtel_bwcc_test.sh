@@ -7,6 +7,11 @@
 # of the real library beside it, it starts and keeps running. Only processes this script started
 # are stopped.
 set -u
+# The reasons are matched in English; the character type (case folding) stays the user's.
+if [ -n "${LC_ALL:-}" ]; then
+    export LC_CTYPE=$LC_ALL LC_MESSAGES=C
+    unset LC_ALL
+fi
 noxtel=$1
 library=$2
 other_version=$3

@@ -36,6 +36,13 @@ for words in "--frob" "--view 83.8,-5.4" "--view 0,0,90" "--place 200,0" "--date
 done
 run_noxtel 2 --frob
 grep -qx "noxtel: error: unknown option '--frob'" "$work/err" || fail "--frob: $(cat "$work/err")"
+# A window size far beyond the largest client area is kept to it: no abort, no message a paint.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen timeout -k 5 4 "$noxtel" \
+    -qwindowgeometry 99999999x99999999+0+0 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 124 ] || fail "noxtel -qwindowgeometry 99999999x99999999 ended with $status: $(head -c 2000 "$work/err")"
+[ "$(cat "$work/out" "$work/err" | wc -l)" -le 20 ] ||
+    fail "noxtel -qwindowgeometry 99999999x99999999 printed: $(head -c 2000 "$work/err")"
 run_noxtel 0 --help
 grep -q "^usage: noxtel " "$work/out" || fail "noxtel --help printed no usage: $(cat "$work/out")"
 for option in --view --place --date --time --layers; do

@@ -42,12 +42,11 @@ class PaintedSky : public ::testing::Test {
         SetViewportOrg(dc, kWidth >> 1, kHeight >> 1);
 
         state.SetView(float(DegToRad(195)), float(DegToRad(55)), float(DegToRad(30)), kWidth);
-        state.Longitude = float(DegToRad(30.5));
-        state.Latitude = float(DegToRad(JoinAngle(59, 56, 0)));
-        state.Year = 2024;
-        state.Month = 3;
-        state.Day = 20;
-        state.Hour = 22;
+        state.SetPlace(float(DegToRad(30.5)), float(DegToRad(JoinAngle(59, 56, 0))));
+        state.SetDate(2024, state.Month(), state.Day());
+        state.SetDate(state.Year(), 3, state.Day());
+        state.SetDate(state.Year(), state.Month(), 20);
+        state.SetTime(22, state.Minute());
         EXPECT_TRUE(AllocateGridBuffers(buffers));
         EXPECT_TRUE(AllocateHorizonBuffers(buffers));
 
@@ -116,7 +115,7 @@ class PaintedSky : public ::testing::Test {
         const double lst = HorizonSiderealTime(state);
         double ra = 0;
         double dec = 0;
-        HorizontalToEquatorial(0, 0, state.Latitude, lst, ra, dec);
+        HorizontalToEquatorial(0, 0, state.Latitude(), lst, ra, dec);
         state.SetView(float(ra), float(dec), float(DegToRad(30)), kWidth);
     }
 
@@ -143,8 +142,9 @@ TEST_F(PaintedSky, TheEclipticIsDrawnOnlyWhileABodyLayerIsShown) {
 
     for (const Layer shown : {Layer::Planets, Layer::SunMoon}) {
         pixels.fill(0);
-        state.Layers[Layer::Planets] = state.Layers[Layer::SunMoon] = 0;
-        state.Layers[shown] = 1;
+        state.SetLayer(Layer::Planets, 0);
+        state.SetLayer(Layer::SunMoon, 0);
+        state.SetLayer(shown, 1);
         PaintGrid(dc, Paint());
         EXPECT_GT(Count(kEclipticColour), 100);
     }
@@ -269,7 +269,7 @@ TEST_P(BodyLabels, ComeWithTheSignsCentredAboveTheCorner) {
     EXPECT_GT(picture, 0);
     EXPECT_EQ(Count(RGB(255, 255, 0)), 0);
 
-    state.Layers[Layer::Signs] = 1;
+    state.SetLayer(Layer::Signs, 1);
     SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
     SetTextAlign(dc, TA_BASELINE | TA_CENTER);
     SetBkMode(dc, TRANSPARENT);

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StarDots,
                          });
 
 TEST_F(PaintTest, NameWithAGreekLetterStandsRightOfTheStarOnABaselineOnePixelUp) {
-    window_->State().Layers[Layer::Signs] = 1;
+    window_->State().SetLayer(Layer::Signs, 1);
     PaintOneStar(0, 0, 0, 'A', kGreekName);
     int greekPixels = 0, restPixels = 0;
     int greekBottom = -1, restLeft = kClientWidth;
@@ -151,10 +151,10 @@ TEST_F(PaintTest, NameWithAGreekLetterStandsRightOfTheStarOnABaselineOnePixelUp)
 }
 
 TEST_F(PaintTest, NamesAreDrawnOnlyWithSignsOnAndOnlyForClassesUpToTwo) {
-    window_->State().Layers[Layer::Signs] = 0;
+    window_->State().SetLayer(Layer::Signs, 0);
     PaintOneStar(0, 0, 0, 'A', kGreekName);
     EXPECT_EQ(LitPixels().size(), 21u);
-    window_->State().Layers[Layer::Signs] = 1;
+    window_->State().SetLayer(Layer::Signs, 1);
     PaintOneStar(0, 0, 3, 'A', kGreekName);
     EXPECT_EQ(LitPixels().size(), 5u);
     PaintOneStar(0, 0, 0, 'A', 1); // a star without a name

@@ -15,6 +15,7 @@
 #include "main_window_fixture.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/window_host.h"
+#include "resources/ids/dialogs.h"
 #include "scene/title.h"
 #include "tests/support/dialog_controls.h"
 #include "window/settings_dialogs.h"
@@ -51,11 +52,11 @@ class SettingsDialogTest : public MainWindowTest {
         SetDialogAnswerForTesting([&, seen](HWND dialog) {
             opened_.push_back(DialogTemplateNameForTesting(dialog));
             ownerEnabled_ = IsWindowEnabled(hwnd_) != FALSE;
-            if (seen)
-                for (int id = 101; id <= 106; ++id) {
+            if (seen) // the text of every control that has one, by its id
+                for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
                     char text[16] = {};
-                    if (GetDlgItem(dialog, id) && GetDlgItemText(dialog, id, text, sizeof text))
-                        (*seen)[id] = text;
+                    if (GetWindowText(c, text, sizeof text))
+                        (*seen)[GetDlgCtrlID(c)] = text;
                 }
             for (auto& [id, text] : answer.type)
                 TypeIntoDialogItemForTesting(dialog, id, text);
@@ -87,31 +88,36 @@ class SettingsDialogTest : public MainWindowTest {
 
 TEST_F(SettingsDialogTest, LocationShowsThePlaceAndStoresWhatWasTyped) {
     std::map<int, std::string> seen;
-    Run(CM_LOCATION, {{{101, "5"}, {102, "30"}, {103, "-33"}, {104, "15"}}}, &seen);
+    Run(CM_LOCATION,
+        {{{IDC_LONGITUDE_HOURS, "5"},
+          {IDC_LONGITUDE_MINUTES, "30"},
+          {IDC_LATITUDE_DEGREES, "-33"},
+          {IDC_LATITUDE_MINUTES, "15"}}},
+        &seen);
     ASSERT_EQ(opened_, std::vector<std::string>{"LOCATION"});
     EXPECT_FALSE(ownerEnabled_) << "the main window takes no input while a dialog runs";
     EXPECT_TRUE(IsWindowEnabled(hwnd_));
     // The start-up place: 2h 2m east, 59 deg 56 min north.
-    EXPECT_EQ(seen[101], " 2");
-    EXPECT_EQ(seen[102], " 2");
-    EXPECT_EQ(seen[103], " 59");
-    EXPECT_EQ(seen[104], "56");
-    EXPECT_FLOAT_EQ(State().Longitude, float(DegToRad(5.5 * 15.0)));
-    EXPECT_FLOAT_EQ(State().Latitude, float(DegToRad(-33.25)));
+    EXPECT_EQ(seen[IDC_LONGITUDE_HOURS], " 2");
+    EXPECT_EQ(seen[IDC_LONGITUDE_MINUTES], " 2");
+    EXPECT_EQ(seen[IDC_LATITUDE_DEGREES], " 59");
+    EXPECT_EQ(seen[IDC_LATITUDE_MINUTES], "56");
+    EXPECT_FLOAT_EQ(State().Longitude(), float(DegToRad(5.5 * 15.0)));
+    EXPECT_FLOAT_EQ(State().Latitude(), float(DegToRad(-33.25)));
 }
 
 TEST_F(SettingsDialogTest, LocationClosedWithCancelStoresNothingButRepaintsAndRecomputesHorizon) {
     window_->ApplyLayerToggles(LayerToggles{0, 0, 1, 0, 0, 0});
-    const float lon = State().Longitude;
+    const float lon = State().Longitude();
     // Move the place behind the dialog's back: Cancel must still recompute the horizon for it.
-    State().Latitude = float(DegToRad(-20.0));
+    State().SetPlace(State().Longitude(), float(DegToRad(-20.0)));
     std::vector<unsigned char> before(GlobalSize(window_->Buffers().HorizonBuffer));
     std::memcpy(before.data(), GlobalLock(window_->Buffers().HorizonBuffer), before.size());
     GlobalUnlock(window_->Buffers().HorizonBuffer);
     PaintOver();
-    Run(CM_LOCATION, {{{101, "9"}}, {}, IDCANCEL});
-    EXPECT_EQ(State().Longitude, lon);
-    EXPECT_EQ(State().Latitude, float(DegToRad(-20.0)));
+    Run(CM_LOCATION, {{{IDC_LONGITUDE_HOURS, "9"}}, {}, IDCANCEL});
+    EXPECT_EQ(State().Longitude(), lon);
+    EXPECT_EQ(State().Latitude(), float(DegToRad(-20.0)));
     std::vector<unsigned char> after(before.size());
     std::memcpy(after.data(), GlobalLock(window_->Buffers().HorizonBuffer), after.size());
     GlobalUnlock(window_->Buffers().HorizonBuffer);
@@ -120,19 +126,22 @@ TEST_F(SettingsDialogTest, LocationClosedWithCancelStoresNothingButRepaintsAndRe
 }
 
 TEST_F(SettingsDialogTest, LocationFieldThatDoesNotConvertKeepsItsPart) {
-    State().Longitude = float(DegToRad(15.0 * JoinAngle(3, 20, 0)));
-    Run(CM_LOCATION, {{{101, "x"}, {102, ""}, {103, "10"}, {104, "5 "}}});
-    EXPECT_NEAR(RadToDeg(State().Longitude) / 15.0, JoinAngle(3, 20, 0), 1e-5);
-    EXPECT_NEAR(RadToDeg(State().Latitude), JoinAngle(10, 56, 0), 1e-4);
+    State().SetPlace(float(DegToRad(15.0 * JoinAngle(3, 20, 0))), State().Latitude());
+    Run(CM_LOCATION, {{{IDC_LONGITUDE_HOURS, "x"},
+                       {IDC_LONGITUDE_MINUTES, ""},
+                       {IDC_LATITUDE_DEGREES, "10"},
+                       {IDC_LATITUDE_MINUTES, "5 "}}});
+    EXPECT_NEAR(RadToDeg(State().Longitude()) / 15.0, JoinAngle(3, 20, 0), 1e-5);
+    EXPECT_NEAR(RadToDeg(State().Latitude()), JoinAngle(10, 56, 0), 1e-4);
 }
 
 TEST_F(SettingsDialogTest, LocationKeepsTheSignOfAnAngleBetweenMinusOneAndZero) {
-    State().Latitude = float(DegToRad(-0.5));
+    State().SetPlace(State().Longitude(), float(DegToRad(-0.5)));
     std::map<int, std::string> seen;
     Run(CM_LOCATION, {}, &seen);
-    EXPECT_EQ(seen[103], " -0");
-    EXPECT_EQ(seen[104], "30");
-    EXPECT_NEAR(RadToDeg(State().Latitude), -0.5, 1e-5);
+    EXPECT_EQ(seen[IDC_LATITUDE_DEGREES], " -0");
+    EXPECT_EQ(seen[IDC_LATITUDE_MINUTES], "30");
+    EXPECT_NEAR(RadToDeg(State().Latitude()), -0.5, 1e-5);
 }
 
 // ---- Show ----
@@ -177,18 +186,24 @@ TEST_P(ShowRules, RebuildEraseAndBeep) {
 INSTANTIATE_TEST_SUITE_P(
     Show, ShowRules,
     testing::Values(
-        ShowCase{"SignsOffErases", {1, 0, 0, 0, 0, 0}, {102}, IDOK, true, true},
-        ShowCase{"SunAndMoonOnDoesNotErase", {}, {106}, IDOK, true, false},
-        ShowCase{"SunAndMoonOffWithPlanetsOnErases", {0, 0, 0, 1, 1, 0}, {106}, IDOK, true, true},
+        ShowCase{"SignsOffErases", {1, 0, 0, 0, 0, 0}, {IDC_SHOW_SIGNS}, IDOK, true, true},
+        ShowCase{"SunAndMoonOnDoesNotErase", {}, {IDC_SHOW_SUNMOON}, IDOK, true, false},
+        ShowCase{"SunAndMoonOffWithPlanetsOnErases",
+                 {0, 0, 0, 1, 1, 0},
+                 {IDC_SHOW_SUNMOON},
+                 IDOK,
+                 true,
+                 true},
         ShowCase{"NoChangeNeitherRebuildsNorBeeps", {0, 1, 0, 0, 0, 0}, {}, IDOK, false, false},
-        ShowCase{"ClickedTwiceIsNoChange", {}, {103, 103}, IDOK, false, false},
-        ShowCase{"CancelChangesNothing", {}, {103, 106}, IDCANCEL, false, false}),
+        ShowCase{"ClickedTwiceIsNoChange", {}, {IDC_SHOW_GRID, IDC_SHOW_GRID}, IDOK, false, false},
+        ShowCase{
+            "CancelChangesNothing", {}, {IDC_SHOW_GRID, IDC_SHOW_SUNMOON}, IDCANCEL, false, false}),
     [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, ShowCreatesAndReleasesTheGridBuffersAndTheDeepSkyList) {
-    Run(CM_SHOW, {{}, {103, 108}, IDOK});
-    EXPECT_EQ(State().Layers[Layer::Grid], 1);
-    EXPECT_EQ(State().Layers[Layer::Messier], 1);
+    Run(CM_SHOW, {{}, {IDC_SHOW_GRID, IDC_SHOW_MESSIER}, IDOK});
+    EXPECT_EQ(State().Layers()[Layer::Grid], 1);
+    EXPECT_EQ(State().Layers()[Layer::Messier], 1);
     const OverlayBuffers& b = window_->Buffers();
     EXPECT_NE(b.MeridiansBuffer, HGLOBAL(0));
     EXPECT_EQ(GlobalSize(b.MeridiansBuffer), 21464u);
@@ -198,8 +213,8 @@ TEST_F(SettingsDialogTest, ShowCreatesAndReleasesTheGridBuffersAndTheDeepSkyList
     ASSERT_NE(window_->DeepSky(), nullptr);
     EXPECT_GT(window_->DeepSky()->Count(), 0);
 
-    Run(CM_SHOW, {{}, {103, 108}, IDOK});
-    EXPECT_EQ(State().Layers[Layer::Grid], 0);
+    Run(CM_SHOW, {{}, {IDC_SHOW_GRID, IDC_SHOW_MESSIER}, IDOK});
+    EXPECT_EQ(State().Layers()[Layer::Grid], 0);
     EXPECT_EQ(b.MeridiansBuffer, HGLOBAL(0));
     EXPECT_EQ(b.ParallelsBuffer, HGLOBAL(0));
     EXPECT_EQ(b.GridLabelBuffer, HGLOBAL(0));
@@ -212,8 +227,8 @@ TEST_F(SettingsDialogTest, ALayerWhoseBuffersCannotBeAllocatedStaysOffAndSaysSo)
     SetMessageBoxAnswerForTesting([](const MessageBoxRequest&) { return IDOK; });
     TakeMessageBoxRequestsForTesting();
     SetDialogAnswerForTesting([&](HWND dialog) {
-        SendDlgItemMessage(dialog, 103, BM_CLICK, 0, 0);
-        SendDlgItemMessage(dialog, 104, BM_CLICK, 0, 0);
+        SendDlgItemMessage(dialog, IDC_SHOW_GRID, BM_CLICK, 0, 0);
+        SendDlgItemMessage(dialog, IDC_SHOW_HORIZON, BM_CLICK, 0, 0);
         // The dialog is open; now every memory handle there is goes.
         while (HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 1))
             taken.push_back(h);
@@ -225,29 +240,31 @@ TEST_F(SettingsDialogTest, ALayerWhoseBuffersCannotBeAllocatedStaysOffAndSaysSo)
         GlobalFree(h);
     const std::vector<MessageBoxRequest> boxes = TakeMessageBoxRequestsForTesting();
     SetMessageBoxAnswerForTesting(nullptr);
-    EXPECT_EQ(State().Layers[Layer::Grid], 0);
-    EXPECT_EQ(State().Layers[Layer::Horizon], 0);
+    EXPECT_EQ(State().Layers()[Layer::Grid], 0);
+    EXPECT_EQ(State().Layers()[Layer::Horizon], 0);
     EXPECT_EQ(window_->Buffers().MeridiansBuffer, HGLOBAL(0));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].text.find("coordinate grid"), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[1].text.find("horizon"), std::string::npos) << boxes[1].text;
     // With memory back, the same switch works.
-    Run(CM_SHOW, {{}, {103}, IDOK});
-    EXPECT_EQ(State().Layers[Layer::Grid], 1);
+    Run(CM_SHOW, {{}, {IDC_SHOW_GRID}, IDOK});
+    EXPECT_EQ(State().Layers()[Layer::Grid], 1);
 }
 
 // ---- Date and Time ----
 
 TEST_F(SettingsDialogTest, DateStoresTheDayMonthAndYearTyped) {
-    State().Day = 3, State().Month = 4, State().Year = 1999;
+    State().SetDate(State().Year(), State().Month(), 3),
+        State().SetDate(State().Year(), 4, State().Day()),
+        State().SetDate(1999, State().Month(), State().Day());
     std::map<int, std::string> seen;
-    Run(CM_DATE, {{{101, "21"}, {102, "6"}, {103, "2001"}}}, &seen);
-    EXPECT_EQ(seen[101], " 3");
-    EXPECT_EQ(seen[102], " 4");
-    EXPECT_EQ(seen[103], "1999");
-    EXPECT_EQ(State().Day, 21);
-    EXPECT_EQ(State().Month, 6);
-    EXPECT_EQ(State().Year, 2001);
+    Run(CM_DATE, {{{IDC_DATE_DAY, "21"}, {IDC_DATE_MONTH, "6"}, {IDC_DATE_YEAR, "2001"}}}, &seen);
+    EXPECT_EQ(seen[IDC_DATE_DAY], " 3");
+    EXPECT_EQ(seen[IDC_DATE_MONTH], " 4");
+    EXPECT_EQ(seen[IDC_DATE_YEAR], "1999");
+    EXPECT_EQ(State().Day(), 21);
+    EXPECT_EQ(State().Month(), 6);
+    EXPECT_EQ(State().Year(), 2001);
 }
 
 struct RefusalCase {
@@ -255,7 +272,7 @@ struct RefusalCase {
     WORD command;
     int id;
     const char* typed;
-    std::uint16_t MapState::*field;
+    std::uint16_t (MapState::*field)() const;
     std::uint16_t expected;
 };
 
@@ -264,46 +281,49 @@ class DateTimeFields : public SettingsDialogTest,
 
 TEST_P(DateTimeFields, StoreOrKeep) {
     const RefusalCase& c = GetParam();
-    State().Day = 10, State().Month = 5, State().Year = 2000, State().Hour = 12;
-    State().Minute = 30;
+    State().SetDate(State().Year(), State().Month(), 10),
+        State().SetDate(State().Year(), 5, State().Day()),
+        State().SetDate(2000, State().Month(), State().Day()),
+        State().SetTime(12, State().Minute());
+    State().SetTime(State().Hour(), 30);
     Run(c.command, {{{c.id, c.typed}}});
-    EXPECT_EQ(State().*c.field, c.expected) << "typed \"" << c.typed << "\"";
+    EXPECT_EQ((State().*c.field)(), c.expected) << "typed \"" << c.typed << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DateTime, DateTimeFields,
-    testing::Values(RefusalCase{"MonthThirteenIsRefused", CM_DATE, 102, "13", &MapState::Month, 5},
-                    RefusalCase{"MonthZeroIsRefused", CM_DATE, 102, "0", &MapState::Month, 5},
-                    RefusalCase{"MonthTwelveIsTaken", CM_DATE, 102, "12", &MapState::Month, 12},
-                    RefusalCase{"DayZeroIsRefused", CM_DATE, 101, "0", &MapState::Day, 10},
-                    RefusalCase{"DayThirtyTwoIsRefused", CM_DATE, 101, "32", &MapState::Day, 10},
-                    RefusalCase{"DayMinusOneIsRefused", CM_DATE, 101, "-1", &MapState::Day, 10},
-                    RefusalCase{"NegativeYearIsRefused", CM_DATE, 103, "-1", &MapState::Year, 2000},
-                    RefusalCase{"SignedYearIsRefused", CM_DATE, 103, "+1999", &MapState::Year,
-                                2000},
-                    RefusalCase{"NegativeHourIsRefused", CM_TIME, 101, "-0", &MapState::Hour, 12},
-                    RefusalCase{"HexYear", CM_DATE, 103, "$7D0", &MapState::Year, 2000},
-                    RefusalCase{"HourTwentyFourIsRefused", CM_TIME, 101, "24", &MapState::Hour, 12},
-                    RefusalCase{"HourAfterABlankIsTaken", CM_TIME, 101, " 7", &MapState::Hour, 7},
-                    RefusalCase{"HourBeforeABlankIsKept", CM_TIME, 101, "7 ", &MapState::Hour, 12},
-                    RefusalCase{"MinuteSixtyIsRefused", CM_TIME, 102, "60", &MapState::Minute, 30},
-                    RefusalCase{"MinuteTyped", CM_TIME, 102, "59", &MapState::Minute, 59},
-                    RefusalCase{"EmptyMinuteIsKept", CM_TIME, 102, "", &MapState::Minute, 30}),
+    testing::Values(
+        RefusalCase{"MonthThirteenIsRefused", CM_DATE, IDC_DATE_MONTH, "13", &MapState::Month, 5},
+        RefusalCase{"MonthZeroIsRefused", CM_DATE, IDC_DATE_MONTH, "0", &MapState::Month, 5},
+        RefusalCase{"MonthTwelveIsTaken", CM_DATE, IDC_DATE_MONTH, "12", &MapState::Month, 12},
+        RefusalCase{"DayZeroIsRefused", CM_DATE, IDC_DATE_DAY, "0", &MapState::Day, 10},
+        RefusalCase{"DayThirtyTwoIsRefused", CM_DATE, IDC_DATE_DAY, "32", &MapState::Day, 10},
+        RefusalCase{"DayMinusOneIsRefused", CM_DATE, IDC_DATE_DAY, "-1", &MapState::Day, 10},
+        RefusalCase{"NegativeYearIsRefused", CM_DATE, IDC_DATE_YEAR, "-1", &MapState::Year, 2000},
+        RefusalCase{"SignedYearIsRefused", CM_DATE, IDC_DATE_YEAR, "+1999", &MapState::Year, 2000},
+        RefusalCase{"NegativeHourIsRefused", CM_TIME, IDC_TIME_HOUR, "-0", &MapState::Hour, 12},
+        RefusalCase{"HexYear", CM_DATE, IDC_DATE_YEAR, "$7D0", &MapState::Year, 2000},
+        RefusalCase{"HourTwentyFourIsRefused", CM_TIME, IDC_TIME_HOUR, "24", &MapState::Hour, 12},
+        RefusalCase{"HourAfterABlankIsTaken", CM_TIME, IDC_TIME_HOUR, " 7", &MapState::Hour, 7},
+        RefusalCase{"HourBeforeABlankIsKept", CM_TIME, IDC_TIME_HOUR, "7 ", &MapState::Hour, 12},
+        RefusalCase{"MinuteSixtyIsRefused", CM_TIME, IDC_TIME_MINUTE, "60", &MapState::Minute, 30},
+        RefusalCase{"MinuteTyped", CM_TIME, IDC_TIME_MINUTE, "59", &MapState::Minute, 59},
+        RefusalCase{"EmptyMinuteIsKept", CM_TIME, IDC_TIME_MINUTE, "", &MapState::Minute, 30}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, FieldsTakeNoMoreCharactersThanTheirCapacity) {
-    Run(CM_DATE, {{{101, "123"}, {103, "20015"}}});
-    EXPECT_EQ(State().Day, 12);
-    EXPECT_EQ(State().Year, 2001);
+    Run(CM_DATE, {{{IDC_DATE_DAY, "123"}, {IDC_DATE_YEAR, "20015"}}});
+    EXPECT_EQ(State().Day(), 12);
+    EXPECT_EQ(State().Year(), 2001);
 }
 
 TEST_F(SettingsDialogTest, DateWithTheTimeLayersHiddenChangesValuesWithoutRepainting) {
     PaintOver();
     const int all = PaintedOver();
-    Run(CM_DATE, {{{101, "1"}}});
-    Run(CM_TIME, {{{101, "1"}}});
-    EXPECT_EQ(State().Day, 1);
-    EXPECT_EQ(State().Hour, 1);
+    Run(CM_DATE, {{{IDC_DATE_DAY, "1"}}});
+    Run(CM_TIME, {{{IDC_TIME_HOUR, "1"}}});
+    EXPECT_EQ(State().Day(), 1);
+    EXPECT_EQ(State().Hour(), 1);
     EXPECT_EQ(PaintedOver(), all);
 }
 
@@ -323,18 +343,31 @@ TEST_F(SettingsDialogTest, DateAndTimeRebuildWithErasingWhenATimeLayerShows) {
 
 TEST_F(SettingsDialogTest, CancelStoresNothing) {
     const MapState before = State();
-    for (WORD command : {CM_DATE, CM_TIME, CM_DIRECTION, CM_HORIZONTAL})
-        Run(command, {{{101, "1"}, {102, "2"}, {103, "3"}, {105, "9"}}, {}, IDCANCEL});
+    const Answer viewTyped{{{IDC_FIRST_ANGLE, "1"},
+                            {IDC_FIRST_MINUTES, "2"},
+                            {IDC_SECOND_ANGLE, "3"},
+                            {IDC_FIELD_DEGREES, "9"}},
+                           {},
+                           IDCANCEL};
+    Run(CM_DATE,
+        {{{IDC_DATE_DAY, "1"}, {IDC_DATE_MONTH, "2"}, {IDC_DATE_YEAR, "3"}}, {}, IDCANCEL});
+    Run(CM_TIME, {{{IDC_TIME_HOUR, "1"}, {IDC_TIME_MINUTE, "2"}}, {}, IDCANCEL});
+    Run(CM_DIRECTION, viewTyped);
+    Run(CM_HORIZONTAL, viewTyped);
     EXPECT_EQ(std::memcmp(&before, &State(), sizeof before), 0);
 }
 
 // ---- Direction ----
 
 TEST_F(SettingsDialogTest, DirectionTypedGivesTheTitle) {
-    Run(CM_DIRECTION,
-        {{{101, "5"}, {102, "30"}, {103, "-5"}, {104, "0"}, {105, "20"}, {106, "0"}}});
+    Run(CM_DIRECTION, {{{IDC_FIRST_ANGLE, "5"},
+                        {IDC_FIRST_MINUTES, "30"},
+                        {IDC_SECOND_ANGLE, "-5"},
+                        {IDC_SECOND_MINUTES, "0"},
+                        {IDC_FIELD_DEGREES, "20"},
+                        {IDC_FIELD_MINUTES, "0"}}});
     EXPECT_EQ(Title(), "Nox  A = 5h 30m  D = -5\xB0  0'");
-    EXPECT_NEAR(RadToDeg(State().Field), 20.0, 1e-4);
+    EXPECT_NEAR(RadToDeg(State().Field()), 20.0, 1e-4);
 }
 
 TEST_F(SettingsDialogTest, DirectionOkWithoutEditingDropsTheSeconds) {
@@ -342,12 +375,12 @@ TEST_F(SettingsDialogTest, DirectionOkWithoutEditingDropsTheSeconds) {
                     float(DegToRad(JoinAngle(30, 10, 30))), window_->ScreenWidth());
     std::map<int, std::string> seen;
     Run(CM_DIRECTION, {}, &seen);
-    EXPECT_EQ(seen[101], "13");
-    EXPECT_EQ(seen[102], " 0");
-    EXPECT_EQ(seen[105], "30");
-    EXPECT_EQ(seen[106], "10");
-    EXPECT_NEAR(RadToDeg(State().CentreRA) / 15.0, 13.0, 1e-5);
-    EXPECT_NEAR(RadToDeg(State().Field), JoinAngle(30, 10, 0), 1e-4);
+    EXPECT_EQ(seen[IDC_FIRST_ANGLE], "13");
+    EXPECT_EQ(seen[IDC_FIRST_MINUTES], " 0");
+    EXPECT_EQ(seen[IDC_FIELD_DEGREES], "30");
+    EXPECT_EQ(seen[IDC_FIELD_MINUTES], "10");
+    EXPECT_NEAR(RadToDeg(State().CentreRA()) / 15.0, 13.0, 1e-5);
+    EXPECT_NEAR(RadToDeg(State().Field()), JoinAngle(30, 10, 0), 1e-4);
 }
 
 TEST_F(SettingsDialogTest, DirectionKeepsADeclinationBetweenMinusOneAndZero) {
@@ -355,8 +388,8 @@ TEST_F(SettingsDialogTest, DirectionKeepsADeclinationBetweenMinusOneAndZero) {
                     window_->ScreenWidth());
     std::map<int, std::string> seen;
     Run(CM_DIRECTION, {}, &seen);
-    EXPECT_EQ(seen[103], " -0");
-    EXPECT_NEAR(RadToDeg(State().CentreDec), -0.75, 1e-4);
+    EXPECT_EQ(seen[IDC_SECOND_ANGLE], " -0");
+    EXPECT_NEAR(RadToDeg(State().CentreDec()), -0.75, 1e-4);
 }
 
 struct FieldLimit {
@@ -372,9 +405,9 @@ class DirectionFieldLimits : public SettingsDialogTest,
 TEST_P(DirectionFieldLimits, InBothDialogs) {
     const FieldLimit& c = GetParam();
     for (WORD command : {CM_DIRECTION, CM_HORIZONTAL}) {
-        Run(command, {{{105, c.degrees}, {106, c.minutes}}});
-        EXPECT_NEAR(RadToDeg(State().Field), c.expected, 1e-4) << "command " << command;
-        State().SetView(State().CentreRA, State().CentreDec, float(DegToRad(30.0)),
+        Run(command, {{{IDC_FIELD_DEGREES, c.degrees}, {IDC_FIELD_MINUTES, c.minutes}}});
+        EXPECT_NEAR(RadToDeg(State().Field()), c.expected, 1e-4) << "command " << command;
+        State().SetView(State().CentreRA(), State().CentreDec(), float(DegToRad(30.0)),
                         window_->ScreenWidth());
     }
 }
@@ -404,26 +437,34 @@ TEST_F(SettingsDialogTest, HorizontalOkWithoutEditingLeavesTheCentreToTheMinute)
     for (View v : {View{195, 55}, View{10, -20}, View{300, 70}, View{120, 5}}) {
         State().SetView(float(DegToRad(v.ra)), float(DegToRad(v.dec)), float(DegToRad(30.0)),
                         window_->ScreenWidth());
-        const double ra = State().CentreRA, dec = State().CentreDec;
+        const double ra = State().CentreRA(), dec = State().CentreDec();
         Run(CM_HORIZONTAL, {});
         // Azimuth and altitude each lose less than a minute.
-        EXPECT_LT(Separation(ra, dec, State().CentreRA, State().CentreDec), 1.5 / 60.0)
+        EXPECT_LT(Separation(ra, dec, State().CentreRA(), State().CentreDec()), 1.5 / 60.0)
             << v.ra << ", " << v.dec;
-        EXPECT_NEAR(RadToDeg(State().Field), 30.0, 1e-4);
+        EXPECT_NEAR(RadToDeg(State().Field()), 30.0, 1e-4);
     }
 }
 
 TEST_F(SettingsDialogTest, HorizontalZenithIsTheLatitude) {
-    Run(CM_HORIZONTAL, {{{101, "0"}, {102, "0"}, {103, "90"}, {104, "0"}}});
-    EXPECT_NEAR(RadToDeg(State().CentreDec), RadToDeg(State().Latitude), 1e-3);
+    Run(CM_HORIZONTAL, {{{IDC_FIRST_ANGLE, "0"},
+                         {IDC_FIRST_MINUTES, "0"},
+                         {IDC_SECOND_ANGLE, "90"},
+                         {IDC_SECOND_MINUTES, "0"}}});
+    EXPECT_NEAR(RadToDeg(State().CentreDec()), RadToDeg(State().Latitude()), 1e-3);
 }
 
 TEST_F(SettingsDialogTest, HorizontalSouthPointLiesOnTheMeridian) {
     // Due south (azimuth 0) at altitude 90 - latitude: on the equator, at the sidereal time.
     std::map<int, std::string> seen;
-    Run(CM_HORIZONTAL, {{{101, "0"}, {102, "0"}, {103, "30"}, {104, "4"}}}, &seen);
-    EXPECT_EQ(seen[101].size(), 4u) << "the azimuth is right-aligned to four";
-    EXPECT_NEAR(RadToDeg(State().CentreDec), JoinAngle(30, 4, 0) - (90.0 - JoinAngle(59, 56, 0)),
+    Run(CM_HORIZONTAL,
+        {{{IDC_FIRST_ANGLE, "0"},
+          {IDC_FIRST_MINUTES, "0"},
+          {IDC_SECOND_ANGLE, "30"},
+          {IDC_SECOND_MINUTES, "4"}}},
+        &seen);
+    EXPECT_EQ(seen[IDC_FIRST_ANGLE].size(), 4u) << "the azimuth is right-aligned to four";
+    EXPECT_NEAR(RadToDeg(State().CentreDec()), JoinAngle(30, 4, 0) - (90.0 - JoinAngle(59, 56, 0)),
                 1e-3);
 }
 
@@ -434,7 +475,7 @@ TEST_F(SettingsDialogTest, AboutChangesNothing) {
     SetDialogAnswerForTesting([&](HWND dialog) {
         opened_.push_back(DialogTemplateNameForTesting(dialog));
         char text[32] = {};
-        GetDlgItemText(dialog, 103, text, sizeof text);
+        GetDlgItemText(dialog, IDC_ABOUT_VERSION, text, sizeof text);
         EXPECT_STREQ(text, "Version " NOXTEL_VERSION_TEXT);
         SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
     });
@@ -445,33 +486,35 @@ TEST_F(SettingsDialogTest, AboutChangesNothing) {
 }
 
 TEST_F(SettingsDialogTest, IntervalExchangesStepsAndPeriod) {
-    State().StepDays = 1, State().StepMonths = 0, State().StepYears = 0;
-    State().TimerSeconds = 3;
+    State().SetStep(1, State().StepMonths(), State().StepYears()),
+        State().SetStep(State().StepDays(), 0, State().StepYears()),
+        State().SetStep(State().StepDays(), State().StepMonths(), 0);
+    State().SetTimerSeconds(3);
     IntervalTransfer t;
     FillIntervalTransfer(State(), t);
     EXPECT_STREQ(t.StepDays, " 1");
     std::vector<int> positions;
     SetDialogAnswerForTesting([&](HWND dialog) {
-        HWND bar = GetDlgItem(dialog, 200);
+        HWND bar = GetDlgItem(dialog, IDC_PERIOD);
         positions.push_back(GetScrollPos(bar, SB_CTL));
         HostScroll(bar, SB_CTL, SB_LINEDOWN, 0); // 4
         positions.push_back(GetScrollPos(bar, SB_CTL));
         HostScroll(bar, SB_CTL, SB_PAGEDOWN, 0); // 14, kept at 10
         positions.push_back(GetScrollPos(bar, SB_CTL));
         HostScroll(bar, SB_CTL, SB_LINEUP, 0); // 9
-        TypeIntoDialogItemForTesting(dialog, 102, "2");
-        TypeIntoDialogItemForTesting(dialog, 103, "1000");
-        TypeIntoDialogItemForTesting(dialog, 101, "x");
+        TypeIntoDialogItemForTesting(dialog, IDC_STEP_MONTHS, "2");
+        TypeIntoDialogItemForTesting(dialog, IDC_STEP_YEARS, "1000");
+        TypeIntoDialogItemForTesting(dialog, IDC_STEP_DAYS, "x");
         SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
     });
     ASSERT_EQ(RunModal(window_, MakeIntervalDialog(window_, t)), IDOK);
     SetDialogAnswerForTesting(nullptr);
     EXPECT_EQ(positions, (std::vector<int>{3, 4, 10}));
     ReadIntervalTransfer(t, State());
-    EXPECT_EQ(State().StepDays, 1);
-    EXPECT_EQ(State().StepMonths, 2);
-    EXPECT_EQ(State().StepYears, 1000);
-    EXPECT_EQ(State().TimerSeconds, 9);
+    EXPECT_EQ(State().StepDays(), 1);
+    EXPECT_EQ(State().StepMonths(), 2);
+    EXPECT_EQ(State().StepYears(), 1000);
+    EXPECT_EQ(State().TimerSeconds(), 9);
 }
 
 } // namespace

@@ -79,20 +79,20 @@ TEST_F(MainToolBarTest, TheMapKeepsTheWholeClientAreaAndTheBarLiesOverItsTop) {
 TEST_F(MainToolBarTest, ZoomButtonsChangeTheFieldAsTheKeypadKeysDo) {
     const MapState start = window_->State();
     Send(WM_KEYDOWN, VK_ADD, 0);
-    const float byKey = window_->State().Field;
+    const float byKey = window_->State().Field();
     window_->State() = start;
-    Click(122);
-    EXPECT_EQ(window_->State().Field, byKey);
-    EXPECT_LT(window_->State().Field, start.Field);
+    Click(CM_ZOOMIN);
+    EXPECT_EQ(window_->State().Field(), byKey);
+    EXPECT_LT(window_->State().Field(), start.Field());
     EXPECT_EQ(GetFocus(), hwnd_);
 
     window_->State() = start;
     Send(WM_KEYDOWN, VK_SUBTRACT, 0);
-    const float outByKey = window_->State().Field;
+    const float outByKey = window_->State().Field();
     window_->State() = start;
-    Click(121);
-    EXPECT_EQ(window_->State().Field, outByKey);
-    EXPECT_GT(window_->State().Field, start.Field);
+    Click(CM_ZOOMOUT);
+    EXPECT_EQ(window_->State().Field(), outByKey);
+    EXPECT_GT(window_->State().Field(), start.Field());
 }
 
 TEST_F(MainToolBarTest, TheExitButtonClosesTheWindowAndEndsTheLoopWithStatusZero) {

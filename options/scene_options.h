@@ -6,19 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "cli/options.h"
+#include "options/options.h"
 #include "scene/layer_table.h"
-
-// The smallest field --view takes, degrees: the scale of the widest display (half of 32767
-// pixels over the tangent of the field) is then about 9.4e35, still a single-precision number;
-// a field much smaller would give an infinite scale.
-inline constexpr double kSmallestFieldDegrees = 1e-30;
+#include "scene/view_rules.h"
 
 struct SceneOptions {
     // The view centre and field, degrees, and whether --view gave them.
-    double RaDegrees = 195.0;
-    double DecDegrees = 55.0;
-    double FieldDegrees = 30.0;
+    double RaDegrees = kStartRaDegrees;
+    double DecDegrees = kStartDecDegrees;
+    double FieldDegrees = kStartFieldDegrees;
     bool ViewGiven = false;
     // Unset keeps the program's own default place.
     std::optional<ObserverPlace> Place;

@@ -16,10 +16,11 @@ constexpr std::size_t kQuotedInputLimit = 60;
 
 // `text` in single quotes for an error message: at most its first kQuotedInputLimit bytes (cut at
 // a whole UTF-8 character), followed by "... (N bytes)" when it is longer, so that a huge word
-// never makes a huge message.
+// never makes a huge message; control characters show as \xNN (a NUL would end the message).
 std::string QuoteWord(std::string_view text);
 
-// A finite decimal number (as strtod reads it) that fills the whole word.
+// A finite decimal number (as strtod reads it) that fills the whole word: digits, a sign, a
+// point and an exponent, nothing else (no hexadecimal, no blanks).
 std::optional<double> ParseNumber(std::string_view text);
 
 // A whole number of 1 to `maxDigits` decimal digits, nothing else (no sign, no space), that an

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/option_values.h"
+#include "options/option_values.h"
 
 // A handler's answer: nothing when it took the value, otherwise the reason it refused it (one
 // line, without the command's prefix).

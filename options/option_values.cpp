@@ -1,4 +1,4 @@
-#include "cli/option_values.h"
+#include "options/option_values.h"
 
 #include <cerrno>
 #include <cmath>
@@ -19,7 +19,9 @@ int DaysInMonth(int year, int month) {
 } // namespace
 
 std::optional<double> ParseNumber(std::string_view text) {
-    if (text.empty())
+    // Decimal digits, signs, a point and an exponent only: strtod would also read hexadecimal
+    // ("0x10"), blanks before the number, and "inf" or "nan".
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
         return std::nullopt;
     // strtod needs the terminating null that a view may lack.
     const std::string word(text);
@@ -93,12 +95,33 @@ std::optional<PixelSize> ParseSize(std::string_view text) {
     return PixelSize{*width, *height};
 }
 
+namespace {
+
+// Control characters as \xNN: a NUL would end the message where it is, others would act on the
+// terminal.
+std::string Visible(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string QuoteWord(std::string_view text) {
     if (text.size() <= kQuotedInputLimit)
-        return "'" + std::string(text) + "'";
+        return "'" + Visible(text) + "'";
     std::size_t cut = kQuotedInputLimit;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut; // not inside a character
-    return "'" + std::string(text.substr(0, cut)) + "'... (" + std::to_string(text.size()) +
-           " bytes)";
+    return "'" + Visible(text.substr(0, cut)) + "'... (" + std::to_string(text.size()) + " bytes)";
 }

@@ -3,7 +3,7 @@
 // and noxsky's scene and render start with.
 #pragma once
 
-#include "cli/scene_options.h"
+#include "options/scene_options.h"
 #include "scene/scene.h"
 
 // The parts of the start that the options gave; the rest stays the planetarium's own start.

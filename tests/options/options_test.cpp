@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
+#include "options/options.h"
 
 namespace {
 
 TEST(OptionValues, NumbersAndWholeNumbersFillTheWord) {
     EXPECT_EQ(ParseNumber("-70.4"), -70.4);
     EXPECT_EQ(ParseNumber("1e-40"), 1e-40);
-    for (const char* bad : {"", "1,2", "12abc", "nan", "inf", "1e400", "--1"})
+    for (const char* bad :
+         {"", "1,2", "12abc", "nan", "inf", "1e400", "--1", "0x10", "0X1p4", " 5", "5 "})
         EXPECT_FALSE(ParseNumber(bad)) << bad;
 
     EXPECT_EQ(ParseInteger("007"), 7);

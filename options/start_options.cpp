@@ -1,4 +1,4 @@
-#include "cli/start_options.h"
+#include "options/start_options.h"
 
 StartState StartStateOf(const SceneOptions& options) {
     StartState start;

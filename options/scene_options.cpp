@@ -1,4 +1,4 @@
-#include "cli/scene_options.h"
+#include "options/scene_options.h"
 
 #include <cmath>
 
@@ -36,7 +36,7 @@ OptionRefusal SetView(const std::string& value, SceneOptions& options) {
     if (!numbers)
         return "--view wants RA_DEG,DEC_DEG,FIELD_DEG, got " + QuoteWord(value);
     const auto [ra, dec, field] = *numbers;
-    if (!(field >= kSmallestFieldDegrees && field <= 60.0))
+    if (!field_rule::CommandLineTakes(field))
         return "--view: the field must lie within 1e-30..60 degrees (a smaller one has no scale "
                "in single precision)";
     if (ra < 0.0 || ra > 360.0)

@@ -1,0 +1,5 @@
+add_executable(test_cli_plot ${CMAKE_CURRENT_LIST_DIR}/plot_test.cpp)
+target_link_libraries(test_cli_plot PRIVATE GTest::gtest_main noxtel_test_support PkgConfig::PNG)
+target_compile_definitions(test_cli_plot PRIVATE NOXSKY_PATH="$<TARGET_FILE:noxsky>")
+add_dependencies(test_cli_plot noxsky)
+gtest_discover_tests(test_cli_plot)

@@ -1,0 +1,3 @@
+add_executable(test_cli_time_zone ${CMAKE_CURRENT_LIST_DIR}/time_zone_test.cpp)
+target_link_libraries(test_cli_time_zone PRIVATE GTest::gtest_main nox_cli_time_zone)
+gtest_discover_tests(test_cli_time_zone)
