@@ -14,7 +14,6 @@ namespace webhost {
 // The measures of the non-client parts (as the window manager draws them), in pixels.
 inline constexpr int kFrame = 4;    // the border round a window with a caption or sizing frame
 inline constexpr int kCaption = 18; // the title bar
-inline constexpr int kMenuBar = 19; // one line of menu bar, its bottom line included
 inline constexpr int kScrollBar = 16;
 
 // The colours of the period's default scheme, as 0x00RRGGBB pixels.

@@ -293,7 +293,6 @@ class WebHost final : public WindowHost {
         m.screenHeight = H().height;
         m.frameLeft = m.frameRight = m.frameBottom = kFrame;
         m.frameTop = kFrame + kCaption;
-        m.menuHeight = kMenuBar;
         m.windowManagerDrawsMenus = true;
         m.scrollExtent = kScrollBar;
         m.doubleClickWidth = m.doubleClickHeight = 4;

@@ -20,11 +20,12 @@ const work = path.resolve(args.work);
 fs.mkdirSync(work, { recursive: true });
 const pageUrl = 'file://' + pageFile;
 
-// The render of the state `words` at the client size and display width the page has.
-function render(words, client, screenWidth, name) {
+// The render of the state `words` at the client size and display width the page has (`how`:
+// --window, the client area; --frame and more words, the whole window).
+function render(words, client, screenWidth, name, how = ['--window']) {
   const out = path.join(work, name + '.png');
   execFileSync(args.noxsky, [
-    'render', ...words, '--window',
+    'render', ...words, ...how,
     '--size', `${client.right - client.left}x${client.bottom - client.top}`,
     '--screen-width', String(screenWidth), '--output', out,
   ]);
@@ -36,13 +37,13 @@ function sceneTitle(words) {
   return JSON.parse(json).title;
 }
 
-// How many pixels of the main window's client area differ from the PNG (base64), leaving out
-// those under the other windows.
-async function differing(page, png) {
-  return page.evaluate(async (png) => {
-    const others = window.noxtel.windows.filter((w) => !w.title.startsWith('Nox'));
+// How many pixels of the main window's client area (`whole`: of all of the window) differ from
+// the PNG (base64), leaving out those under the other windows (all counted with `whole`).
+async function differing(page, png, whole = false) {
+  return page.evaluate(async (png, whole) => {
     const main = window.noxtel.windows.find((w) => w.title.startsWith('Nox'));
-    const c = main.client;
+    const others = whole ? [] : window.noxtel.windows.filter((w) => w !== main);
+    const c = whole ? main.rect : main.client;
     const width = c.right - c.left, height = c.bottom - c.top;
     const image = new Image();
     image.src = 'data:image/png;base64,' + png;
@@ -67,7 +68,7 @@ async function differing(page, png) {
       if (!covered(x, y)) ++count;
     }
     return count;
-  }, png);
+  }, png, whole);
 }
 
 // Waits until the map equals the render of `words` (the page repaints once the browser runs).
@@ -115,11 +116,45 @@ const cases = {
     // bars right and below.
     const sides = [main.client.left - main.rect.left, main.client.top - main.rect.top,
                    main.rect.right - main.client.right, main.rect.bottom - main.client.bottom];
-    if (sides.join() !== '4,41,20,20') throw new Error(`the frame's sides are ${sides}`);
+    if (sides.join() !== '4,42,20,20') throw new Error(`the frame's sides are ${sides}`);
     try {
       await expectMap(page, [], 'start', 3);
     } catch (e) {
       await expectMap(page, [], 'start-next-minute', 3); // the clock's minute turned between
+    }
+    return page;
+  },
+
+  // The whole window as the window manager draws it where no desktop frames it (frame, caption,
+  // menu bar, button bar, scroll bars, map) equals noxsky render --frame: at the start, with the
+  // File menu open and with the Show dialog open over it.
+  async wholeWindow(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    const cases = [[[], 'whole'], [['--open-menu', 'File'], 'whole-file-menu', 'Alt+f'],
+                   [['--open-dialog', 'show'], 'whole-show-dialog', 'Control+s']];
+    for (const [more, name, keys] of cases) {
+      if (keys) {
+        await key(page, keys);
+        await waitFor(page, () => window.noxtel.windows.length === 2);
+      }
+      const state = await page.evaluate(() => window.noxtel);
+      const main = mainWindow(state);
+      const png = render(link, main.client, state.screen.width, name, ['--frame', ...more]);
+      let result;
+      for (let i = 0; i < 20 && result !== 0; ++i) {
+        if (i) await new Promise((r) => setTimeout(r, 100));
+        result = await differing(page, png, true);
+      }
+      if (result !== 0) {
+        const shot = path.join(work, name + '-page.png');
+        await page.screenshot({ path: shot });
+        throw new Error(`${name}: the window differs from noxsky render --frame: ${result} ` +
+                        `(the page: ${shot})`);
+      }
+      if (!keys) continue;
+      await key(page, 'Escape'); // the menu's second Escape leaves the bar
+      await waitFor(page, () => window.noxtel.windows.length === 1);
+      if (more[0] === '--open-menu') await key(page, 'Escape');
     }
     return page;
   },
