@@ -531,8 +531,15 @@ void DrawWindow(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip, bool
         options.frame = true;
         options.active = active;
         options.openMenuItem = wm::TrackedMenuTitle(hwnd);
-        Framebuffer parts(l.width, l.height);
+        // Kept from call to call, and drawn only inside the clip: a caption's new title costs
+        // the caption, not the whole window.
+        static Framebuffer parts;
+        if (parts.width() != l.width || parts.height() != l.height)
+            parts.resize(l.width, l.height, 0);
         HDC dc = CreateFramebufferDC(&parts);
+        RECT local = area;
+        OffsetRect(&local, -at.x, -at.y);
+        SetDCClipRect(dc, &local);
         wm::DrawNonClient(dc, *w, l, options);
         DeleteDC(dc);
         for (int row = area.top; row < area.bottom; ++row) {
