@@ -539,3 +539,62 @@ stroke_picture('BWCC_OK', 'The OK button picture: a green check mark',
                [(2.0, 7.5, 5.5, 11.0), (5.5, 11.0, 12.0, 2.5)], 'G', 'g')
 stroke_picture('BWCC_CANCEL', 'The Cancel button picture: a red cross',
                [(3.0, 3.0, 11.0, 11.0), (11.0, 3.0, 3.0, 11.0)], 'R', 'r')
+
+# --- The message boxes' icons (32 x 32, upright): the stop sign, the question, the exclamation
+# and the information, as the window manager draws its message boxes.
+def octagon(g, c, inset):
+    n=len(g)
+    cut=9
+    for y in range(inset, n-inset):
+        for x in range(inset, n-inset):
+            d=min(x-inset, y-inset, n-1-inset-x, n-1-inset-y)
+            corner=min(x-inset, n-1-inset-x)+min(y-inset, n-1-inset-y)
+            if corner >= cut-inset*0:
+                g[y][x]=c
+def glyph(g, rows, c, x0, y0):
+    for j,row in enumerate(rows):
+        for i,ch in enumerate(row):
+            if ch=='#': g[y0+j][x0+i]=c
+hand=grid(32,32,' ')
+octagon(hand,'.',1)
+octagon(hand,'W',2)
+octagon(hand,'R',3)
+glyph(hand,['#####.#####.####.####','.....................'][:1],'W',6,13)
+stop=['.###.#####.###.####.',
+      '#.....#..#...#.#...#',
+      '.##...#..#...#.####.',
+      '...#..#..#...#.#....',
+      '###...#...###..#....']
+for j,row in enumerate(stop):
+    for i,ch in enumerate(row):
+        hand[13+j][6+i] = 'W' if ch=='#' else hand[13+j][6+i]
+for i in range(6,26): hand[13][i] = 'R' if hand[13][i]=='W' and stop[0][i-6]!='#' else hand[13][i]
+write_xpm('MB_HAND', hand, flip=False, comment='Message box icon: a red stop sign')
+
+def balloon(fill, edge):
+    g=grid(32,32,' ')
+    disc(g,15.5,13.5,12.5,edge)
+    disc(g,15.5,13.5,11.5,fill)
+    for k in range(6):
+        for x in range(8-k, 13-k):
+            g[25+k][x]=edge if x in (8-k, 12-k) or k==5 else fill
+    return g
+q=balloon('W','.')
+glyph(q,['.####.','##..##','....##','...##.','..##..','..##..','......','..##..','..##..'],'n',13,8)
+write_xpm('MB_QUESTION', q, flip=False, comment='Message box icon: a question mark in a white balloon')
+
+e=grid(32,32,' ')
+for y in range(2,30):
+    half=(y-2)*14//27
+    for x in range(16-half-1, 16+half+1):
+        e[y][x]='Y'
+    e[y][16-half-2 if 16-half-2>=0 else 0]='.'
+    e[y][16+half+1 if 16+half+1<32 else 31]='.'
+for x in range(0,32):
+    if e[29][x]!=' ': e[29][x]='.'
+glyph(e,['##','##','##','##','##','##','##','..','##','##'],'.',15,12)
+write_xpm('MB_EXCLAMATION', e, flip=False, comment='Message box icon: an exclamation mark in a yellow triangle')
+
+i=balloon('W','.')
+glyph(i,['..##','..##','....','####','..##','..##','..##','..##','######'],'B',13,6)
+write_xpm('MB_ASTERISK', i, flip=False, comment='Message box icon: an i in a white balloon')

@@ -1,11 +1,9 @@
-// The look of the widgets Qt draws for us (edit fields, scroll bars, message boxes): Qt's
+// The look of the widgets Qt draws for us (edit fields and push buttons): Qt's
 // classic "Windows" style on the sixteen colours of a VGA screen, with text drawn without
 // antialiasing in the faces the drawing layer uses, so that they sit beside the custom controls
 // and the map without a colour or a grey edge of another age.
 #include <QApplication>
 #include <QFontDatabase>
-#include <QIcon>
-#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -68,40 +66,7 @@ QPalette VgaPalette() {
     return p;
 }
 
-const QColor kVga[16] = {kBlack,
-                         QColor(128, 0, 0),
-                         QColor(0, 128, 0),
-                         QColor(128, 128, 0),
-                         kNavy,
-                         kPurple,
-                         QColor(0, 128, 128),
-                         kLightGrey,
-                         kDarkGrey,
-                         QColor(255, 0, 0),
-                         QColor(0, 255, 0),
-                         kYellow,
-                         kBlue,
-                         QColor(255, 0, 255),
-                         QColor(0, 255, 255),
-                         kWhite};
-
-// The VGA colour nearest to `c`.
-QRgb NearestVga(QRgb c) {
-    int best = 0, bestDistance = 1 << 30;
-    for (int i = 0; i < 16; ++i) {
-        const int dr = qRed(c) - kVga[i].red(), dg = qGreen(c) - kVga[i].green(),
-                  db = qBlue(c) - kVga[i].blue();
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
-    }
-    return kVga[best].rgb();
-}
-
-// The style's pictures that come in other colours (the message boxes' icons, with soft
-// shadows) are laid on the dialog face and drawn in the nearest of the sixteen.
+// The classic style with the period's focus frame.
 class VgaStyle final : public QProxyStyle {
   public:
     explicit VgaStyle(QStyle* base) : QProxyStyle(base) {}
@@ -125,30 +90,6 @@ class VgaStyle final : public QProxyStyle {
         painter->drawRect(r.x(), r.y(), 1, r.height());
         painter->drawRect(r.right(), r.y(), 1, r.height());
         painter->restore();
-    }
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
-                       const QWidget* widget) const override {
-        QIcon icon = QProxyStyle::standardIcon(which, option, widget);
-        switch (which) {
-        case SP_MessageBoxInformation:
-        case SP_MessageBoxWarning:
-        case SP_MessageBoxCritical:
-        case SP_MessageBoxQuestion:
-            break;
-        default:
-            return icon;
-        }
-        const int side = pixelMetric(PM_MessageBoxIconSize, option, widget);
-        QImage picture(side, side, QImage::Format_RGB32);
-        picture.fill(kLightGrey);
-        {
-            QPainter p(&picture);
-            icon.paint(&p, QRect(0, 0, side, side));
-        }
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                picture.setPixel(x, y, NearestVga(picture.pixel(x, y)));
-        return QIcon(QPixmap::fromImage(picture));
     }
 };
 
@@ -185,7 +126,7 @@ void ApplyPeriodLook() {
     if (QStyle* style = QStyleFactory::create("Windows"))
         QApplication::setStyle(new VgaStyle(style));
     QApplication::setPalette(VgaPalette());
-    // Message boxes in the system font, as every window of the period had them.
+    // The system font, as every window of the period had it.
     QApplication::setFont(FontFor(HFONT(GetStockObject(SYSTEM_FONT))));
     // Nothing animated: drawn at once, as then.
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);

@@ -3,14 +3,13 @@
 // window manager's menu bar, its client widget and the scroll bars laid out by hand so that they
 // match the window manager's metrics exactly; a child window is a plain widget inside its
 // parent's client widget.
-// Here live the windows' widgets by handle, cursors and icons, message boxes, beeps and waiting
-// for Qt's events.
+// Here live the windows' widgets by handle, cursors and icons, beeps and waiting for Qt's
+// events.
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -286,73 +285,6 @@ class QtHost final : public WindowHost {
         buried.swap(buried_);
         for (QPointer<QWidget>& w : buried)
             delete w.data(); // a child widget may have gone with its parent already
-    }
-
-    void OpenMessageBox(int token, HWND owner, const std::string& text, const std::string& caption,
-                        UINT type) override {
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        switch (type & MB_ICONMASK) {
-        case MB_ICONHAND:
-            icon = QMessageBox::Critical;
-            break;
-        case MB_ICONQUESTION:
-            icon = QMessageBox::Question;
-            break;
-        case MB_ICONEXCLAMATION:
-            icon = QMessageBox::Warning;
-            break;
-        case MB_ICONASTERISK:
-            icon = QMessageBox::Information;
-            break;
-        }
-        struct Button {
-            QMessageBox::StandardButton qt;
-            int id;
-        };
-        std::vector<Button> buttons;
-        switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL:
-            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-            break;
-        case MB_ABORTRETRYIGNORE:
-            buttons = {{QMessageBox::Abort, IDABORT},
-                       {QMessageBox::Retry, IDRETRY},
-                       {QMessageBox::Ignore, IDIGNORE}};
-            break;
-        case MB_YESNOCANCEL:
-            buttons = {{QMessageBox::Yes, IDYES},
-                       {QMessageBox::No, IDNO},
-                       {QMessageBox::Cancel, IDCANCEL}};
-            break;
-        case MB_YESNO:
-            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-            break;
-        case MB_RETRYCANCEL:
-            buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-            break;
-        default:
-            buttons = {{QMessageBox::Ok, IDOK}};
-        }
-        QMessageBox::StandardButtons set;
-        for (auto& b : buttons)
-            set |= b.qt;
-        QString body = FromWindowsText(text);
-        body.replace("\r\n", "\n"); // the platform's line break
-        auto* box = new QMessageBox(icon, FromWindowsText(caption), body, set, FrameOf(owner));
-        std::size_t def = std::size_t((type & 0x0F00) >> 8);
-        if (def < buttons.size())
-            box->setDefaultButton(buttons[def].qt);
-        box->setWindowModality(Qt::ApplicationModal);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, token](int) {
-            int answer = buttons.size() == 1 ? buttons[0].id : IDCANCEL;
-            QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
-            for (auto& b : buttons)
-                if (b.qt == clicked)
-                    answer = b.id;
-            HostMessageBoxDone(token, answer);
-        });
-        box->show();
     }
 
     void Beep(UINT) override { QApplication::beep(); }

@@ -1,6 +1,5 @@
 // What the files of the page's window host share: its state (the desktop's pixels, the windows
-// in their stacking, message boxes, a drag), the painting of the desktop and the
-// input it takes from the page.
+// in their stacking, a drag), the painting of the desktop and the input it takes from the page.
 #pragma once
 
 #include <string>
@@ -16,27 +15,9 @@ inline constexpr int kFrame = 4;    // the border round a window with a caption 
 inline constexpr int kCaption = 18; // the title bar
 inline constexpr int kScrollBar = 16;
 
-// The colours of the period's default scheme, as 0x00RRGGBB pixels.
+// The desktop's colour and the line round a bare popup with a border, as 0x00RRGGBB pixels.
 inline constexpr std::uint32_t kDesktop = 0xC0C0C0;
-inline constexpr std::uint32_t kActiveCaption = 0x000080;
-inline constexpr std::uint32_t kInactiveCaption = 0xFFFFFF;
-inline constexpr std::uint32_t kFace = 0xC0C0C0;
-inline constexpr std::uint32_t kShadow = 0x808080;
-inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kBlack = 0x000000;
-inline constexpr std::uint32_t kHighlight = 0x000080;
-inline constexpr std::uint32_t kGrayText = 0x808080;
-
-// A message box the host shows for the window manager.
-struct Box {
-    int token = 0;
-    HWND owner = nullptr;
-    std::string text, caption;
-    UINT type = 0;
-    std::vector<std::pair<std::string, int>> buttons; // label, answer
-    int focus = 0;
-    RECT rect{};
-};
 
 struct Drag {
     enum class Kind { None, Move, Size } kind = Kind::None;
@@ -56,7 +37,6 @@ struct HostState {
     std::vector<RECT> touched;
     RECT clip{}; // what painting may change (all of the desktop, or the touched rectangles)
     std::vector<HWND> tops; // top-level windows, bottom to top
-    std::vector<Box> boxes;
     Drag drag;
     POINT cursor{};
     HCURSOR cursorSet = nullptr;   // what the program's SetCursor asked for (null: none)
@@ -95,8 +75,6 @@ RECT CaptionRect(HWND hwnd);
 RECT SystemBoxRect(HWND hwnd);
 RECT ClientRectOnScreen(HWND hwnd);
 RECT ScrollBarRect(HWND hwnd, int bar); // empty when the bar is not shown
-void LayoutBox(Box& box);
-RECT BoxButtonRect(const Box& box, int button);
 
 // ---- input.cpp ----
 struct PageEvent {

@@ -3,7 +3,6 @@
 // window manager's, as are popup menus) or, for keys, to the active window through the window
 // manager (Alt, F10 and Alt with a letter work its menu bar).
 #include <algorithm>
-#include <cctype>
 
 #include "platform/host_web/host_web_internal.h"
 
@@ -14,19 +13,6 @@ constexpr int kShift = 1, kControl = 2, kAlt = 4, kRepeat = 8;
 
 bool Inside(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-// The letter after a single '&' of a button's label, upper case; 0 for none.
-char MnemonicOf(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '&') {
-            if (text[i + 1] == '&') {
-                ++i;
-                continue;
-            }
-            return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
-        }
-    return 0;
 }
 
 HWND TopOf(HWND hwnd) {
@@ -54,58 +40,6 @@ HWND TopAt(POINT p) {
             return *it;
     }
     return nullptr;
-}
-
-void Answer(int answer) {
-    Box b = H().boxes.back();
-    H().boxes.pop_back();
-    H().dirty = true;
-    HostMessageBoxDone(b.token, answer);
-}
-
-void BoxKey(const PageEvent& e) {
-    Box& b = H().boxes.back();
-    int n = int(b.buttons.size());
-    switch (e.keyCode) {
-    case VK_RETURN:
-    case VK_SPACE:
-        Answer(b.buttons[std::size_t(b.focus)].second);
-        return;
-    case VK_ESCAPE:
-        for (auto& button : b.buttons)
-            if (button.second == IDCANCEL || n == 1) {
-                Answer(button.second);
-                return;
-            }
-        return;
-    case VK_TAB:
-    case VK_RIGHT:
-    case VK_LEFT: {
-        bool back = e.keyCode == VK_LEFT || (e.keyCode == VK_TAB && (e.modifiers & kShift));
-        b.focus = (b.focus + (back ? n - 1 : 1)) % n;
-        H().dirty = true;
-        return;
-    }
-    default:
-        break;
-    }
-    char letter = char(std::toupper(e.keyCode & 0xFF));
-    for (auto& button : b.buttons)
-        if (MnemonicOf(button.first) == letter) {
-            Answer(button.second);
-            return;
-        }
-}
-
-void BoxMouse(const PageEvent& e, POINT p) {
-    Box& b = H().boxes.back();
-    if (e.kind != kMouseUp)
-        return;
-    for (int i = 0; i < int(b.buttons.size()); ++i)
-        if (Inside(BoxButtonRect(b, i), p)) {
-            Answer(b.buttons[std::size_t(i)].second);
-            return;
-        }
 }
 
 UINT MouseMessage(const PageEvent& e) {
@@ -307,11 +241,6 @@ void WindowMouse(const PageEvent& e, POINT p) {
 void Key(const PageEvent& e) {
     bool down = e.kind == kKeyDown;
     HostModifiers(e.modifiers & kShift, e.modifiers & kControl, e.modifiers & kAlt);
-    if (!H().boxes.empty()) {
-        if (down)
-            BoxKey(e);
-        return;
-    }
     HWND target = KeyWindow();
     if (!target)
         return;
@@ -332,10 +261,6 @@ void HandleEvent(const PageEvent& e) {
     POINT p{e.x, e.y};
     H().cursor = p;
     HostModifiers(e.modifiers & kShift, e.modifiers & kControl, e.modifiers & kAlt);
-    if (!H().boxes.empty()) {
-        BoxMouse(e, p);
-        return;
-    }
     WindowMouse(e, p);
 }
 

@@ -64,6 +64,12 @@ std::string Json(const std::string& text) {
     return out + "\"";
 }
 
+std::string TitleOf(HWND hwnd) {
+    char title[512];
+    const int n = GetWindowText(hwnd, title, sizeof title);
+    return std::string(title, std::size_t(std::max(n, 0)));
+}
+
 std::string JsonRect(RECT r) {
     return "{\"left\":" + std::to_string(r.left) + ",\"top\":" + std::to_string(r.top) +
            ",\"right\":" + std::to_string(r.right) + ",\"bottom\":" + std::to_string(r.bottom) +
@@ -84,10 +90,7 @@ std::string Describe() {
             continue;
         RECT w{};
         GetWindowRect(hwnd, &w);
-        char title[512];
-        int n = GetWindowText(hwnd, title, sizeof title);
-        j += std::string(first ? "" : ",") +
-             "{\"title\":" + Json(std::string(title, std::size_t(std::max(n, 0)))) +
+        j += std::string(first ? "" : ",") + "{\"title\":" + Json(TitleOf(hwnd)) +
              ",\"class\":" + Json(HostWindowClass(hwnd)) + ",\"rect\":" + JsonRect(w) +
              ",\"client\":" + JsonRect(ClientRectOnScreen(hwnd)) +
              ",\"active\":" + (GetActiveWindow() == hwnd ? "true" : "false") +
@@ -108,9 +111,17 @@ std::string Describe() {
         j += "null";
     }
     j += ",\"messageBoxes\":[";
-    for (std::size_t i = 0; i < s.boxes.size(); ++i)
-        j += std::string(i ? "," : "") + "{\"caption\":" + Json(s.boxes[i].caption) +
-             ",\"text\":" + Json(s.boxes[i].text) + ",\"rect\":" + JsonRect(s.boxes[i].rect) + "}";
+    bool firstBox = true;
+    for (HWND hwnd : s.tops) {
+        std::string text;
+        if (!IsWindowVisible(hwnd) || !HostMessageBoxText(hwnd, &text))
+            continue;
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        j += std::string(firstBox ? "" : ",") + "{\"caption\":" + Json(TitleOf(hwnd)) +
+             ",\"text\":" + Json(text) + ",\"rect\":" + JsonRect(r) + "}";
+        firstBox = false;
+    }
     j += "]}";
     return j;
 }
@@ -355,40 +366,6 @@ class WebHost final : public WindowHost {
         TakeEvents();
     }
 
-    void OpenMessageBox(int token, HWND owner, const std::string& text, const std::string& caption,
-                        UINT type) override {
-        Box b;
-        b.token = token;
-        b.owner = owner;
-        b.text = text;
-        b.caption = caption;
-        b.type = type;
-        switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL:
-            b.buttons = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-            break;
-        case MB_ABORTRETRYIGNORE:
-            b.buttons = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}};
-            break;
-        case MB_YESNOCANCEL:
-            b.buttons = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
-            break;
-        case MB_YESNO:
-            b.buttons = {{"&Yes", IDYES}, {"&No", IDNO}};
-            break;
-        case MB_RETRYCANCEL:
-            b.buttons = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
-            break;
-        default:
-            b.buttons = {{"OK", IDOK}};
-        }
-        int def = int((type & 0x0F00) >> 8);
-        b.focus = def < int(b.buttons.size()) ? def : 0;
-        LayoutBox(b);
-        H().boxes.push_back(b);
-        H().dirty = true;
-    }
-
     void Beep(UINT) override { nox_page_beep(); }
     POINT CursorPos() override { return H().cursor; }
 };
@@ -425,7 +402,6 @@ bool StartWebHost() {
 void ShowProgramEnded() {
     webhost::H().ended = true;
     webhost::H().tops.clear();
-    webhost::H().boxes.clear();
     webhost::H().dirty = true;
     webhost::Present();
 }

@@ -11,10 +11,10 @@
 
 using namespace wm;
 
-namespace {
+namespace {} // namespace
 
 // The base units of a dialog font: the average width of the letters and the cell height.
-void BaseUnits(HFONT font, int* x, int* y) {
+void wm::DialogBaseUnits(HFONT font, int* x, int* y) {
     *x = 8;
     *y = 16;
     HDC dc = CreateCompatibleDC(nullptr);
@@ -30,6 +30,12 @@ void BaseUnits(HFONT font, int* x, int* y) {
     }
     SelectObject(dc, old);
     DeleteDC(dc);
+}
+
+namespace {
+
+void BaseUnits(HFONT font, int* x, int* y) {
+    DialogBaseUnits(font, x, y);
 }
 
 // A panel lies under the controls it holds: the larger control goes below, and among controls
@@ -187,7 +193,16 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARA
         instance = GetProgramInstance();
     DialogTemplate t;
     std::string label = ResourceName(name);
-    if (!LoadDialogTemplate(instance, name, label, t) || !ClassesRegistered(instance, t, label))
+    if (!LoadDialogTemplate(instance, name, label, t))
+        return nullptr;
+    return MakeDialogFromTemplate(instance, t, label, owner, proc, param);
+}
+
+HWND MakeDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::string& label,
+                            HWND owner, DLGPROC proc, LPARAM param) {
+    if (!instance)
+        instance = GetProgramInstance();
+    if (!ClassesRegistered(instance, t, label))
         return nullptr;
     HWND dialog = CreateDialogWindow(instance, t, label, owner, proc);
     if (!dialog || !CreateDialogControls(dialog, instance, t, label))

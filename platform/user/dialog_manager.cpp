@@ -218,12 +218,18 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                    LPARAM initParam) {
-    State& s = S();
-    HWND top = TopLevelOf(owner);
     HWND previousFocus = GetFocus();
     HWND dialog = MakeDialog(instance, templateName, owner, proc, initParam);
     if (!dialog)
         return -1;
+    return RunModal(dialog, owner, previousFocus);
+}
+
+namespace wm {
+
+int RunModal(HWND dialog, HWND owner, HWND previousFocus) {
+    State& s = S();
+    HWND top = TopLevelOf(owner);
     FindDialog(dialog)->modal = true;
     bool disabled = false;
     if (top && IsWindowEnabled(top)) {
@@ -236,7 +242,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     }
     bool quit = false;
     int quitCode = 0;
-    if (s.observer && FindDialog(dialog) && !FindDialog(dialog)->ended)
+    if (s.observer && FindDialog(dialog) && !FindDialog(dialog)->ended &&
+        !FindDialog(dialog)->messageBox)
         s.observer->ModalDialogShown(dialog);
     for (;;) {
         DialogRecord* d = FindDialog(dialog);
@@ -275,6 +282,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
         PostQuitMessage(quitCode);
     return result;
 }
+
+} // namespace wm
 
 BOOL EndDialog(HWND dialog, int result) {
     DialogRecord* d = FindDialog(dialog);

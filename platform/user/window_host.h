@@ -10,6 +10,8 @@
 #include "platform/gdi/framebuffer.h"
 #include "platform/user/user.h"
 
+void HostMessageBoxDone(int token, int answer); // below
+
 // What the host's frames really measure, in pixels.
 struct HostMetrics {
     int screenWidth = 640;
@@ -27,7 +29,8 @@ struct HostMetrics {
     // same on every desktop) and the desktop's frame lies around the client area.
     bool desktopFrames = false;
     // The window manager draws the menu bars itself (wrapping onto more lines in a narrow
-    // window) and runs the menus; the host shows the bar's pixels (HostMenuBarPixels).
+    // window) and runs the menus, the windows' own scroll bars and the message boxes; the host
+    // shows the bars' pixels (HostMenuBarPixels, HostScrollBarPixels).
     bool windowManagerDrawsMenus = false;
 };
 
@@ -53,8 +56,11 @@ class WindowHost {
     // Handles the host's pending events, waiting for some up to `timeoutMs` (-1: no limit).
     virtual void Wait(int timeoutMs) = 0;
     // Shows a message box without blocking; its answer comes back through HostMessageBoxDone.
-    virtual void OpenMessageBox(int token, HWND owner, const std::string& text,
-                                const std::string& caption, UINT type) = 0;
+    // Only for a host that leaves the menus to the window manager without
+    // windowManagerDrawsMenus: the window manager draws the others' message boxes itself.
+    virtual void OpenMessageBox(int token, HWND, const std::string&, const std::string&, UINT) {
+        HostMessageBoxDone(token, IDOK);
+    }
     virtual void Beep(UINT type) = 0;
     virtual POINT CursorPos() = 0;
     // A standard control's own state changed (an edit's selection or capacity, a scroll-bar
@@ -83,6 +89,8 @@ void HostNonClientMouse(HWND hwnd, UINT message, int hitTest, POINT screen);
 Framebuffer HostMenuBarPixels(HWND hwnd);
 // The height the window's frame gives its menu bar (0 without one).
 int HostMenuBarHeight(HWND hwnd);
+// Whether `hwnd` is a message box the window manager shows, and its text as the program gave it.
+bool HostMessageBoxText(HWND hwnd, std::string* text);
 // The popup menu a menu in use shows (null: none), and in `window` the window it shows in.
 HMENU HostOpenPopupMenu(HWND* window);
 // The pixels of a window's own scroll bar (SB_VERT or SB_HORZ) as the window manager draws it;

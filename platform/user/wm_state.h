@@ -18,6 +18,8 @@
 #include "platform/user/user.h"
 #include "platform/user/window_host.h"
 
+struct DialogTemplate; // resource_text.h
+
 namespace wm {
 
 struct ClassRecord {
@@ -130,6 +132,8 @@ struct DialogRecord {
     int defId = 0;             // DM_SETDEFID; 0: IDOK
     HWND lastFocus = nullptr;  // the control the focus goes back to
     bool modal = false;
+    bool messageBox = false; // a message box the window manager made
+    std::string messageText; // its text as asked for (before it was broken into lines)
     bool ended = false;
     int result = 0;
 };
@@ -287,6 +291,19 @@ int ScaleDialogUnits(int units, int base, int divisor);
 // Makes the dialog of template `name` for `owner` with procedure `proc`, which hears
 // WM_INITDIALOG with `param`; null, said on standard error, when it cannot be made.
 HWND MakeDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
+// The same from a template in memory (its positions and sizes in the dialog units of its font);
+// `label` names it in messages.
+HWND MakeDialogFromTemplate(HINSTANCE instance, const ::DialogTemplate& t, const std::string& label,
+                            HWND owner, DLGPROC proc, LPARAM param);
+// Runs a dialog made for `owner` modally until EndDialog (the owner disabled meanwhile), then
+// destroys it and gives the focus back to `previousFocus`; answers EndDialog's result.
+int RunModal(HWND dialog, HWND owner, HWND previousFocus);
+// A message box as a dialog of the window manager's: the type's icon, the text, the type's
+// buttons (the default one chosen by MB_DEFBUTTON*), modal for the owner's top-level window.
+int RunMessageBox(HWND owner, const struct MessageBoxCall& call, UINT type);
+// The base units of a dialog font (the system font for null): the average letter width and the
+// cell height.
+void DialogBaseUnits(HFONT font, int* x, int* y);
 // A dialog's keyboard loop over the messages already queued, without waiting (the test seam).
 void PumpDialog(HWND dialog);
 // The children of `w` from the bottom up.

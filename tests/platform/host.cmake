@@ -5,6 +5,7 @@ add_executable(test_host
   ${CMAKE_CURRENT_LIST_DIR}/classlib_test.cpp)
 target_link_libraries(test_host PRIVATE noxtel_test_main_host nox_classlib nox_host nox_host_testing
                                                 nox_user_testing Qt6::Widgets Qt6::Test GTest::gtest)
+noxtel_embed_user_resources(test_host)
 gtest_discover_tests(test_host
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_OFFSCREEN_NO_GLX=1")
 

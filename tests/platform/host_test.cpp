@@ -7,7 +7,6 @@
 #include <set>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -281,36 +280,65 @@ TEST_F(Host, ACapturedWindowGetsTheReleaseOverAnotherWindow) {
     ReleaseCapture();
 }
 
-// Presses `button` of the modal message box once it shows and `ready` holds, noting what the
-// test wants to know.
-void AnswerMessageBoxWhen(std::function<bool()> ready, QMessageBox::StandardButton button,
-                          QString* text, bool* ownerEnabled, HWND owner) {
+// What a message box of the window manager's shows: its texts (lines, then the buttons') and
+// whether it has an icon.
+struct BoxContents {
+    std::vector<std::string> lines, buttons;
+    bool icon = false;
+};
+BoxContents ContentsOf(HWND box) {
+    BoxContents c;
+    for (HWND k = GetWindow(box, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT)) {
+        char text[256] = {};
+        GetWindowText(k, text, sizeof text);
+        const std::string cls = HostWindowClass(k);
+        if (cls == "BUTTON")
+            c.buttons.push_back(text);
+        else if ((HostWindowStyle(k) & 0x0F) == SS_ICON)
+            c.icon = true;
+        else
+            c.lines.push_back(text);
+    }
+    return c;
+}
+
+// The message box showing over `owner` (the active window), or null.
+HWND OpenBox(HWND owner) {
+    const HWND active = GetActiveWindow();
+    return active && active != owner && GetWindow(active, GW_OWNER) == owner ? active : nullptr;
+}
+
+// Types `key` into the message box once it shows and `ready` holds, noting what it shows.
+void AnswerMessageBoxWhen(std::function<bool()> ready, Qt::Key key, BoxContents* shown,
+                          bool* ownerEnabled, HWND owner) {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const HWND box = OpenBox(owner);
         if (!box || !ready())
             return;
         poll->stop();
         poll->deleteLater();
-        *text = box->text();
+        *shown = ContentsOf(box);
         *ownerEnabled = IsWindowEnabled(owner);
-        box->button(button)->click();
+        QTest::keyClick(HostFrameWidget(box)->windowHandle(), key);
     });
     poll->start();
 }
 
+// Message boxes are dialogs of the window manager's: timers tick while one shows, its owner is
+// disabled, a key answers it, and the keyboard goes back to the owner.
 TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     HWND h = MakeMain();
     SetTimer(h, 1, 10, nullptr);
-    QString text;
+    BoxContents shown;
     bool ownerEnabled = true;
-    // Answered once five ticks have arrived while it shows.
-    AnswerMessageBoxWhen([] { return Recorder::Get().Of(WM_TIMER).size() >= 5; }, QMessageBox::No,
-                         &text, &ownerEnabled, h);
+    // Answered by N (the No button's letter) once five ticks have arrived while it shows.
+    AnswerMessageBoxWhen([] { return Recorder::Get().Of(WM_TIMER).size() >= 5; }, Qt::Key_N, &shown,
+                         &ownerEnabled, h);
     int answer = MessageBox(h, "Temperature 20\xB0", "Noxtel", MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(answer, IDNO);
-    EXPECT_EQ(text, QString::fromUtf8("Temperature 20°"));
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"Temperature 20\xB0"}));
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(h));
     EXPECT_GE(Recorder::Get().Of(WM_TIMER).size(), 5u);
@@ -322,50 +350,52 @@ TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     Pump();
     ASSERT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
     EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN)[0].hwnd, h);
-    AnswerMessageBoxWhen([] { return true; }, QMessageBox::Ok, &text, &ownerEnabled, h);
-    EXPECT_EQ(MessageBox(nullptr, "It exists!\r\nContinue?", "Noxtel", MB_OK), IDOK);
-    EXPECT_EQ(text, "It exists!\nContinue?");
+    // Enter presses the default button; a line break makes two lines.
+    AnswerMessageBoxWhen([] { return true; }, Qt::Key_Return, &shown, &ownerEnabled, h);
+    EXPECT_EQ(MessageBox(h, "It exists!\r\nContinue?", "Noxtel", MB_OK), IDOK);
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"It exists!", "Continue?"}));
+    // A line longer than the screen allows is broken between its words.
+    const std::string longLine(60, 'x');
+    AnswerMessageBoxWhen([] { return true; }, Qt::Key_Return, &shown, &ownerEnabled, h);
+    EXPECT_EQ(MessageBox(h, (longLine + " " + longLine + " " + longLine).c_str(), "Noxtel", MB_OK),
+              IDOK);
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{longLine, longLine, longLine}));
 }
 
 TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
     HWND h = MakeMain();
     struct Case {
         UINT type;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
-        QMessageBox::StandardButton press;
+        std::vector<std::string> buttons;
+        Qt::Key press;
         int answer;
     } cases[] = {
-        {MB_OK | MB_ICONSTOP, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
-        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-         QMessageBox::Yes, IDYES},
-        {MB_OK | MB_ICONEXCLAMATION, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, IDOK},
-        {MB_YESNO | MB_ICONINFORMATION, QMessageBox::Information,
-         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, IDNO},
+        {MB_OK | MB_ICONSTOP, {"OK"}, Qt::Key_Return, IDOK},
+        {MB_YESNO | MB_ICONQUESTION, {"&Yes", "&No"}, Qt::Key_Y, IDYES},
+        {MB_OKCANCEL | MB_ICONEXCLAMATION, {"OK", "Cancel"}, Qt::Key_Escape, IDCANCEL},
+        {MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2, {"&Yes", "&No"}, Qt::Key_Return, IDNO},
     };
     for (const Case& c : cases) {
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        QWidget* parent = nullptr;
+        BoxContents shown;
+        HWND owner = nullptr;
         std::set<QRgb> beyond{0};
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            const HWND box = OpenBox(h);
             if (!box)
                 return;
             poll.stop();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            parent = box->parentWidget();
-            beyond = ColoursBeyondVga(box->grab().toImage());
-            box->button(c.press)->click();
+            shown = ContentsOf(box);
+            owner = GetWindow(box, GW_OWNER);
+            beyond = ColoursBeyondVga(HostFrameWidget(box)->grab().toImage());
+            QTest::keyClick(HostFrameWidget(box)->windowHandle(), c.press);
         });
         poll.start();
         EXPECT_EQ(MessageBox(h, "Text", "Noxtel", c.type), c.answer) << c.type;
-        EXPECT_EQ(icon, c.icon) << c.type;
-        EXPECT_EQ(buttons, c.buttons) << c.type;
-        EXPECT_EQ(parent, HostFrameWidget(h)) << c.type; // shown over its owner
+        EXPECT_TRUE(shown.icon) << c.type;
+        EXPECT_EQ(shown.buttons, c.buttons) << c.type;
+        EXPECT_EQ(owner, h) << c.type; // shown over its owner
         EXPECT_TRUE(beyond.empty()) << c.type << ": only the VGA colours, no antialiasing";
     }
 }

@@ -5,7 +5,6 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMessageBox>
 
 #include <chrono>
 #include <cstring>
@@ -117,11 +116,10 @@ TEST_F(AnimationTest, AStrayTimerTickStepsToo) {
 TEST_F(AnimationTest, TicksKeepArrivingWhileAMessageBoxIsOpen) {
     SetDate(1, 1, 2000);
     Command(CM_AUTO);
-    // The box is answered from Qt's side after 2.5 s; by then two ticks are due.
-    QTimer::singleShot(2500, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                box->done(QMessageBox::Ok);
+    // The box (the active window) is answered after 2.5 s; by then two ticks are due.
+    QTimer::singleShot(2500, [this] {
+        if (GetActiveWindow() != hwnd_)
+            SendMessage(GetActiveWindow(), WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(MessageBox(hwnd_, "Waiting", "Animation", MB_OK), IDOK);
     EXPECT_EQ(window_->State().Day(), 3);
