@@ -1,6 +1,6 @@
-// The page's input: mouse and keys go to a message box while one shows, else to the window under
-// the mouse (its caption moves it, its border sizes it; its menu bar and scroll bars are the
-// window manager's, as are popup menus) or, for keys, to the active window through the window
+// The page's input: the mouse goes to the window under it (its caption moves it, its border sizes
+// it, its maximise box fills the desktop with it; its menu bar and scroll bars are the window
+// manager's, as are popup menus and message boxes), keys to the active window through the window
 // manager (Alt, F10 and Alt with a letter work its menu bar).
 #include <algorithm>
 
@@ -188,7 +188,12 @@ void WindowMouse(const PageEvent& e, POINT p) {
     }
     // The menu bar and the window's own scroll bars are the window manager's to run.
     if (const int part = WindowManagersPart(top, p)) {
-        HostNonClientMouse(top, message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), part, p);
+        // A quick second press on an arrow or a title is one more press there.
+        const UINT press = message == WM_LBUTTONDBLCLK   ? WM_LBUTTONDOWN
+                           : message == WM_RBUTTONDBLCLK ? WM_RBUTTONDOWN
+                           : message == WM_MBUTTONDBLCLK ? WM_MBUTTONDOWN
+                                                         : message;
+        HostNonClientMouse(top, press - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), part, p);
         return;
     }
     const int edges = SizingEdgesAt(top, p);

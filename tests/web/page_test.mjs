@@ -199,6 +199,12 @@ const cases = {
     await key(page, 'ArrowDown');
     await key(page, 'ArrowLeft');
     await expectMap(page, ['--view', '96.3,-5.4,25', ...link.slice(2)], 'pan-left');
+    // Two quick clicks on the vertical scroll bar's lower arrow: two lines down.
+    const main = mainWindow(await page.evaluate(() => window.noxtel));
+    const arrow = { x: main.client.right + 8, y: main.client.bottom - 8 };
+    await page.mouse.click(arrow.x, arrow.y);
+    await page.mouse.click(arrow.x, arrow.y);
+    await expectMap(page, ['--view', '96.3,-7.4,25', ...link.slice(2)], 'pan-by-arrow');
     await page.close();
   },
 
