@@ -1,12 +1,11 @@
-// The native child controls: the window manager's push button ("BUTTON") shown as a QPushButton
-// and its single-line edit ("EDIT") as a QLineEdit. The window manager keeps
+// The native child control: the window manager's single-line edit ("EDIT") shown as a QLineEdit
+// (the other controls are drawn and run by the window manager). The window manager keeps
 // their state; these widgets show it and report what the person does. The keys that belong to
 // the dialog (Tab, Enter, Escape, Alt combinations, function keys) go to the window manager
 // instead of the widget.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolTip>
 #include <QValidator>
 
@@ -161,65 +160,12 @@ class EditWidget final : public QLineEdit, public NativeControl {
     bool syncing_ = false;
 };
 
-class ButtonWidget final : public QPushButton, public NativeControl {
-  public:
-    ButtonWidget(HWND hwnd, QWidget* parent) : QPushButton(parent), hwnd_(hwnd) {
-        setFocusPolicy((HostWindowStyle(hwnd) & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-        setAutoDefault(false);
-        connect(this, &QPushButton::clicked, this, [this] {
-            if (IsWindow(hwnd_))
-                HostButtonClicked(hwnd_);
-        });
-        Sync();
-    }
-    QWidget* Widget() override { return this; }
-    void Sync() override {
-        if (!IsWindow(hwnd_))
-            return;
-        char buffer[256];
-        int n = GetWindowText(hwnd_, buffer, sizeof buffer);
-        QString text = FromWindowsText(std::string(buffer, std::size_t(n)));
-        if (text != this->text()) {
-            setText(text);
-            // The underlined letter is the window manager's to handle (Alt+letter goes there),
-            // not a shortcut of Qt's, which would click the button a second time.
-            setShortcut(QKeySequence());
-        }
-        setDefault((HostWindowStyle(hwnd_) & 0x0F) == BS_DEFPUSHBUTTON);
-        QFont f = FontFor(HostWindowFont(hwnd_));
-        if (HostWindowFont(hwnd_) && f != font())
-            setFont(f);
-    }
-
-  protected:
-    bool event(QEvent* e) override { return RouteKey(hwnd_, e) || QPushButton::event(e); }
-    bool focusNextPrevChild(bool) override { return false; }
-    void focusInEvent(QFocusEvent* e) override {
-        // The focus moves by the window manager's keyboard, not Qt's: the button shows its focus
-        // frame whichever way the focus came, as the platform's buttons do.
-        window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        QPushButton::focusInEvent(e);
-        if (IsWindow(hwnd_) && GetFocus() != hwnd_)
-            HostFocusIn(hwnd_);
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        ReportModifiers(e->modifiers());
-        QPushButton::mousePressEvent(e);
-    }
-
-  private:
-    HWND hwnd_;
-};
-
 } // namespace
 
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent) {
     std::string cls = HostWindowClass(hwnd);
     if (EqualsIgnoringAsciiCase(cls.c_str(), "EDIT"))
         return new EditWidget(hwnd, parent);
-    if (EqualsIgnoringAsciiCase(cls.c_str(), "BUTTON") &&
-        (HostWindowStyle(hwnd) & 0x0F) <= BS_DEFPUSHBUTTON)
-        return new ButtonWidget(hwnd, parent);
     return nullptr;
 }
 

@@ -93,28 +93,52 @@ class ClientWidget : public QWidget {
     std::vector<std::uint32_t> shownPalette_;
 };
 
-// A window's own scroll bar as the window manager draws it; the mouse over it goes to the
-// window manager, which runs the bar.
-class WindowScrollBar : public QWidget {
+// A part of a top-level window's frame that the window manager draws (its menu bar, its own
+// scroll bars): the mouse over it goes to the window manager as the part's hit-test code.
+class NonClientStrip : public QWidget {
   public:
-    WindowScrollBar(HWND hwnd, int bar, QWidget* parent) : QWidget(parent), hwnd_(hwnd), bar_(bar) {
+    NonClientStrip(HWND hwnd, int hitTest, QWidget* parent)
+        : QWidget(parent), hwnd_(hwnd), hitTest_(hitTest) {
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    // The bar's range or thumb changed.
+    // The window manager's pixels of the part changed.
     void Sync() { update(); }
 
   protected:
-    void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONUP); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_NCMOUSEMOVE); }
+    // Shows the window manager's `pixels` at the top left, the rest in `rest`.
+    void Show(const Framebuffer& pixels, QColor rest);
+    HWND hwnd_;
 
   private:
     void Mouse(QMouseEvent* e, UINT message);
-    HWND hwnd_;
+    int hitTest_;
+};
+
+// The window's menu bar (HostMenuBarPixels).
+class MenuStrip : public NonClientStrip {
+  public:
+    MenuStrip(HWND hwnd, QWidget* parent) : NonClientStrip(hwnd, HTMENU, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// The window's own scroll bar SB_VERT or SB_HORZ (HostScrollBarPixels).
+class WindowScrollBar : public NonClientStrip {
+  public:
+    WindowScrollBar(HWND hwnd, int bar, QWidget* parent)
+        : NonClientStrip(hwnd, bar == SB_VERT ? HTVSCROLL : HTHSCROLL, parent), bar_(bar) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
     int bar_;
 };
 
@@ -129,28 +153,6 @@ class NativeControl {
 // The native widget for a "BUTTON" (push button), "EDIT" or "SCROLLBAR" window; null for every
 // other class.
 NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent);
-
-// A window's menu bar as the window manager draws it; the mouse over it goes to the window
-// manager, which runs the menu.
-class MenuStrip : public QWidget {
-  public:
-    MenuStrip(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
-        setMouseTracking(true);
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
-    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONUP); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_NCLBUTTONDOWN); }
-    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_NCMOUSEMOVE); }
-
-  private:
-    void Mouse(QMouseEvent* e, UINT message);
-    HWND hwnd_;
-};
 
 // A top-level window: decoration from the desktop, menu bar, client and scroll bars.
 class FrameWidget : public QWidget {

@@ -1,4 +1,4 @@
-// The look of the widgets Qt draws for us (edit fields and push buttons): Qt's
+// The look of the widget Qt still draws for us (the edit field): Qt's
 // classic "Windows" style on the sixteen colours of a VGA screen, with text drawn without
 // antialiasing in the faces the drawing layer uses, so that they sit beside the custom controls
 // and the map without a colour or a grey edge of another age.

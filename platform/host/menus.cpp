@@ -8,13 +8,10 @@
 
 namespace host {
 
-namespace {
-
-// The window manager's pixels at the widget's top left, the rest in `rest`.
-void Show(QWidget* widget, const Framebuffer& pixels, QColor rest) {
-    QPainter p(widget);
+void NonClientStrip::Show(const Framebuffer& pixels, QColor rest) {
+    QPainter p(this);
     if (pixels.width() <= 0 || pixels.height() <= 0) {
-        p.fillRect(widget->rect(), rest);
+        p.fillRect(rect(), rest);
         return;
     }
     QImage image(pixels.width(), pixels.height(), QImage::Format_RGB32);
@@ -24,44 +21,33 @@ void Show(QWidget* widget, const Framebuffer& pixels, QColor rest) {
             out[x] = 0xFF000000u | pixels.pixel(x, y);
     }
     p.drawImage(0, 0, image);
-    if (widget->width() > pixels.width())
-        p.fillRect(pixels.width(), 0, widget->width() - pixels.width(), widget->height(), rest);
-    if (widget->height() > pixels.height())
-        p.fillRect(0, pixels.height(), widget->width(), widget->height() - pixels.height(), rest);
+    if (width() > pixels.width())
+        p.fillRect(pixels.width(), 0, width() - pixels.width(), height(), rest);
+    if (height() > pixels.height())
+        p.fillRect(0, pixels.height(), width(), height() - pixels.height(), rest);
 }
 
-void Report(HWND hwnd, QMouseEvent* e, UINT message, int hit) {
-    if (!IsWindow(hwnd))
+void NonClientStrip::Mouse(QMouseEvent* e, UINT message) {
+    if (!IsWindow(hwnd_))
         return;
     if (message != WM_NCMOUSEMOVE && e->button() != Qt::LeftButton)
         return;
     ReportModifiers(e->modifiers());
     const QPoint global = e->globalPosition().toPoint();
     NoteCursor(global);
-    HostNonClientMouse(hwnd, message, hit, ToPOINT(global));
+    HostNonClientMouse(hwnd_, message, hitTest_, ToPOINT(global));
 }
-
-} // namespace
 
 void MenuStrip::paintEvent(QPaintEvent*) {
-    Show(this, IsWindow(hwnd_) ? HostMenuBarPixels(hwnd_) : Framebuffer(), Qt::white);
-}
-
-void MenuStrip::Mouse(QMouseEvent* e, UINT message) {
-    Report(hwnd_, e, message, HTMENU);
+    Show(IsWindow(hwnd_) ? HostMenuBarPixels(hwnd_) : Framebuffer(), Qt::white);
 }
 
 void WindowScrollBar::paintEvent(QPaintEvent*) {
-    Show(this, IsWindow(hwnd_) ? HostScrollBarPixels(hwnd_, bar_) : Framebuffer(),
-         QColor(192, 192, 192));
-}
-
-void WindowScrollBar::Mouse(QMouseEvent* e, UINT message) {
-    Report(hwnd_, e, message, bar_ == SB_VERT ? HTVSCROLL : HTHSCROLL);
+    Show(IsWindow(hwnd_) ? HostScrollBarPixels(hwnd_, bar_) : Framebuffer(), QColor(192, 192, 192));
 }
 
 void FrameWidget::SyncMenu() {
-    menuBar->update();
+    menuBar->Sync();
 }
 
 } // namespace host

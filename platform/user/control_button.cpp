@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/nonclient.h"
 
 using namespace wm;
 
@@ -22,27 +23,75 @@ void SetPressed(WindowRecord& w, ButtonRecord& b, bool pressed) {
     ControlChanged(w.hwnd);
 }
 
+void Fill(HDC dc, int l, int t, int r, int b, COLORREF c) {
+    FillSolid(dc, l, t, r, b, c);
+}
+
+// The period's push button: a black outline with its corners left out (two pixels thick for
+// the default button), a raised face (white at the top and left, grey at the bottom and right,
+// two pixels each) that sinks while pressed, the text moved a pixel with it, and a dotted frame
+// around the text while the button has the focus.
 void PaintButton(HWND hwnd, WindowRecord& w, const ButtonRecord& b) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT r;
     FillBackground(hwnd, dc, CTLCOLOR_BTN, &r);
-    HPEN black = CreatePen(PS_SOLID, IsDefault(w) ? 2 : 1, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, black);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, 0, 0, r.right, r.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(black);
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255), grey = RGB(128, 128, 128),
+                   face = RGB(192, 192, 192);
+    const int W = r.right, H = r.bottom;
+    const int o = IsDefault(w) ? 2 : 1; // the outline's thickness
+    Fill(dc, 1, 0, W - 1, o, black);
+    Fill(dc, 1, H - o, W - 1, H, black);
+    Fill(dc, 0, 1, o, H - 1, black);
+    Fill(dc, W - o, 1, W, H - 1, black);
+    if (o == 2) {
+        Fill(dc, 1, 1, 2, 2, black);
+        Fill(dc, W - 2, 1, W - 1, 2, black);
+        Fill(dc, 1, H - 2, 2, H - 1, black);
+        Fill(dc, W - 2, H - 2, W - 1, H - 1, black);
+    }
+    const int l = o, t = o, rr = W - o, bb = H - o;
+    Fill(dc, l, t, rr, bb, face);
+    if (b.pressed) {
+        Fill(dc, l, t, rr, t + 1, grey);
+        Fill(dc, l, t, l + 1, bb, grey);
+    } else {
+        Fill(dc, l, t, rr - 1, t + 2, white);
+        Fill(dc, l, t, l + 2, bb - 1, white);
+        Fill(dc, l + 1, bb - 2, rr, bb, grey);
+        Fill(dc, rr - 2, t + 1, rr, bb, grey);
+        Fill(dc, l, bb - 1, l + 1, bb, grey);
+        Fill(dc, rr - 1, t, rr, t + 1, grey);
+    }
     HGDIOBJ oldFont = b.font ? SelectObject(dc, b.font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     bool enabled = !(w.style & WS_DISABLED);
-    SetTextColor(dc, enabled ? RGB(0, 0, 0) : RGB(0x80, 0x80, 0x80));
+    SetTextColor(dc, enabled ? black : grey);
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
-    int shift = b.pressed ? 1 : 0;
-    DrawLabel(dc, w, w.text, shift, std::max(0, (r.bottom - tm.tmHeight) / 2) + shift, r.right,
-              SS_CENTER, true);
+    const int shift = b.pressed ? 1 : 0;
+    const int ty = std::max(0, (H - tm.tmHeight) / 2) + shift;
+    DrawLabel(dc, w, w.text, shift, ty, W, SS_CENTER, true);
+    if (GetFocus() == hwnd) {
+        // Dots on every other pixel around the text.
+        SIZE size{};
+        std::string plain;
+        for (std::size_t i = 0; i < w.text.size(); ++i)
+            if (w.text[i] != '&' || (i + 1 < w.text.size() && w.text[i + 1] == '&' && ++i))
+                plain += w.text[i];
+        GetTextExtentPoint(dc, plain.c_str(), int(plain.size()), &size);
+        const int fl = std::max(o + 2, (W - int(size.cx)) / 2 - 2 + shift);
+        const int fr = std::min(W - o - 2, (W + int(size.cx)) / 2 + 2 + shift);
+        const int ft = std::max(o + 2, ty - 1), fb = std::min(H - o - 2, ty + int(tm.tmHeight));
+        for (int x = fl; x < fr; x += 2) {
+            SetPixel(dc, x, ft, black);
+            SetPixel(dc, x, fb, black);
+        }
+        for (int y = ft; y <= fb; y += 2) {
+            SetPixel(dc, fl, y, black);
+            SetPixel(dc, fr - 1, y, black);
+        }
+    }
     if (oldFont)
         SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);

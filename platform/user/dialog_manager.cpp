@@ -240,8 +240,7 @@ int RunModal(HWND dialog, HWND owner, HWND previousFocus) {
         ShowWindow(dialog, SW_SHOW);
         UpdateWindow(dialog);
     }
-    bool quit = false;
-    int quitCode = 0;
+    ModalLoop loop; // a quit taken while the dialog runs is posted again as it ends
     if (s.observer && FindDialog(dialog) && !FindDialog(dialog)->ended &&
         !FindDialog(dialog)->messageBox)
         s.observer->ModalDialogShown(dialog);
@@ -250,15 +249,11 @@ int RunModal(HWND dialog, HWND owner, HWND previousFocus) {
         if (!d || d->ended)
             break;
         MSG m;
-        if (!FetchMessage(&m, nullptr, 0, 0, true)) {
-            WaitForWork();
+        if (!loop.Next(&m))
             continue;
-        }
         if (m.message == WM_QUIT) {
             // Ending the program while the dialog runs: the dialog ends as cancelled and the
             // quit goes on to the outer loop.
-            quit = true;
-            quitCode = int(m.wParam);
             EndDialog(dialog, IDCANCEL);
             continue;
         }
@@ -278,8 +273,6 @@ int RunModal(HWND dialog, HWND owner, HWND previousFocus) {
         SetFocus(previousFocus);
     else if (Find(top))
         SetFocus(top);
-    if (quit)
-        PostQuitMessage(quitCode);
     return result;
 }
 

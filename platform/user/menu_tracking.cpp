@@ -380,22 +380,16 @@ bool TrackMenuBar(HWND hwnd, int title, bool openPopup, bool byMouse) {
         t.title = title;
         Repaint(t);
     }
-    bool quit = false;
-    int quitCode = 0;
+    ModalLoop loop;
     // Alt pressed while the menu is in use, and let go with nothing between, leaves it (the
     // Alt of the Alt+letter that opened it does not).
     bool altPressed = false;
     while (!t.done && IsWindow(owner)) {
         MSG m;
-        if (!FetchMessage(&m, nullptr, 0, 0, true)) {
-            WaitForWork();
+        if (!loop.Next(&m))
             continue;
-        }
-        if (m.message == WM_QUIT) {
-            quit = true;
-            quitCode = int(m.wParam);
+        if (loop.quitting)
             break;
-        }
         if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
             const int vk = int(m.wParam) & 0xFF;
             if (vk == VK_MENU) {
@@ -437,9 +431,7 @@ bool TrackMenuBar(HWND hwnd, int title, bool openPopup, bool byMouse) {
         Repaint(t);
     if (Find(focus))
         SetFocus(focus);
-    if (quit)
-        PostQuitMessage(quitCode);
-    else if (t.command && IsWindow(owner))
+    if (!loop.quitting && t.command && IsWindow(owner))
         HostMenuCommand(owner, t.command);
     return true;
 }

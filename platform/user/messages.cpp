@@ -36,6 +36,28 @@ static void Stamp(MSG& m) {
     S().lastMessagePos = m.pt;
 }
 
+bool LoopMessage(MSG* m) {
+    if (FetchMessage(m, nullptr, 0, 0, true))
+        return true;
+    WaitForWork();
+    return false;
+}
+
+ModalLoop::~ModalLoop() {
+    if (quitting)
+        PostQuitMessage(quitCode);
+}
+
+bool ModalLoop::Next(MSG* m) {
+    if (!LoopMessage(m))
+        return false;
+    if (m->message == WM_QUIT) {
+        quitting = true;
+        quitCode = int(m->wParam);
+    }
+    return true;
+}
+
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     State& s = S();
     if (TakeFrom(s.posted, msg, hwnd, first, last, remove)) {

@@ -45,14 +45,7 @@ std::string Plain(const std::string& text, int* mnemonic) {
 
 struct Ink {
     HDC dc;
-    void Fill(int l, int t, int r, int b, COLORREF c) const {
-        if (r <= l || b <= t)
-            return;
-        const RECT rc{l, t, r, b};
-        HBRUSH brush = CreateSolidBrush(c);
-        FillRect(dc, &rc, brush);
-        DeleteObject(brush);
-    }
+    void Fill(int l, int t, int r, int b, COLORREF c) const { FillSolid(dc, l, t, r, b, c); }
     // A raised box: black outline, white top and left inside it, grey bottom and right.
     void Raised(int l, int t, int r, int b) const {
         Fill(l, t, r, b, kBlack);
@@ -92,6 +85,15 @@ int TextWidth(HDC dc, const std::string& text) {
 }
 
 } // namespace
+
+void FillSolid(HDC dc, int l, int t, int r, int b, COLORREF c) {
+    if (r <= l || b <= t)
+        return;
+    const RECT rc{l, t, r, b};
+    HBRUSH brush = CreateSolidBrush(c);
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+}
 
 std::vector<MenuBarPlace> LayOutMenuBar(HMENU menu, int width, int lineHeight, int* lines) {
     std::vector<MenuBarPlace> places;

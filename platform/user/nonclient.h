@@ -10,6 +10,9 @@
 
 namespace wm {
 
+// Fills the rectangle (l, t)-(r, b) of `dc` with the solid colour `c`.
+void FillSolid(HDC dc, int l, int t, int r, int b, COLORREF c);
+
 // A popup menu's separator line is this tall; its items are a menu bar's line tall.
 constexpr int kMenuSeparatorHeight = 8;
 

@@ -88,21 +88,15 @@ void TrackScrollBar(HWND hwnd, int bar, bool vertical, RECT screen, POINT start)
         SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
     }
     POINT at = start;
-    bool quit = false;
-    int quitCode = 0;
+    ModalLoop loop;
     for (;;) {
         if (!Find(hwnd))
             return;
         MSG m;
-        if (!FetchMessage(&m, nullptr, 0, 0, true)) {
-            WaitForWork();
+        if (!loop.Next(&m))
             continue;
-        }
-        if (m.message == WM_QUIT) {
-            quit = true;
-            quitCode = int(m.wParam);
+        if (loop.quitting)
             break;
-        }
         if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kRepeatTimer) {
             SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
             // Only while the mouse stays on the part it pressed (beside the thumb: until the
@@ -145,8 +139,6 @@ void TrackScrollBar(HWND hwnd, int bar, bool vertical, RECT screen, POINT start)
         if (Find(hwnd))
             Send(hwnd, bar, vertical, SB_ENDSCROLL, GetScrollPos(hwnd, bar));
     }
-    if (quit)
-        PostQuitMessage(quitCode);
 }
 
 RECT OwnScrollBarRect(HWND hwnd, int bar) {

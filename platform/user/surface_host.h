@@ -27,6 +27,10 @@
 // - Everything else the host provides: the clipboard's text, the mouse pointer's shape, a
 //   pointer grab while a button is held in a window, the beep, the screen's size and scale.
 // Every call runs on the program's thread unless said otherwise.
+//
+// The window manager's side of this interface (SetSurfaceHost and the Surface* calls) is the
+// next step: what it composes for a surface is CaptureWindow's picture (headless.h), and the
+// input it takes is what the Qt host hands it today (HostMouse, HostNonClientMouse, HostKey).
 #pragma once
 
 #include <cstdint>

@@ -272,6 +272,22 @@ void InvalidateClient(WindowRecord& w, const RECT* rect, bool erase);
 void ForgetWindowDCs(WindowRecord& w);
 void PresentDirtyWindows();
 void WaitForWork(); // waits for host events or the next timer
+// One step of a loop of the window manager's own (a modal dialog, a menu or a scroll bar in
+// use): a message taken (true), or a wait for the host's events or the next timer (false: the
+// loop looks at its state again before the next step).
+bool LoopMessage(MSG* m);
+// The same, keeping a WM_QUIT taken (`quitting`) and posting it again when the loop ends, so
+// that the outer loop sees it.
+class ModalLoop {
+  public:
+    ModalLoop() = default;
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+    ~ModalLoop();
+    bool Next(MSG* m);
+    bool quitting = false;
+    int quitCode = 0;
+};
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
 MenuRecord* FindMenu(HMENU menu);
 void DestroyMenuTree(HMENU menu);

@@ -394,3 +394,33 @@ TEST_F(DialogManagerTest, ApplicationNamesADialogThatCannotBeOpened) {
 }
 
 } // namespace
+
+namespace {
+
+// A push button as the window manager draws it: a black outline with its corners left out, two
+// pixels thick for the default button, a raised face that sinks while the button is held.
+TEST_F(DialogManagerTest, APushButtonIsDrawnRaisedAndSinksWhilePressed) {
+    const auto pixel = [](HWND button, int x, int y) {
+        DispatchPendingMessages();
+        return GetWindowFramebuffer(button)->pixel(x, y);
+    };
+    for (DWORD style : {BS_PUSHBUTTON, BS_DEFPUSHBUTTON}) {
+        HWND button = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE | style, 10, 10, 60, 24,
+                                   owner_, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+        ASSERT_NE(button, nullptr);
+        const int outline = style == BS_DEFPUSHBUTTON ? 2 : 1;
+        EXPECT_NE(pixel(button, 0, 0), 0x000000u) << "the corner is left out";
+        EXPECT_EQ(pixel(button, 30, 0), 0x000000u);
+        EXPECT_EQ(pixel(button, 30, outline - 1), 0x000000u);
+        EXPECT_EQ(pixel(button, 30, outline), 0xFFFFFFu) << "lit from the top left";
+        EXPECT_EQ(pixel(button, 30, 23 - outline), 0x808080u) << "shaded at the bottom";
+        SendMessage(button, BM_SETSTATE, TRUE, 0);
+        EXPECT_EQ(pixel(button, 30, outline), 0x808080u) << "sunk while pressed";
+        EXPECT_EQ(pixel(button, 30, 23 - outline), 0xC0C0C0u);
+        SendMessage(button, BM_SETSTATE, FALSE, 0);
+        EXPECT_EQ(pixel(button, 30, outline), 0xFFFFFFu);
+        DestroyWindow(button);
+    }
+}
+
+} // namespace
