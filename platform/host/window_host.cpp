@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyle>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 

@@ -22,6 +22,9 @@ static ScrollBarState* Bar(HWND hwnd, int bar) {
 }
 
 static void Show(HWND hwnd, int bar) {
+    // A scroll-bar control draws its thumb itself; a window's own bars are the frame's.
+    if (bar == SB_CTL)
+        InvalidateRect(hwnd, nullptr, FALSE);
     if (S().host)
         S().host->ScrollBarChanged(hwnd, bar);
 }

@@ -423,4 +423,27 @@ TEST_F(DialogManagerTest, APushButtonIsDrawnRaisedAndSinksWhilePressed) {
     }
 }
 
+// A scroll-bar control shows its thumb where the position puts it, at once.
+TEST_F(DialogManagerTest, AScrollBarControlsThumbFollowsItsPosition) {
+    HWND bar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10, 140, 16,
+                            owner_, reinterpret_cast<HMENU>(200), nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    SetScrollRange(bar, SB_CTL, 1, 10, FALSE);
+    SetScrollPos(bar, SB_CTL, 1, TRUE);
+    // The thumb's raised face: white along its top row, right of the left arrow.
+    const auto thumbAt = [bar] {
+        DispatchPendingMessages();
+        const Framebuffer* f = GetWindowFramebuffer(bar);
+        for (int x = 17; x < f->width() - 16; ++x)
+            if (f->pixel(x, 2) == 0xFFFFFFu)
+                return x;
+        return -1;
+    };
+    const int first = thumbAt();
+    EXPECT_GE(first, 16);
+    SetScrollPos(bar, SB_CTL, 10, TRUE);
+    EXPECT_GT(thumbAt(), first + 50);
+    DestroyWindow(bar);
+}
+
 } // namespace
