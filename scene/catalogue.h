@@ -8,9 +8,9 @@
 // fixed and fields are not checked.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/kernel/kernel.h"
@@ -52,7 +52,9 @@ struct DeepSkyRecord {
 inline float StoredFloat(const unsigned char* bytes) {
     const std::uint32_t bits = std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
                                (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
-    return std::bit_cast<float>(bits);
+    float value;
+    std::memcpy(&value, &bits, sizeof value); // std::bit_cast, which not every library has yet
+    return value;
 }
 
 // Decoding of one stored record from its first byte. The star's is inline: a rebuild decodes

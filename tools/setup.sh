@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and then starts noxtel (`run`), runs every test (`test`), or
-# runs everything CI runs (`ci`): the tests (a second time in the C locale), then the whole suite
-# again built with clang under AddressSanitizer (leak checker on) and UndefinedBehaviorSanitizer,
-# then every fuzz target for a few seconds. Idempotent: with everything installed and built it only checks and rebuilds what
-# changed.
+# Installs what is missing, builds, and then starts noxtel (`run`), runs every test (`test`),
+# builds the web page (`web`, printing where it is; `web-test` also runs the page's tests), or
+# runs everything CI runs (`ci`): the tests (a second time in the C locale), the page and its
+# tests, then the whole suite again built with clang under AddressSanitizer (leak checker on) and
+# UndefinedBehaviorSanitizer, then every fuzz target for a few seconds. Idempotent: with
+# everything installed and built it only checks and rebuilds what changed.
 set -euo pipefail
 mode=${1:-}
 case "$mode" in
-run | test | ci) ;;
+run | test | ci | web | web-test) ;;
 *)
-    echo "usage: $0 run|test|ci" >&2
+    echo "usage: $0 run|test|ci|web|web-test" >&2
     exit 2
     ;;
 esac
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' tools/debian-packages.txt)
+lists=(tools/debian-packages.txt)
+case "$mode" in
+ci | web | web-test) lists+=(tools/debian-packages-web.txt) ;;
+esac
+mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
 missing=()
 for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# npm comes with Debian's nodejs in a package of its own, and with other builds of node in the
+# same package: installed only when there is none.
+case "$mode" in
+ci | web | web-test) command -v npm >/dev/null || missing+=(npm) ;;
+esac
 if ((${#missing[@]})); then
     install=(apt-get install -y -q "${missing[@]}")
     if [ "$(id -u)" -eq 0 ]; then
@@ -55,6 +65,16 @@ fi
 build=${NOXTEL_BUILD_DIR:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
+
+# The page: a second build with emscripten from the same sources (tools/web/build-page.sh), and
+# its tests in headless Chromium, which compare it with this build's noxsky.
+if [ "$mode" = web ] || [ "$mode" = web-test ] || [ "$mode" = ci ]; then
+    web=${NOXTEL_WEB_BUILD_DIR:-$build-web}
+    bash tools/web/build-page.sh "$web" "$build"
+    if [ "$mode" != web ]; then
+        ctest --test-dir "$web" --output-on-failure --no-tests=error -j"$(nproc)"
+    fi
+fi
 
 if [ "$mode" = test ] || [ "$mode" = ci ]; then
     export QT_QPA_PLATFORM=offscreen QT_QPA_OFFSCREEN_NO_GLX=1

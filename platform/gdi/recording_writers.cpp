@@ -50,9 +50,15 @@ void AppendG(std::string& out, double value, int precision = 6) {
         }
     }
     char buf[40];
+#ifdef __EMSCRIPTEN__
+    // The page's C++ library has no to_chars of a double with a precision; its printf writes
+    // the same digits, and the page never changes the C locale.
+    out.append(buf, std::size_t(std::snprintf(buf, sizeof buf, "%.*g", precision, value)));
+#else
     out.append(
         buf,
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision).ptr);
+#endif
 }
 
 // Appends the pieces in turn: text as it is, numbers as "%g" writes them.

@@ -81,6 +81,8 @@ constexpr Machine kThisMachine = {
     EM_S390,
 #elif defined(__loongarch__)
     EM_LOONGARCH,
+#elif defined(__wasm__)
+    EM_NONE, // a page loads no shared library: every file is refused as another machine's
 #else
 #error "the machine number of this architecture is not known"
 #endif
@@ -106,8 +108,10 @@ std::string MachineName(unsigned machine) {
         return "s390";
     case EM_MIPS:
         return "MIPS";
+#ifdef EM_LOONGARCH
     case EM_LOONGARCH:
         return "LoongArch";
+#endif
     default:
         return "machine number " + std::to_string(machine);
     }

@@ -258,6 +258,7 @@ int RunMessageBox(HWND owner, const MessageBoxCall& call, UINT type) {
     if (DialogRecord* d = FindDialog(dialog)) {
         d->lastFocus = GetDlgItem(dialog, defId);
         d->messageBox = true; // answered by the person, or by a test's message-box answer
+        d->messageText = call.text;
     }
     return RunModal(dialog, top, previousFocus);
 }
@@ -319,6 +320,15 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (Find(focus))
         SetFocus(focus); // the focus goes back where it was, as when the owner is reactivated
     return answer;
+}
+
+bool HostMessageBoxText(HWND hwnd, std::string* text) {
+    const DialogRecord* d = FindDialog(hwnd);
+    if (!d || !d->messageBox)
+        return false;
+    if (text)
+        *text = d->messageText;
+    return true;
 }
 
 void HostMessageBoxDone(int token, int answer) {

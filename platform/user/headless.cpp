@@ -4,35 +4,31 @@
 #include <cstring>
 
 #include "platform/user/headless.h"
+#include "platform/user/nonclient.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
 
-// The window's pixels with its visible children drawn over them, recursively.
-static Framebuffer Compose(const WindowRecord& w) {
-    Framebuffer out = w.pixels;
+// A popup among the children (a dialog made with the window as its parent) is a window of its
+// own, not part of the client area.
+void DrawComposed(const WindowRecord& w, Framebuffer& target, int x, int y, RECT clip) {
+    const RECT own{x, y, x + w.pixels.width(), y + w.pixels.height()};
+    RECT area{};
+    if (!IntersectRect(&area, &own, &clip))
+        return;
+    for (int row = area.top; row < area.bottom; ++row)
+        w.pixels.readSpan(row - y, area.left - x, area.right - x, target.row(row) + area.left);
+    const RECT client{x + w.clientX, y + w.clientY, x + w.clientX + std::max(0, w.clientWidth()),
+                      y + w.clientY + std::max(0, w.clientHeight())};
+    RECT inside{};
+    if (!IntersectRect(&inside, &area, &client))
+        return;
     for (HWND c : StackingOf(w)) {
         const WindowRecord* k = Find(c);
         if (!k || !k->isChild() || !(k->style & WS_VISIBLE))
             continue; // owned windows are windows of their own
-        Framebuffer kid = Compose(*k);
-        int ox = w.clientX + k->rect.left, oy = w.clientY + k->rect.top;
-        // Children are clipped to the parent's client area.
-        int cx0 = w.clientX, cy0 = w.clientY;
-        int cx1 = w.clientX + std::max(0, w.clientWidth());
-        int cy1 = w.clientY + std::max(0, w.clientHeight());
-        for (int y = 0; y < kid.height(); ++y) {
-            int ty = oy + y;
-            if (ty < cy0 || ty >= cy1 || ty >= out.height())
-                continue;
-            for (int x = 0; x < kid.width(); ++x) {
-                int tx = ox + x;
-                if (tx >= cx0 && tx < cx1 && tx < out.width())
-                    out.setPixel(tx, ty, kid.pixel(x, y));
-            }
-        }
+        DrawComposed(*k, target, client.left + k->rect.left, client.top + k->rect.top, inside);
     }
-    return out;
 }
 
 } // namespace wm
@@ -48,11 +44,20 @@ Framebuffer CaptureClientArea(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (!w)
         return Framebuffer();
-    Framebuffer all = Compose(*w);
     int cw = std::max(0, w->clientWidth()), ch = std::max(0, w->clientHeight());
     Framebuffer out(cw, ch);
-    for (int y = 0; y < ch && w->clientY + y < all.height(); ++y)
-        all.readSpan(w->clientY + y, w->clientX,
-                     w->clientX + std::min(cw, all.width() - w->clientX), out.row(y));
+    DrawComposed(*w, out, -w->clientX, -w->clientY, RECT{0, 0, cw, ch});
     return out;
+}
+
+void DrawClientArea(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip) {
+    WindowRecord* w = Find(hwnd);
+    if (!w)
+        return;
+    const RECT bounds{0, 0, target.width(), target.height()};
+    const RECT client{at.x, at.y, at.x + std::max(0, w->clientWidth()),
+                      at.y + std::max(0, w->clientHeight())};
+    RECT inside{}, area{};
+    if (IntersectRect(&inside, &bounds, &clip) && IntersectRect(&area, &inside, &client))
+        DrawComposed(*w, target, at.x - w->clientX, at.y - w->clientY, area);
 }

@@ -27,6 +27,9 @@ const Framebuffer* GetWindowFramebuffer(HWND hwnd);
 // The client area as shown: the window's pixels with its visible child windows (their frames
 // included) drawn over them.
 Framebuffer CaptureClientArea(HWND hwnd);
+// The same drawn into `target` (32-bit pixels) with its top-left corner at `at`, changing only
+// the pixels inside `clip`: a host composes its screen so without a copy between.
+void DrawClientArea(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip);
 
 // How CaptureWindow draws a top-level window.
 struct WindowCaptureOptions {
@@ -40,3 +43,9 @@ struct WindowCaptureOptions {
 // frame and caption (with `frame`), the menu bar (wrapped onto as many lines as the width needs),
 // the client area with its child windows, and the window's own scroll bars.
 Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options);
+
+// The same drawn into `target` (32-bit pixels) with the window's top-left corner at `at`, framed
+// and captioned by the window manager (the caption an active one's when `active`), the menu bar
+// showing the title a menu in use has open; only the pixels inside `clip` change. A host without
+// a desktop window manager composes its screen so.
+void DrawWindow(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip, bool active);

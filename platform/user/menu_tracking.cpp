@@ -452,3 +452,10 @@ bool MenuMnemonicTitle(HWND hwnd, int ch, int* title) {
 }
 
 } // namespace wm
+
+HMENU HostOpenPopupMenu(HWND* window) {
+    const wm::Tracking* t = wm::gTracking;
+    if (window)
+        *window = t ? t->popupWindow : nullptr;
+    return t && t->popupWindow ? t->popup : nullptr;
+}

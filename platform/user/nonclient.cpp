@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/headless.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/window_host.h"
 #include "platform/user/wm_state.h"
@@ -362,65 +363,70 @@ Framebuffer DrawMenuPopup(HMENU popup, int selected) {
     return out;
 }
 
-// The window's pixels with its visible children drawn over them, recursively, into `out` at
-// (ox, oy): children clipped to their parent's client area.
-static void ComposeInto(Framebuffer& out, const WindowRecord& w, int ox, int oy, int clipL,
-                        int clipT, int clipR, int clipB) {
-    for (int y = 0; y < w.pixels.height(); ++y) {
-        const int ty = oy + y;
-        if (ty < clipT || ty >= clipB || ty >= out.height() || ty < 0)
-            continue;
-        for (int x = 0; x < w.pixels.width(); ++x) {
-            const int tx = ox + x;
-            if (tx >= clipL && tx < clipR && tx >= 0 && tx < out.width())
-                out.setPixel(tx, ty, w.pixels.pixel(x, y));
-        }
-    }
-    const int cl = std::max(clipL, ox + w.clientX), ct = std::max(clipT, oy + w.clientY);
-    const int cr = std::min(clipR, ox + w.clientX + std::max(0, w.clientWidth()));
-    const int cb = std::min(clipB, oy + w.clientY + std::max(0, w.clientHeight()));
-    for (HWND c : StackingOf(w)) {
-        const WindowRecord* k = Find(c);
-        if (!k || !k->isChild() || !(k->style & WS_VISIBLE))
-            continue; // owned windows are windows of their own
-        ComposeInto(out, *k, ox + w.clientX + k->rect.left, oy + w.clientY + k->rect.top, cl, ct,
-                    cr, cb);
-    }
+namespace {
+
+// Where a top-level window's parts lie as the window manager draws it.
+struct TopLevelLayout {
+    FrameSides f;
+    int cw = 0, ch = 0; // the client area
+    int ext = 0;        // a scroll bar's thickness
+    bool v = false, h = false;
+    int innerW = 0, menuH = 0;
+    int width = 0, height = 0;
+    int clientX = 0, clientY = 0;
+};
+
+TopLevelLayout LayOutTopLevel(const WindowRecord& w, bool frame) {
+    TopLevelLayout l;
+    l.cw = std::max(0, w.clientWidth());
+    l.ch = std::max(0, w.clientHeight());
+    l.v = w.style & WS_VSCROLL;
+    l.h = w.style & WS_HSCROLL;
+    l.ext = Metrics().scrollExtent;
+    l.innerW = l.cw + (l.v ? l.ext : 0);
+    l.menuH = w.menu ? MenuBarHeight(w, l.innerW) : 0;
+    l.f = frame ? OwnFrame(w.style) : FrameSides{};
+    l.width = l.innerW + l.f.left + l.f.right;
+    l.height = l.menuH + l.ch + (l.h ? l.ext : 0) + l.f.top + l.f.bottom;
+    l.clientX = l.f.left;
+    l.clientY = l.f.top + l.menuH;
+    return l;
 }
 
-Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options,
-                            POINT* clientOrigin) {
-    const HostMetrics m = Metrics();
-    const int cw = std::max(0, w.clientWidth()), ch = std::max(0, w.clientHeight());
-    const bool v = w.style & WS_VSCROLL, h = w.style & WS_HSCROLL;
-    const int ext = m.scrollExtent;
-    const int innerW = cw + (v ? ext : 0);
-    const int menuH = w.menu ? MenuBarHeight(w, innerW) : 0;
-    const int innerH = menuH + ch + (h ? ext : 0);
-    const FrameSides f = options.frame ? OwnFrame(w.style) : FrameSides{};
-    const int W = innerW + f.left + f.right, H = innerH + f.top + f.bottom;
-    Framebuffer out(W, H);
-    HDC dc = CreateFramebufferDC(&out);
+// Everything of the window but its client area: frame and caption (when asked), menu bar, its
+// own scroll bars and the corner between them.
+void DrawNonClient(HDC dc, const WindowRecord& w, const TopLevelLayout& l,
+                   const ComposeOptions& options) {
     if (options.frame)
-        DrawFrame(dc, w, f, W, H, options.active);
+        DrawFrame(dc, w, l.f, l.width, l.height, options.active);
     if (w.menu)
-        DrawMenuBar(dc, w, f.left, f.top, innerW, options.openMenuItem);
-    const int clientX = f.left, clientY = f.top + menuH;
-    if (v)
-        DrawScrollBar(dc, w.vscroll, true, clientX + cw, clientY, ch, ext);
-    if (h)
-        DrawScrollBar(dc, w.hscroll, false, clientX, clientY + ch, cw, ext);
-    if (v && h) {
-        const RECT corner{clientX + cw, clientY + ch, clientX + cw + ext, clientY + ch + ext};
+        DrawMenuBar(dc, w, l.f.left, l.f.top, l.innerW, options.openMenuItem);
+    if (l.v)
+        DrawScrollBar(dc, w.vscroll, true, l.clientX + l.cw, l.clientY, l.ch, l.ext);
+    if (l.h)
+        DrawScrollBar(dc, w.hscroll, false, l.clientX, l.clientY + l.ch, l.cw, l.ext);
+    if (l.v && l.h) {
+        const RECT corner{l.clientX + l.cw, l.clientY + l.ch, l.clientX + l.cw + l.ext,
+                          l.clientY + l.ch + l.ext};
         HBRUSH face = CreateSolidBrush(kFace);
         FillRect(dc, &corner, face);
         DeleteObject(face);
     }
+}
+
+} // namespace
+
+Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options,
+                            POINT* clientOrigin) {
+    const TopLevelLayout l = LayOutTopLevel(w, options.frame);
+    Framebuffer out(l.width, l.height);
+    HDC dc = CreateFramebufferDC(&out);
+    DrawNonClient(dc, w, l, options);
     DeleteDC(dc);
-    ComposeInto(out, w, clientX - w.clientX, clientY - w.clientY, clientX, clientY, clientX + cw,
-                clientY + ch);
+    DrawComposed(w, out, l.clientX - w.clientX, l.clientY - w.clientY,
+                 RECT{l.clientX, l.clientY, l.clientX + l.cw, l.clientY + l.ch});
     if (clientOrigin)
-        *clientOrigin = POINT{clientX, clientY};
+        *clientOrigin = POINT{l.clientX, l.clientY};
     return out;
 }
 
@@ -505,4 +511,53 @@ Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options) {
                     out.setPixel(ox + x, oy + y, picture.pixel(x, y));
     }
     return out;
+}
+
+void DrawWindow(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip, bool active) {
+    const wm::WindowRecord* w = wm::Find(hwnd);
+    if (!w || w->isChild())
+        return;
+    const wm::TopLevelLayout l = wm::LayOutTopLevel(*w, true);
+    const RECT bounds{0, 0, target.width(), target.height()};
+    const RECT whole{at.x, at.y, at.x + l.width, at.y + l.height};
+    RECT inTarget{}, area{};
+    if (!IntersectRect(&inTarget, &bounds, &clip) || !IntersectRect(&area, &inTarget, &whole))
+        return;
+    const RECT client{at.x + l.clientX, at.y + l.clientY, at.x + l.clientX + l.cw,
+                      at.y + l.clientY + l.ch};
+    RECT inside{};
+    const bool anyClient = IntersectRect(&inside, &area, &client);
+    if (!anyClient || !EqualRect(&inside, &area)) {
+        // The parts around the client area, drawn apart and copied where the clip lets them.
+        wm::ComposeOptions options;
+        options.frame = true;
+        options.active = active;
+        options.openMenuItem = wm::TrackedMenuTitle(hwnd);
+        // Kept from call to call, and drawn only inside the clip: a caption's new title costs
+        // the caption, not the whole window.
+        static Framebuffer parts;
+        if (parts.width() != l.width || parts.height() != l.height)
+            parts.resize(l.width, l.height, 0);
+        HDC dc = CreateFramebufferDC(&parts);
+        RECT local = area;
+        OffsetRect(&local, -at.x, -at.y);
+        SetDCClipRect(dc, &local);
+        wm::DrawNonClient(dc, *w, l, options);
+        DeleteDC(dc);
+        for (int row = area.top; row < area.bottom; ++row) {
+            const bool clientRow = anyClient && row >= client.top && row < client.bottom;
+            const auto copy = [&](LONG from, LONG to) {
+                if (from < to)
+                    parts.readSpan(row - at.y, from - at.x, to - at.x, target.row(row) + from);
+            };
+            if (!clientRow) {
+                copy(area.left, area.right);
+            } else {
+                copy(area.left, std::min(area.right, client.left));
+                copy(std::max(area.left, client.right), area.right);
+            }
+        }
+    }
+    if (anyClient)
+        wm::DrawComposed(*w, target, client.left - w->clientX, client.top - w->clientY, inside);
 }

@@ -46,6 +46,11 @@ void DrawFrame(HDC dc, const WindowRecord& w, const FrameSides& f, int width, in
 // when grayed), separators as lines, the `selected` item (-1: none) white on navy.
 Framebuffer DrawMenuPopup(HMENU popup, int selected);
 
+// Draws the window's pixels with their top-left corner at (x, y) of `target` and its visible child
+// windows over them, recursively (owned windows are windows of their own), changing only the
+// pixels inside `clip` (target coordinates); each child is clipped to its parent's client area.
+void DrawComposed(const WindowRecord& w, Framebuffer& target, int x, int y, RECT clip);
+
 struct ComposeOptions {
     bool frame = false;    // with the frame and caption
     bool active = false;   // the caption of the active window

@@ -89,6 +89,10 @@ void HostNonClientMouse(HWND hwnd, UINT message, int hitTest, POINT screen);
 Framebuffer HostMenuBarPixels(HWND hwnd);
 // The height the window's frame gives its menu bar (0 without one).
 int HostMenuBarHeight(HWND hwnd);
+// Whether `hwnd` is a message box the window manager shows, and its text as the program gave it.
+bool HostMessageBoxText(HWND hwnd, std::string* text);
+// The popup menu a menu in use shows (null: none), and in `window` the window it shows in.
+HMENU HostOpenPopupMenu(HWND* window);
 // The pixels of a window's own scroll bar (SB_VERT or SB_HORZ) as the window manager draws it;
 // the mouse over it goes to HostNonClientMouse with HTVSCROLL or HTHSCROLL.
 Framebuffer HostScrollBarPixels(HWND hwnd, int bar);

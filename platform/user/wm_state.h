@@ -133,6 +133,7 @@ struct DialogRecord {
     HWND lastFocus = nullptr;  // the control the focus goes back to
     bool modal = false;
     bool messageBox = false; // a message box the window manager made
+    std::string messageText; // its text as asked for (before it was broken into lines)
     bool ended = false;
     int result = 0;
 };

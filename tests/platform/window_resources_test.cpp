@@ -190,6 +190,21 @@ TEST_F(WindowResources, AChildWithABorderHasItsClientInsideAOnePixelBlackFrame) 
     EXPECT_EQ(shown.pixel(49, 10), 0xFFFFFFu); // the parent's own white background
 }
 
+TEST_F(WindowResources, AnOwnedPopupIsNotPartOfItsOwnersClientArea) {
+    Recorder::Register("BLACK", CS_HREDRAW | CS_VREDRAW,
+                       static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HWND owner = CreateWindow("WHITE", "o", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr,
+                              nullptr, nullptr);
+    // A dialog is made so: a popup with its owner as the parent.
+    HWND popup = CreateWindow("BLACK", "", WS_POPUP | WS_VISIBLE, 10, 10, 50, 32, owner, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    DispatchPendingMessages();
+    Framebuffer shown = CaptureClientArea(owner);
+    EXPECT_EQ(shown.pixel(20, 20), 0xFFFFFFu);
+    EXPECT_EQ(CaptureClientArea(popup).pixel(5, 5), 0x000000u);
+}
+
 TEST_F(WindowResources, ScrollPositionsStayInTheirRangeAndScrollCodesCarryASignedPosition) {
     HWND h = CreateWindow("PLAIN", "s", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 0, 0, 300,
                           200, nullptr, nullptr, nullptr, nullptr);

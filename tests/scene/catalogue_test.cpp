@@ -2,7 +2,6 @@
 // number; the star names through the string table.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +19,9 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double ArcsecondRad = Pi / (180.0 * 3600.0);
 
 std::uint32_t Bits(float f) {
-    return std::bit_cast<std::uint32_t>(f);
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
 }
 
 class Catalogues : public ::testing::Test {
