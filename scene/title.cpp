@@ -38,6 +38,10 @@ std::string BuildTitle(const MapState& state) {
     double seconds = 0.0;
     Split(RadToDeg(state.CentreRA()) / 15.0, hours, minutes, seconds);
     RoundToMinute(hours, minutes, seconds, 24);
+    // The view keeps right ascensions up to its single-precision turn, 6.2831853, which lies a
+    // hair past 24h: that centre is midnight, as its rounding would make it from the other side.
+    if (hours >= 24)
+        hours -= 24;
     char ra[32];
     std::snprintf(ra, sizeof ra, "A =%2dh %2dm", hours, minutes);
 

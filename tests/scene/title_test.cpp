@@ -69,6 +69,13 @@ TEST(Title, FitsItsText) {
               std::size_t(kTitleCapacity - 4));
 }
 
+TEST(Title, TheViewsTurnReadsAsMidnight) {
+    // A pan that ends exactly on the single-precision turn keeps it (it is not past the turn).
+    MapState state;
+    state.SetView(6.2831853f, float(DegToRad(-48.0)), 0.5f, 640);
+    EXPECT_EQ(BuildTitle(state), "Nox  A = 0h  0m  D =-48\xB0  0'");
+}
+
 TEST(RoundToMinute, CarriesIntoTheWholePartAndWrapsOnlyHours) {
     int h = 23, m = 59;
     RoundToMinute(h, m, 30.0, 24);
