@@ -140,7 +140,6 @@ bool StartQtApplication(int* argc, char** argv, std::string* error) {
         previousHandler = qInstallMessageHandler(StartMessageHandler);
         new ProgramApplication(ac, av);
         qInstallMessageHandler(previousHandler);
-        host::ApplyPeriodLook();
         // Qt holds its own connection now.
         if (check)
             xcb_disconnect(check);

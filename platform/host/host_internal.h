@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -33,13 +33,6 @@ POINT ToPOINT(const QPoint& p);
 QPoint ClientOffset(HWND hwnd);
 // A cursor or icon picture: its pixels where it is opaque, transparent elsewhere.
 QImage PictureImage(const Framebuffer& pixels, const std::vector<unsigned char>& opaque);
-
-// ---- The widgets' look (look.cpp) ----
-// Qt's classic style on the VGA palette, the system font without antialiasing: once, when the
-// application is made.
-void ApplyPeriodLook();
-// The face and size of a font of the drawing layer, without antialiasing.
-QFont FontFor(HFONT font);
 
 // ---- Keys and mouse buttons (keys.cpp) ----
 WPARAM KeyFlags(Qt::MouseButtons buttons);
@@ -142,18 +135,6 @@ class WindowScrollBar : public NonClientStrip {
     int bar_;
 };
 
-// A window manager control shown as a native widget (controls.cpp).
-class NativeControl {
-  public:
-    virtual ~NativeControl() = default;
-    virtual QWidget* Widget() = 0;
-    // Shows the window manager's state of the control (text, selection, range, thumb, font).
-    virtual void Sync() = 0;
-};
-// The native widget for a "BUTTON" (push button), "EDIT" or "SCROLLBAR" window; null for every
-// other class.
-NativeControl* MakeNativeControl(HWND hwnd, QWidget* parent);
-
 // A top-level window: decoration from the desktop, menu bar, client and scroll bars.
 class FrameWidget : public QWidget {
   public:
@@ -164,6 +145,10 @@ class FrameWidget : public QWidget {
         vbar = new WindowScrollBar(hwnd, SB_VERT, this);
         hbar = new WindowScrollBar(hwnd, SB_HORZ, this);
         corner = new QWidget(this);
+        // The corner between the scroll bars: the face grey of the window manager's controls.
+        QPalette face = corner->palette();
+        face.setColor(QPalette::Window, QColor(192, 192, 192));
+        corner->setPalette(face);
         corner->setAutoFillBackground(true);
         corner->installEventFilter(this);
         setFocusProxy(client);

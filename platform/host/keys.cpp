@@ -120,10 +120,26 @@ int Character(const QKeyEvent* e) {
     return -1;
 }
 
+// The text of a key that types a character the Windows character set lacks (empty: none).
+QString RefusedText(const QKeyEvent* e) {
+    if (e->modifiers() & Qt::ControlModifier)
+        return QString();
+    QString t = e->text();
+    if (t.isEmpty() || t[0].unicode() < 0x20 || t[0].unicode() == 0x7F || Character(e) >= 0)
+        return QString();
+    return t;
+}
+
 bool DeliverKey(HWND hwnd, QKeyEvent* e, bool down) {
     ReportModifiers(e->modifiers());
     int vk = VirtualKey(e->key(), e->modifiers());
-    if (vk == 0)
+    if (down && vk == 0 && !RefusedText(e).isEmpty()) {
+        HostCharacterRefused(hwnd, RefusedText(e).toStdString());
+        return true;
+    }
+    // A key of no virtual key of its own (a letter of a national layout) still types its
+    // character.
+    if (vk == 0 && Character(e) < 0)
         return false;
     HostKey(hwnd, down, vk, down ? Character(e) : -1, e->isAutoRepeat());
     return true;

@@ -6,12 +6,14 @@
 // Here live the windows' widgets by handle, cursors and icons, beeps and waiting for Qt's
 // events.
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -20,6 +22,7 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/gdi/charsets.h"
 #include "platform/host/host_internal.h"
 #include "platform/host/host_testing.h"
 
@@ -67,14 +70,10 @@ class QtHost final : public WindowHost {
             QWidget* parent = ClientOf(GetParent(hwnd));
             if (!parent)
                 return;
-            e.native = MakeNativeControl(hwnd, parent);
-            if (!e.native) {
-                e.client = new ClientWidget(hwnd, parent);
-                // A click moves the keyboard only where the window itself says so (SetFocus
-                // on its press, as the controls do): a click on the button bar leaves the keys
-                // with the map.
-                e.client->setFocusPolicy(Qt::NoFocus);
-            }
+            e.client = new ClientWidget(hwnd, parent);
+            // A click moves the keyboard only where the window itself says so (SetFocus on its
+            // press, as the controls do): a click on the button bar leaves the keys with the map.
+            e.client->setFocusPolicy(Qt::NoFocus);
             e.Widget()->hide();
         } else {
             FrameWidget* ownerFrame = FrameOf(GetWindow(hwnd, GW_OWNER));
@@ -153,8 +152,6 @@ class QtHost final : public WindowHost {
             return;
         bool show = HostWindowStyle(hwnd) & WS_VISIBLE;
         QWidget* w = e->frame ? static_cast<QWidget*>(e->frame) : e->Widget();
-        if (show && e->native)
-            e->native->Sync();
         w->setVisible(show);
     }
 
@@ -183,8 +180,6 @@ class QtHost final : public WindowHost {
 
     void TextChanged(HWND hwnd) override {
         Entry* e = Get(hwnd);
-        if (e && e->native)
-            e->native->Sync();
         if (!e || !e->frame)
             return;
         char buffer[512];
@@ -200,8 +195,6 @@ class QtHost final : public WindowHost {
 
     void ScrollBarChanged(HWND hwnd, int bar) override {
         Entry* e = Get(hwnd);
-        if (e && e->native && bar == SB_CTL)
-            e->native->Sync();
         if (!e || !e->frame)
             return;
         (bar == SB_HORZ ? e->frame->hbar : e->frame->vbar)->Sync();
@@ -243,12 +236,8 @@ class QtHost final : public WindowHost {
     }
 
     void PixelsChanged(HWND hwnd) override {
-        if (Entry* e = Get(hwnd)) {
-            if (e->client)
-                e->client->PixelsChanged();
-            else
-                e->Widget()->update();
-        }
+        if (Entry* e = Get(hwnd); e && e->client)
+            e->client->PixelsChanged();
     }
 
     void ChildrenRestacked(HWND hwnd) override {
@@ -257,9 +246,44 @@ class QtHost final : public WindowHost {
                 e->Widget()->raise();
     }
 
-    void ControlChanged(HWND hwnd) override {
-        if (Entry* e = Get(hwnd); e && e->native)
-            e->native->Sync();
+    bool ReadClipboard(std::string* text) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            return false;
+        // What the Windows character set cannot hold is left out.
+        text->clear();
+        for (QChar q : clipboard->text()) {
+            const char16_t u = q.unicode();
+            if (u < 0x80) {
+                *text += char(u);
+                continue;
+            }
+            for (int b = 0x80; b < 0x100; ++b)
+                if (WindowsToUnicode((unsigned char)b) == char32_t(u) && u != 0xFFFD) {
+                    *text += char(b);
+                    break;
+                }
+        }
+        return true;
+    }
+
+    bool WriteClipboard(const std::string& text) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            return false;
+        clipboard->setText(FromWindowsText(text));
+        return true;
+    }
+
+    void ShowTip(HWND hwnd, const std::string& text) override {
+        QWidget* w = WidgetOf(hwnd);
+        if (!w)
+            return;
+        QPalette tip = QToolTip::palette();
+        tip.setColor(QPalette::ToolTipBase, QColor(255, 255, 0));
+        tip.setColor(QPalette::ToolTipText, QColor(0, 0, 0));
+        QToolTip::setPalette(tip);
+        QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), QString::fromStdString(text), w);
     }
 
     void Wait(int timeoutMs) override {
@@ -293,11 +317,8 @@ class QtHost final : public WindowHost {
 
     struct Entry {
         FrameWidget* frame = nullptr;
-        ClientWidget* client = nullptr;  // null for a native control
-        NativeControl* native = nullptr; // an edit or scroll-bar control
-        QWidget* Widget() const {
-            return native ? native->Widget() : static_cast<QWidget*>(client);
-        }
+        ClientWidget* client = nullptr;
+        QWidget* Widget() const { return client; }
     };
     Entry* Get(HWND hwnd) {
         auto it = entries_.find(hwnd);

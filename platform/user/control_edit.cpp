@@ -1,13 +1,115 @@
-// The single-line edit control "EDIT": typing, the caret keys, the selection, the capacity
-// (EM_LIMITTEXT), its notifications, its own painting; what the host reads and types into it.
+// The single-line edit control "EDIT": typing, the caret keys, the selection by keyboard and
+// mouse, the clipboard, the capacity (EM_LIMITTEXT), its notifications and its own painting (the
+// text in its font, the selection white on navy, a steady caret while it has the focus).
 #include <algorithm>
+#include <cctype>
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
+#include "platform/user/window_host.h"
 
 using namespace wm;
 
 namespace {
+
+constexpr int kMargin = 2; // pixels between the client area's edge and the text
+
+void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// The field's sunken frame: dark grey and white around the window's edge, black and light grey
+// just inside it (the window's border and the client area's first pixels).
+void DrawSunkenFrame(WindowRecord& w, HDC client, const RECT& r) {
+    if (w.ncLeft >= 1 && w.ncTop >= 1) {
+        HDC dc = CreateFramebufferDC(&w.pixels);
+        const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+        Line(dc, 0, height - 1, 0, 0, RGB(0x80, 0x80, 0x80));
+        Line(dc, 0, 0, width, 0, RGB(0x80, 0x80, 0x80));
+        Line(dc, 1, height - 1, width, height - 1, RGB(255, 255, 255));
+        Line(dc, width - 1, 0, width - 1, height - 1, RGB(255, 255, 255));
+        DeleteDC(dc);
+    }
+    Line(client, 0, r.bottom - 1, 0, 0, RGB(0, 0, 0));
+    Line(client, 0, 0, r.right, 0, RGB(0, 0, 0));
+    Line(client, 1, r.bottom - 1, r.right, r.bottom - 1, RGB(0xC0, 0xC0, 0xC0));
+    Line(client, r.right - 1, 1, r.right - 1, r.bottom - 1, RGB(0xC0, 0xC0, 0xC0));
+}
+
+int Lo(const EditRecord& e) {
+    return std::min(e.selStart, e.selEnd);
+}
+int Hi(const EditRecord& e) {
+    return std::max(e.selStart, e.selEnd);
+}
+
+// The width of the first `n` characters of the text in the control's font.
+struct Measure {
+    explicit Measure(HWND hwnd, const EditRecord& e) : hwnd_(hwnd), dc_(GetDC(hwnd)) {
+        old_ = e.font ? SelectObject(dc_, e.font) : nullptr;
+    }
+    ~Measure() {
+        if (old_)
+            SelectObject(dc_, old_);
+        ReleaseDC(hwnd_, dc_);
+    }
+    int Width(const std::string& t, int n) const {
+        SIZE s{0, 0};
+        GetTextExtentPoint(dc_, t.c_str(), std::clamp(n, 0, int(t.size())), &s);
+        return s.cx;
+    }
+    HWND hwnd_;
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+int FieldWidth(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return std::max(0, r.right - 2 * kMargin);
+}
+
+// Where the text starts in the client area: aligned when it fits, else scrolled so that the
+// caret shows.
+int TextLeft(HWND hwnd, const WindowRecord& w, const EditRecord& e, const Measure& m) {
+    int field = FieldWidth(hwnd), width = m.Width(w.text, int(w.text.size()));
+    if (width <= field) {
+        DWORD align = w.style & (ES_CENTER | ES_RIGHT);
+        if (align == ES_RIGHT)
+            return kMargin + field - width;
+        if (align == ES_CENTER)
+            return kMargin + (field - width) / 2;
+        return kMargin;
+    }
+    return kMargin - e.scroll;
+}
+
+// Keeps the caret inside the field.
+void ScrollToCaret(HWND hwnd, const WindowRecord& w, EditRecord& e) {
+    Measure m(hwnd, e);
+    int field = FieldWidth(hwnd), width = m.Width(w.text, int(w.text.size()));
+    if (width <= field) {
+        e.scroll = 0;
+        return;
+    }
+    int caret = m.Width(w.text, e.selEnd);
+    if (caret - e.scroll > field - 1)
+        e.scroll = caret - field + 1;
+    if (caret < e.scroll)
+        e.scroll = std::max(0, caret - field / 3);
+    e.scroll = std::clamp(e.scroll, 0, std::max(0, width - field + 1));
+}
+
+void Changed(HWND hwnd, WindowRecord& w, EditRecord& e) {
+    ScrollToCaret(hwnd, w, e);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    ControlChanged(hwnd);
+}
 
 void SetEditText(WindowRecord& w, EditRecord& e, std::string text, int selStart, int selEnd,
                  bool notify) {
@@ -17,43 +119,92 @@ void SetEditText(WindowRecord& w, EditRecord& e, std::string text, int selStart,
     e.selStart = std::clamp(selStart, 0, n);
     e.selEnd = std::clamp(selEnd, 0, n);
     HWND h = w.hwnd;
-    InvalidateRect(h, nullptr, TRUE);
+    Changed(h, w, e);
     if (changed && S().host)
         S().host->TextChanged(h);
-    ControlChanged(h);
     if (changed && notify)
         Notify(h, EN_CHANGE);
 }
 
-void EditChar(WindowRecord& w, EditRecord& e, int ch) {
-    int a = std::min(e.selStart, e.selEnd), b = std::max(e.selStart, e.selEnd);
+// Puts `insert` in place of the selection, as far as the capacity lets it.
+void ReplaceSelection(WindowRecord& w, EditRecord& e, std::string insert) {
+    int a = Lo(e), b = Hi(e);
+    int room = e.limit - (int(w.text.size()) - (b - a));
+    if (int(insert.size()) > std::max(0, room)) {
+        insert.resize(std::size_t(std::max(0, room)));
+        Notify(w.hwnd, EN_MAXTEXT);
+        if (insert.empty() && a == b)
+            return;
+    }
     std::string t = w.text;
+    t.replace(std::size_t(a), std::size_t(b - a), insert);
+    int caret = a + int(insert.size());
+    SetEditText(w, e, t, caret, caret, true);
+}
+
+void EditChar(WindowRecord& w, EditRecord& e, int ch) {
     if (ch == VK_BACK) {
+        int a = Lo(e), b = Hi(e);
         if (a == b && a > 0)
             --a;
+        std::string t = w.text;
         t.erase(std::size_t(a), std::size_t(b - a));
         SetEditText(w, e, t, a, a, true);
         return;
     }
     if (ch < ' ' || ch == 127)
         return;
-    if (int(t.size()) - (b - a) + 1 > e.limit) {
-        Notify(w.hwnd, EN_MAXTEXT);
-        return;
-    }
-    t.replace(std::size_t(a), std::size_t(b - a), 1, char(ch));
-    SetEditText(w, e, t, a + 1, a + 1, true);
+    ReplaceSelection(w, e, std::string(1, char(ch)));
+}
+
+std::string Selected(const WindowRecord& w, const EditRecord& e) {
+    return w.text.substr(std::size_t(Lo(e)), std::size_t(Hi(e) - Lo(e)));
+}
+
+void Copy(const WindowRecord& w, const EditRecord& e) {
+    if (Hi(e) > Lo(e))
+        SetClipboardTextForWindows(Selected(w, e));
+}
+
+void Paste(WindowRecord& w, EditRecord& e) {
+    std::string text = ClipboardTextForWindows();
+    // One line: the first of several.
+    std::size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos)
+        text.resize(end);
+    std::string clean;
+    for (char c : text)
+        clean += (unsigned char)c < ' ' ? ' ' : c;
+    if (!clean.empty() || Hi(e) > Lo(e))
+        ReplaceSelection(w, e, clean);
 }
 
 void EditKey(WindowRecord& w, EditRecord& e, int vk) {
-    int n = int(w.text.size());
+    const int n = int(w.text.size());
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
     int caret = e.selEnd;
     switch (vk) {
     case VK_LEFT:
-        caret = std::max(0, std::min(e.selStart, e.selEnd) - (e.selStart == e.selEnd ? 1 : 0));
+        if (!shift && Lo(e) != Hi(e))
+            caret = Lo(e);
+        else if (control) {
+            while (caret > 0 && w.text[std::size_t(caret - 1)] == ' ')
+                --caret;
+            while (caret > 0 && w.text[std::size_t(caret - 1)] != ' ')
+                --caret;
+        } else
+            caret = std::max(0, caret - 1);
         break;
     case VK_RIGHT:
-        caret = std::min(n, std::max(e.selStart, e.selEnd) + (e.selStart == e.selEnd ? 1 : 0));
+        if (!shift && Lo(e) != Hi(e))
+            caret = Hi(e);
+        else if (control) {
+            while (caret < n && w.text[std::size_t(caret)] != ' ')
+                ++caret;
+            while (caret < n && w.text[std::size_t(caret)] == ' ')
+                ++caret;
+        } else
+            caret = std::min(n, caret + 1);
         break;
     case VK_HOME:
         caret = 0;
@@ -61,20 +212,89 @@ void EditKey(WindowRecord& w, EditRecord& e, int vk) {
     case VK_END:
         caret = n;
         break;
-    case VK_DELETE: {
-        int a = std::min(e.selStart, e.selEnd), b = std::max(e.selStart, e.selEnd);
-        if (a == b && b < n)
-            ++b;
-        std::string t = w.text;
-        t.erase(std::size_t(a), std::size_t(b - a));
-        SetEditText(w, e, t, a, a, true);
+    case VK_DELETE:
+        if (shift) { // cut
+            Copy(w, e);
+            ReplaceSelection(w, e, "");
+            return;
+        }
+        {
+            int a = Lo(e), b = Hi(e);
+            if (a == b && b < n)
+                ++b;
+            std::string t = w.text;
+            t.erase(std::size_t(a), std::size_t(b - a));
+            SetEditText(w, e, t, a, a, true);
+        }
         return;
-    }
+    case VK_INSERT:
+        if (control)
+            Copy(w, e);
+        else if (shift)
+            Paste(w, e);
+        return;
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+        if (!control || GetKeyState(VK_MENU) < 0)
+            return;
+        if (vk == 'A') {
+            e.selStart = 0;
+            e.selEnd = n;
+            Changed(w.hwnd, w, e);
+        } else if (vk == 'C') {
+            Copy(w, e);
+        } else if (vk == 'V') {
+            Paste(w, e);
+        } else {
+            Copy(w, e);
+            ReplaceSelection(w, e, "");
+        }
+        return;
     default:
         return;
     }
-    e.selStart = e.selEnd = caret;
-    ControlChanged(w.hwnd);
+    e.selEnd = caret;
+    if (!shift)
+        e.selStart = caret;
+    Changed(w.hwnd, w, e);
+}
+
+// The character position nearest to `x` in the client area.
+int PositionAt(HWND hwnd, const WindowRecord& w, const EditRecord& e, int x) {
+    Measure m(hwnd, e);
+    int left = TextLeft(hwnd, w, e, m);
+    int n = int(w.text.size());
+    for (int i = 0; i < n; ++i) {
+        int a = m.Width(w.text, i), b = m.Width(w.text, i + 1);
+        if (x < left + (a + b) / 2)
+            return i;
+    }
+    return n;
+}
+
+// A double click selects the word under the mouse (with the spaces after it).
+void SelectWord(WindowRecord& w, EditRecord& e, int at) {
+    const std::string& t = w.text;
+    int n = int(t.size()), a = std::min(at, n), b = a;
+    auto word = [&](int i) { return t[std::size_t(i)] != ' '; };
+    if (a < n && !word(a)) {
+        while (a > 0 && !word(a - 1))
+            --a;
+        while (b < n && !word(b))
+            ++b;
+    } else {
+        while (a > 0 && word(a - 1))
+            --a;
+        while (b < n && word(b))
+            ++b;
+        while (b < n && !word(b))
+            ++b;
+    }
+    e.selStart = a;
+    e.selEnd = b;
+    Changed(w.hwnd, w, e);
 }
 
 void PaintEdit(HWND hwnd, WindowRecord& w, const EditRecord& e) {
@@ -87,16 +307,42 @@ void PaintEdit(HWND hwnd, WindowRecord& w, const EditRecord& e) {
     FillRect(dc, &r, brush);
     DeleteObject(brush);
     HGDIOBJ oldFont = e.font ? SelectObject(dc, e.font) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, enabled ? RGB(0, 0, 0) : RGB(0x80, 0x80, 0x80));
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
-    DWORD align = w.style & (ES_CENTER | ES_RIGHT);
-    DrawLabel(dc, w, w.text, 1, std::max(0, (r.bottom - tm.tmHeight) / 2), r.right - 2,
-              align == ES_CENTER  ? SS_CENTER
-              : align == ES_RIGHT ? SS_RIGHT
-                                  : SS_LEFT,
-              false);
+    const int top = std::max(0, (r.bottom - tm.tmHeight) / 2);
+    int left = kMargin;
+    {
+        Measure m(hwnd, e);
+        left = TextLeft(hwnd, w, e, m);
+    }
+    HRGN clip = CreateRectRgn(kMargin, 1, std::max(kMargin, r.right - kMargin), r.bottom - 1);
+    SelectClipRgn(dc, clip);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, enabled ? RGB(0, 0, 0) : RGB(0x80, 0x80, 0x80));
+    TextOut(dc, left, top, w.text.c_str(), int(w.text.size()));
+    const bool focused = GetFocus() == hwnd && enabled;
+    const int a = Lo(e), b = Hi(e);
+    SIZE before{0, 0}, upto{0, 0};
+    GetTextExtentPoint(dc, w.text.c_str(), a, &before);
+    GetTextExtentPoint(dc, w.text.c_str(), b, &upto);
+    if (focused && b > a) {
+        // The selection: white on navy.
+        RECT sel{left + before.cx, top, left + upto.cx, top + tm.tmHeight};
+        HBRUSH navy = CreateSolidBrush(RGB(0, 0, 0x80));
+        FillRect(dc, &sel, navy);
+        DeleteObject(navy);
+        SetTextColor(dc, RGB(255, 255, 255));
+        TextOut(dc, left + before.cx, top, w.text.c_str() + a, b - a);
+    } else if (focused) {
+        SIZE caret{0, 0};
+        GetTextExtentPoint(dc, w.text.c_str(), e.selEnd, &caret);
+        const int x = std::min(left + caret.cx, std::max(kMargin, r.right - kMargin - 1));
+        PatBlt(dc, x, top, 1, tm.tmHeight, BLACKNESS);
+    }
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+    if (w.style & WS_BORDER)
+        DrawSunkenFrame(w, dc, r);
     if (oldFont)
         SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);
@@ -135,7 +381,7 @@ LRESULT wm::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             b = n;
         e->selStart = std::min(a, n);
         e->selEnd = b;
-        ControlChanged(hwnd);
+        Changed(hwnd, *w, *e);
         return 0;
     }
     case EM_GETSEL:
@@ -147,13 +393,44 @@ LRESULT wm::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         EditKey(*w, *e, int(wParam));
         return 0;
     case WM_SETFOCUS:
+        InvalidateRect(hwnd, nullptr, TRUE);
         Notify(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        e->dragging = false;
+        InvalidateRect(hwnd, nullptr, TRUE);
         Notify(hwnd, EN_KILLFOCUS);
         return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
+        int at = PositionAt(hwnd, *w, *e, short(LOWORD(DWORD(lParam))));
+        e->selEnd = at;
+        if (!(wParam & MK_SHIFT))
+            e->selStart = at;
+        e->dragging = true;
+        SetCapture(hwnd);
+        Changed(hwnd, *w, *e);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+        SetFocus(hwnd);
+        SelectWord(*w, *e, PositionAt(hwnd, *w, *e, short(LOWORD(DWORD(lParam)))));
+        return 0;
+    case WM_MOUSEMOVE:
+        if (e->dragging && (wParam & MK_LBUTTON)) {
+            int at = PositionAt(hwnd, *w, *e, short(LOWORD(DWORD(lParam))));
+            if (at != e->selEnd) {
+                e->selEnd = at;
+                Changed(hwnd, *w, *e);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (e->dragging) {
+            e->dragging = false;
+            if (GetCapture() == hwnd)
+                ReleaseCapture();
+        }
         return 0;
     case WM_SETFONT:
         e->font = reinterpret_cast<HFONT>(wParam);
@@ -175,6 +452,30 @@ LRESULT wm::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+std::string wm::ClipboardTextForWindows() {
+    std::string text;
+    if (S().host && S().host->ReadClipboard(&text))
+        return text;
+    return S().clipboard;
+}
+
+void wm::SetClipboardTextForWindows(const std::string& text) {
+    if (!S().host || !S().host->WriteClipboard(text))
+        S().clipboard = text;
+}
+
+void HostCharacterRefused(HWND, const std::string& character) {
+    HWND focus = GetFocus();
+    WindowRecord* w = focus ? Find(focus) : nullptr;
+    if (!w || !ControlRecord<EditRecord>(*w) || w->cls->wc.lpfnWndProc != &EditProc)
+        return;
+    MessageBeep(0);
+    if (S().host)
+        S().host->ShowTip(focus, "\u201C" + character +
+                                     "\u201D cannot be used here: the field takes only characters "
+                                     "of the Windows (Western European) set.");
+}
+
 void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd) {
     WindowRecord* w = Find(hwnd);
     EditRecord* e = w ? ControlRecord<EditRecord>(*w) : nullptr;
@@ -186,20 +487,4 @@ void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int*
         *selStart = e ? e->selStart : 0;
     if (selEnd)
         *selEnd = e ? e->selEnd : 0;
-}
-
-void HostEditTyped(HWND hwnd, const std::string& text, int selStart, int selEnd) {
-    WindowRecord* w = Find(hwnd);
-    EditRecord* e = w ? ControlRecord<EditRecord>(*w) : nullptr;
-    if (!e)
-        return;
-    bool changed = text != w->text;
-    w->text = text;
-    int n = int(text.size());
-    e->selStart = std::clamp(selStart, 0, n);
-    e->selEnd = std::clamp(selEnd, 0, n);
-    if (changed) {
-        InvalidateRect(hwnd, nullptr, TRUE);
-        Notify(hwnd, EN_CHANGE);
-    }
 }

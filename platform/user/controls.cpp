@@ -1,9 +1,8 @@
 // The standard controls: the push button "BUTTON" (control_button.cpp), the single-line edit
 // "EDIT" (control_edit.cpp), the static text and icon "STATIC" (control_static.cpp) and the
 // scroll-bar control "SCROLLBAR" (control_scrollbar.cpp), each keeping its record in its
-// window's extra bytes (controls.h). A host may show the edit and the scroll bar as native
-// widgets (it reads their state through the Host* calls and reports typing back), and the
-// controls paint themselves as well, for headless runs. Here: what they share, and their classes.
+// window's extra bytes (controls.h). The controls paint themselves; a host shows their pixels.
+// Here: what they share, and their classes.
 #include "platform/user/controls.h"
 
 #include <strings.h>
@@ -93,7 +92,8 @@ bool RegisterStandardControl(const char* name) {
         if (!EqualsIgnoringAsciiCase(c.name, name))
             continue;
         WNDCLASS wc{};
-        wc.style = CS_GLOBALCLASS;
+        // An edit tells a double click (it selects a word) from two presses.
+        wc.style = CS_GLOBALCLASS | (c.proc == &EditProc ? CS_DBLCLKS : 0);
         wc.lpfnWndProc = c.proc;
         wc.cbWndExtra = c.extra;
         wc.hCursor = c.cursor();

@@ -29,8 +29,10 @@ struct EditRecord {
     static constexpr WNDPROC kProc = &EditProc;
     bool made = true;
     HFONT font = nullptr;
-    int limit = 30000; // EM_LIMITTEXT
-    int selStart = 0, selEnd = 0;
+    int limit = 30000;            // EM_LIMITTEXT
+    int selStart = 0, selEnd = 0; // the anchor and the caret
+    int scroll = 0;               // pixels of the text hidden on the left
+    bool dragging = false;        // the mouse is selecting
 };
 
 // The static text or icon "STATIC".
@@ -59,6 +61,10 @@ template <class Record> Record* ControlRecord(WindowRecord& w) {
     return record;
 }
 
+// The clipboard's text in the Windows character set: the host's, or the window manager's own
+// where the host has none.
+std::string ClipboardTextForWindows();
+void SetClipboardTextForWindows(const std::string& text);
 // Tells the control's parent `code` (WM_COMMAND).
 void Notify(HWND control, WORD code);
 // Tells the host that what it shows of the control changed.

@@ -191,8 +191,11 @@ void PumpDialog(HWND dialog) {
     MSG m;
     for (int guard = 0; guard < 100000; ++guard) {
         DialogRecord* d = FindDialog(dialog);
-        if (!d || d->ended || !FetchMessage(&m, nullptr, 0, 0, false) || m.message == WM_QUIT)
+        if (!d || d->ended || !FetchMessage(&m, nullptr, 0, 0, false) || m.message == WM_QUIT) {
+            // What the messages painted is shown, as the loop does when it waits.
+            PresentDirtyWindows();
             return;
+        }
         FetchMessage(&m, nullptr, 0, 0, true);
         if (!IsDialogMessage(dialog, &m)) {
             TranslateMessage(&m);

@@ -279,6 +279,14 @@ void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen) {
 void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
     State& s = S();
     vk &= 0xFF;
+    if (vk == 0) {
+        // A key of no virtual key of its own (a letter of a national layout) types its
+        // character and nothing else.
+        HWND target = s.focus ? s.focus : (s.active ? s.active : TopLevelOf(hwnd));
+        if (down && character > 0 && Find(target))
+            QueueInput(target, WM_CHAR, WPARAM(character), 1, s.cursorPos);
+        return;
+    }
     bool wasDown = Down(vk);
     (void)autoRepeat; // a repeat is one more key-down with the previous-state bit set
     if (down && vk == VK_MENU)

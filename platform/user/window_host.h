@@ -68,6 +68,12 @@ class WindowHost {
     virtual void ControlChanged(HWND) {}
     // The window's children lie in a new order (HostChildStacking).
     virtual void ChildrenRestacked(HWND) {}
+    // The desktop's clipboard in the Windows character set; false where the host has none
+    // (the window manager keeps a clipboard of its own then).
+    virtual bool ReadClipboard(std::string*) { return false; }
+    virtual bool WriteClipboard(const std::string&) { return false; }
+    // A short note under a window for a moment (UTF-8), as when a field refuses a character.
+    virtual void ShowTip(HWND, const std::string&) {}
 };
 
 // Puts a host under the window manager (null: none). The window manager does not own it.
@@ -147,9 +153,9 @@ bool HostButtonPressed(HWND hwnd);
 void HostButtonClicked(HWND hwnd);
 // An edit control's text, capacity and selection.
 void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd);
-// The person typed into an edit control (Windows character set): the control's text and
-// selection follow, and its parent hears EN_CHANGE when the text changed.
-void HostEditTyped(HWND hwnd, const std::string& text, int selStart, int selEnd);
+// A key typed a character (UTF-8) that the Windows character set lacks, over `hwnd`'s window:
+// an edit with the focus refuses it with a beep and a tip naming it.
+void HostCharacterRefused(HWND hwnd, const std::string& character);
 // Class cursor and icon of a window (null when none).
 HCURSOR HostClassCursor(HWND hwnd);
 HICON HostClassIcon(HWND hwnd);

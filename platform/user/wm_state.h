@@ -187,6 +187,7 @@ struct State {
     std::map<WORD, DialogRecord> dialogs;
     // Who watches the window manager: a test's recorder (user_testing.h); null in a program.
     struct Observer* observer = nullptr;
+    std::string clipboard; // the clipboard where the host has none
 };
 
 // A message box as the program asked for it.

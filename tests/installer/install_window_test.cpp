@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QToolTip>
 
 #include <filesystem>
@@ -265,21 +266,40 @@ void Type(QWidget* edit, const QString& text) {
     }
 }
 
+// Handles the input queued so far, as the installer's message loop does.
+void Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
 TEST_F(InstallerWindow, TheFieldTakesOnlyCharactersOfTheWindowsSetAndSaysWhichItCannot) {
-    auto* edit = qobject_cast<QLineEdit*>(HostClientWidget(window->DirectoryEdit));
+    QWidget* edit = HostClientWidget(window->DirectoryEdit);
     ASSERT_NE(edit, nullptr);
-    edit->selectAll();
+    SendMessage(window->DirectoryEdit, EM_SETSEL, 0, -1);
     Type(edit, QString::fromUtf8("C:\\\u00C9t\u00E9 \u20AC"));
+    Pump();
     char text[64] = {};
     GetWindowText(window->DirectoryEdit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "the Windows set's own letters are taken";
-    Type(edit, QString::fromUtf8("\u0416\u4E2D"));
-    edit->insert(QString::fromUtf8("X\u0416"));
+    Type(edit, QString::fromUtf8("\u4E2D\u0416")); // the tip names the last one refused
+    Pump();
     GetWindowText(window->DirectoryEdit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "others are not, nor a '?' for them";
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("\u0416")))
         << QToolTip::text().toStdString();
+    // Pasted, they are left out of the text.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("X\u0416"));
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        QApplication::sendEvent(edit, &key);
+    }
+    Pump();
+    GetWindowText(window->DirectoryEdit, text, sizeof text);
+    EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80X");
 }
 
 } // namespace

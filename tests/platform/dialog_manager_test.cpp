@@ -253,6 +253,71 @@ TEST_F(DialogManagerTest, EditTakesCharactersUpToItsCapacityAndTellsItsParent) {
     DestroyWindow(dialog);
 }
 
+TEST_F(DialogManagerTest, EditSelectsByKeysAndMouseAndCutsCopiesAndPastes) {
+    HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND edit = GetDlgItem(dialog, IDC_FORM_NAME);
+    SetWindowText(edit, "alpha beta");
+    SetFocus(edit);
+    const auto key = [&](int vk, bool shift, bool control) {
+        HostModifiers(shift, control, false);
+        HostKey(dialog, true, vk, -1, false);
+        HostKey(dialog, false, vk, -1, false);
+        HostModifiers(false, false, false);
+        PumpDialogForTesting(dialog);
+    };
+    const auto text = [&] {
+        char t[64] = {};
+        GetWindowText(edit, t, sizeof t);
+        return std::string(t);
+    };
+    const auto selection = [&] { return DWORD(SendMessage(edit, EM_GETSEL, 0, 0)); };
+    key(VK_HOME, false, false);
+    for (int i = 0; i < 3; ++i)
+        key(VK_RIGHT, true, false);
+    EXPECT_EQ(selection(), MAKELONG(0, 3)) << "Shift+Right selects";
+    key('C', false, true);
+    key(VK_END, false, false);
+    key('V', false, true);
+    EXPECT_EQ(text(), "alpha betaalp") << "Ctrl+C and Ctrl+V";
+    key(VK_LEFT, true, false);
+    key(VK_HOME, true, false);
+    EXPECT_EQ(selection(), MAKELONG(13, 0)) << "Shift+Home selects back to the start";
+    key('X', false, true);
+    EXPECT_EQ(text(), "");
+    key(VK_INSERT, true, false);
+    EXPECT_EQ(text(), "alpha betaalp") << "Shift+Insert pastes what Ctrl+X cut";
+    key('A', false, true);
+    EXPECT_EQ(selection(), MAKELONG(0, 13)) << "Ctrl+A selects everything";
+    key(VK_DELETE, true, false);
+    EXPECT_EQ(text(), "") << "Shift+Delete cuts";
+    key(VK_INSERT, true, false);
+
+    // The mouse: a press puts the caret, a drag selects, a double click takes a word.
+    SetWindowText(edit, "alpha beta");
+    RECT r;
+    GetClientRect(edit, &r);
+    POINT left{1, r.bottom / 2}, right{r.right - 1, r.bottom / 2};
+    ClientToScreen(edit, &left);
+    ClientToScreen(edit, &right);
+    HostMouse(edit, WM_LBUTTONDOWN, left, MK_LBUTTON);
+    HostMouse(edit, WM_MOUSEMOVE, right, MK_LBUTTON);
+    HostMouse(edit, WM_LBUTTONUP, right, 0);
+    PumpDialogForTesting(dialog);
+    EXPECT_EQ(selection(), MAKELONG(0, 10)) << "dragged from the start to beyond the end";
+    const Framebuffer* pixels = GetWindowFramebuffer(edit);
+    int navy = 0;
+    for (int y = 0; y < pixels->height(); ++y)
+        for (int x = 0; x < pixels->width(); ++x)
+            navy += pixels->pixel(x, y) == 0x000080u;
+    EXPECT_GT(navy, 20) << "the selection is shown white on navy";
+    HostMouse(edit, WM_LBUTTONDBLCLK, left, MK_LBUTTON);
+    HostMouse(edit, WM_LBUTTONUP, left, 0);
+    PumpDialogForTesting(dialog);
+    EXPECT_EQ(selection(), MAKELONG(0, 6)) << "a double click takes the word and its space";
+    DestroyWindow(dialog);
+}
+
 // ---- The class library's dialog type ----
 
 #pragma pack(push, 1)

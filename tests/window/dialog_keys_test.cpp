@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -221,11 +220,10 @@ QWidget* WidgetOf(HWND hwnd) {
 
 TEST_F(DialogKeysTest, RealKeysTypeTabAndEnterTheDirection) {
     Run(CM_DIRECTION, [&](HWND dialog) {
-        auto* edit = qobject_cast<QLineEdit*>(WidgetOf(GetDlgItem(dialog, IDC_FIRST_ANGLE)));
-        ASSERT_NE(edit, nullptr) << "the field is a native line edit";
-        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_FIRST_ANGLE));
-        EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        EXPECT_EQ(edit->maxLength(), 2);
+        const HWND edit = GetDlgItem(dialog, IDC_FIRST_ANGLE);
+        EXPECT_EQ(GetFocus(), edit);
+        EXPECT_TRUE(GetWindowLong(edit, GWL_STYLE) & ES_RIGHT);
+        EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 2);
         const std::pair<int, const char*> typed[] = {
             {IDC_FIRST_ANGLE, "5"},    {IDC_FIRST_MINUTES, "30"}, {IDC_SECOND_ANGLE, "-5"},
             {IDC_SECOND_MINUTES, "0"}, {IDC_FIELD_DEGREES, "20"}, {IDC_FIELD_MINUTES, "0"}};
@@ -248,6 +246,7 @@ TEST_F(DialogKeysTest, RealKeysStopAtTheCapacityAndEscapeCancels) {
     Run(CM_DATE, [&](HWND dialog) {
         QWidget* day = WidgetOf(GetDlgItem(dialog, IDC_DATE_DAY));
         QTest::keyClicks(day, "123");
+        PumpDialogForTesting(dialog);
         char text[8] = {};
         GetDlgItemText(dialog, IDC_DATE_DAY, text, sizeof text);
         EXPECT_STREQ(text, "12");
@@ -301,6 +300,7 @@ TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours
             QWidget* frame = HostFrameWidget(dialog);
             ASSERT_NE(frame, nullptr);
             frame->show();
+            PumpDialogForTesting(dialog);
             const QImage shown = frame->grab().toImage();
             EXPECT_TRUE(ColoursBeyondVga(shown).empty()) << "dialog of command " << command;
             QWidget* field = WidgetOf(GetFocus()); // the first field, its text selected
