@@ -13,7 +13,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
-#include <QToolTip>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -92,9 +91,10 @@ class QtHost final : public WindowHost {
                 if (!ownerFrame && (style & WS_MAXIMIZEBOX))
                     flags |= Qt::WindowMaximizeButtonHint;
             }
-            // A menu's popup: the window manager's own, above everything, never framed by a
-            // desktop nor given the keyboard (the menu takes the keys through its owner).
-            const bool menuPopup = HostWindowClass(hwnd) == "#32768";
+            // A menu's popup or a field's tip: the window manager's own, above everything, never
+            // framed by a desktop nor given the keyboard (a menu takes the keys through its
+            // owner).
+            const bool menuPopup = HostWindowManagersPopup(hwnd);
             if (menuPopup)
                 flags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                         Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint;
@@ -273,17 +273,6 @@ class QtHost final : public WindowHost {
             return false;
         clipboard->setText(FromWindowsText(text));
         return true;
-    }
-
-    void ShowTip(HWND hwnd, const std::string& text) override {
-        QWidget* w = WidgetOf(hwnd);
-        if (!w)
-            return;
-        QPalette tip = QToolTip::palette();
-        tip.setColor(QPalette::ToolTipBase, QColor(255, 255, 0));
-        tip.setColor(QPalette::ToolTipText, QColor(0, 0, 0));
-        QToolTip::setPalette(tip);
-        QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), QString::fromStdString(text), w);
     }
 
     void Wait(int timeoutMs) override {

@@ -177,7 +177,7 @@ void WindowMouse(const PageEvent& e, POINT p) {
     RECT client = ClientRectOnScreen(top);
     if (Inside(client, p)) {
         // A popup menu takes no focus of its own: its menu bar's window keeps the keys.
-        if (press && GetActiveWindow() != top && HostWindowClass(top) != "#32768")
+        if (press && GetActiveWindow() != top && !HostWindowManagersPopup(top))
             HostFocusIn(top);
         HWND target = WindowFromPoint(p);
         if (!target || TopOf(target) != top)

@@ -8,7 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QToolTip>
+#include <QWidget>
 
 #include <filesystem>
 #include <set>
@@ -288,9 +288,15 @@ TEST_F(InstallerWindow, TheFieldTakesOnlyCharactersOfTheWindowsSetAndSaysWhichIt
     Pump();
     GetWindowText(window->DirectoryEdit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "others are not, nor a '?' for them";
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("\u0416")))
-        << QToolTip::text().toStdString();
+    // The tip under the field is a window of the window manager's, shown on the screen.
+    HWND tip = FindWindow("FieldTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    char said[256] = {};
+    GetWindowText(tip, said, sizeof said);
+    EXPECT_NE(std::string(said).find("U+0416"), std::string::npos) << said;
+    ASSERT_NE(HostFrameWidget(tip), nullptr);
+    EXPECT_TRUE(HostFrameWidget(tip)->isVisible());
+    EXPECT_FALSE(HostFrameWidget(tip)->isActiveWindow());
     // Pasted, they are left out of the text.
     QGuiApplication::clipboard()->setText(QString::fromUtf8("X\u0416"));
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
