@@ -294,9 +294,16 @@ void FrameWidget::ReportPlacement() {
     RECT window{clientRect.left - left, clientRect.top - top, clientRect.right + right,
                 clientRect.bottom + bottom};
     HostWindowPlaced(hwnd_, window, clientRect);
-    // Lay the parts out for the new size without asking Qt to move the frame again.
+    if (!IsWindow(hwnd_))
+        return;
+    // Lay the parts out for the new size without asking Qt to move the frame again, as the
+    // window manager now has them: at the new width its menu bar may take another number of
+    // lines, and the client area gives way (laid out with the old bar's height, the client area
+    // would show lower than the window manager has it, and a click on the map could reach a
+    // button of the bar that the window manager puts there).
+    const SIZE placed = HostFrameClientSize(hwnd_);
     applying = true;
-    PlaceParts(cw, ch, menuH);
+    PlaceParts(placed.cx, placed.cy, HostMenuBarHeight(hwnd_));
     applying = false;
 }
 

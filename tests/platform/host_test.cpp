@@ -572,6 +572,27 @@ TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
     EXPECT_EQ(HostClientWidget(h)->size(), QSize(c.right, c.bottom));
 }
 
+// Made narrow and wide again by the person, the window's menu bar takes more lines and then one:
+// each time the client area shows where the window manager has it, under a bar as tall as the
+// window manager's.
+TEST_F(Host, AResizeThatWrapsTheMenuBarKeepsTheClientAreaUnderIt) {
+    HWND h = MakeMain();
+    QWidget* frame = HostFrameWidget(h);
+    for (int width : {70, 400}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, frame->height()); // as the user would
+        Pump();
+        if (width < 100)
+            EXPECT_GT(HostMenuBarHeight(h), GetSystemMetrics(SM_CYMENU)) << "wrapped";
+        else
+            EXPECT_EQ(HostMenuBarHeight(h), GetSystemMetrics(SM_CYMENU));
+        EXPECT_EQ(HostMenuBar(h)->height(), HostMenuBarHeight(h));
+        POINT origin{0, 0};
+        ClientToScreen(h, &origin);
+        EXPECT_EQ(HostClientWidget(h)->mapToGlobal(QPoint(0, 0)), QPoint(origin.x, origin.y));
+    }
+}
+
 TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     HWND main = MakeMain();
     HWND popup = CreateWindow("SINGLE", "Cursor", WS_POPUP | WS_VISIBLE | WS_CAPTION, 300, 120, 140,
