@@ -131,6 +131,7 @@ void PresentDirtyWindows() {
             w->pixelsDirty = false;
         }
     }
+    FlushSurfaces();
 }
 
 void WaitForWork() {

@@ -363,19 +363,6 @@ Framebuffer DrawMenuPopup(HMENU popup, int selected) {
     return out;
 }
 
-namespace {
-
-// Where a top-level window's parts lie as the window manager draws it.
-struct TopLevelLayout {
-    FrameSides f;
-    int cw = 0, ch = 0; // the client area
-    int ext = 0;        // a scroll bar's thickness
-    bool v = false, h = false;
-    int innerW = 0, menuH = 0;
-    int width = 0, height = 0;
-    int clientX = 0, clientY = 0;
-};
-
 TopLevelLayout LayOutTopLevel(const WindowRecord& w, bool frame) {
     TopLevelLayout l;
     l.cw = std::max(0, w.clientWidth());
@@ -393,8 +380,6 @@ TopLevelLayout LayOutTopLevel(const WindowRecord& w, bool frame) {
     return l;
 }
 
-// Everything of the window but its client area: frame and caption (when asked), menu bar, its
-// own scroll bars and the corner between them.
 void DrawNonClient(HDC dc, const WindowRecord& w, const TopLevelLayout& l,
                    const ComposeOptions& options) {
     if (options.frame)
@@ -413,8 +398,6 @@ void DrawNonClient(HDC dc, const WindowRecord& w, const TopLevelLayout& l,
         DeleteObject(face);
     }
 }
-
-} // namespace
 
 Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options,
                             POINT* clientOrigin) {

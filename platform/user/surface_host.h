@@ -65,7 +65,21 @@ struct SurfaceHints {
 };
 
 // The pointer shapes a host shows; `Picture` uses the picture handed with it.
-enum class PointerShape { Arrow, IBeam, Wait, Cross, UpArrow, SizeAll, Picture };
+// SizeWE ... SizeNESW: the arrows over a sizing border the window manager draws (left-right,
+// up-down, the two diagonals).
+enum class PointerShape {
+    Arrow,
+    IBeam,
+    Wait,
+    Cross,
+    UpArrow,
+    SizeAll,
+    Picture,
+    SizeWE,
+    SizeNS,
+    SizeNWSE,
+    SizeNESW
+};
 
 // One frame of a surface's pixels.
 struct SurfaceFrame {
