@@ -149,12 +149,12 @@ class Driver final : public WindowHost {
     void VisibilityChanged(HWND hwnd) override;
     void EnabledChanged(HWND hwnd) override { TouchWindow(hwnd, true); }
     void TextChanged(HWND hwnd) override;
-    void MenuChanged(HWND hwnd) override { TouchNonClient(hwnd); }
+    void MenuChanged(HWND hwnd) override { TouchNonClient(hwnd, Part::MenuBar); }
     void ScrollBarChanged(HWND hwnd, int bar) override {
         if (bar == SB_CTL)
             TouchWindow(hwnd, false);
         else
-            TouchNonClient(hwnd);
+            TouchNonClient(hwnd, bar == SB_VERT ? Part::VerticalBar : Part::HorizontalBar);
     }
     void FocusChanged(HWND) override {}
     void CaptureChanged(HWND) override { SyncGrab(); }
@@ -202,7 +202,9 @@ class Driver final : public WindowHost {
     std::string TitleOf(const WindowRecord& w) const { return WindowsToUtf8(w.text); }
     void Tell(Surface& s, const WindowRecord& w); // place, title, hints as they are now
     void TouchWindow(HWND hwnd, bool nonClientToo);
-    void TouchNonClient(HWND hwnd);
+    // What lies around the client area (a part of it) is to be composed again.
+    enum class Part { All, Caption, MenuBar, VerticalBar, HorizontalBar };
+    void TouchNonClient(HWND hwnd, Part part = Part::All);
     void Touch(Surface& s, RECT r);
     void Compose(Surface& s, const WindowRecord& w);
     void SyncPalette(Surface& s, const WindowRecord& w);
@@ -372,7 +374,7 @@ void Driver::TextChanged(HWND hwnd) {
     if (Surface* s = SurfaceOf(hwnd)) {
         Metrics();
         Tell(*s, *w);
-        TouchNonClient(hwnd); // the caption where the window manager draws it
+        TouchNonClient(hwnd, Part::Caption); // where the window manager draws it
     }
 }
 
@@ -416,19 +418,36 @@ void Driver::TouchWindow(HWND hwnd, bool nonClientToo) {
     Touch(*s, Intersection(r, client));
 }
 
-void Driver::TouchNonClient(HWND hwnd) {
+void Driver::TouchNonClient(HWND hwnd, Part part) {
     const HWND top = TopLevelOf(hwnd);
     Surface* s = SurfaceOf(top);
     const WindowRecord* t = Find(top);
     if (!s || !t)
         return;
     const TopLevelLayout l = LayOutTopLevel(*t, !DesktopFrames());
+    const int right = l.clientX + l.cw, bottom = l.clientY + l.ch;
+    switch (part) {
+    case Part::Caption:
+        Touch(*s, RECT{0, 0, l.width, l.f.top});
+        return;
+    case Part::MenuBar:
+        Touch(*s, RECT{l.f.left, l.f.top, l.width - l.f.right, l.clientY});
+        return;
+    case Part::VerticalBar:
+        Touch(*s, RECT{right, l.clientY, right + l.ext, bottom + (l.h ? l.ext : 0)});
+        return;
+    case Part::HorizontalBar:
+        Touch(*s, RECT{l.clientX, bottom, right + (l.v ? l.ext : 0), bottom + l.ext});
+        return;
+    case Part::All:
+        break;
+    }
     // The bands around the client area.
     const RECT bands[] = {
         {0, 0, l.width, l.clientY},
-        {0, l.clientY + l.ch, l.width, l.height},
-        {0, l.clientY, l.clientX, l.clientY + l.ch},
-        {l.clientX + l.cw, l.clientY, l.width, l.clientY + l.ch},
+        {0, bottom, l.width, l.height},
+        {0, l.clientY, l.clientX, bottom},
+        {right, l.clientY, l.width, bottom},
     };
     for (const RECT& b : bands)
         Touch(*s, b);
@@ -498,7 +517,10 @@ void Driver::ComposeNonClient(Surface& s, const WindowRecord& w, const TopLevelL
     const int pw = piece.right - piece.left, ph = piece.bottom - piece.top;
     if (pw <= 0 || ph <= 0)
         return;
-    scratch.resize(pw, ph, 0);
+    if (scratch.width() != pw || scratch.height() != ph || scratch.indexed())
+        scratch.resize(pw, ph, 0);
+    else
+        scratch.fill(0);
     (void)scratch.data(); // four bytes a pixel: the parts are drawn in any colour
     HDC dc = CreateFramebufferDC(&scratch);
     SetDCDeviceOrigin(dc, -piece.left, -piece.top);
@@ -908,9 +930,9 @@ void Driver::Flush() {
         const HWND before = activeTold;
         activeTold = active;
         if (before && SurfaceOf(before))
-            TouchNonClient(before);
+            TouchNonClient(before, Part::Caption);
         if (active && SurfaceOf(active)) {
-            TouchNonClient(active);
+            TouchNonClient(active, Part::Caption);
             host->SurfaceActivate(active);
         }
     }
