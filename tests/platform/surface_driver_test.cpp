@@ -126,6 +126,28 @@ class SurfaceDriver : public ::testing::Test {
         DispatchPendingMessages();
         return main;
     }
+    // No windows, the host's screen with or without desktop frames.
+    void StartOver(bool desktopFrames) {
+        ResetWindowManagerForTesting();
+        Recorder::Register("PLAIN", CS_DBLCLKS, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        host.screen.desktopFrames = desktopFrames;
+        SetSurfaceHost(&host);
+    }
+    // How many pixels of the host's picture of `main` differ from the window as CaptureWindow
+    // draws it (-1: of another size).
+    int DifferingFromTheWindow(HWND main) {
+        WindowCaptureOptions o;
+        o.frame = !host.screen.desktopFrames;
+        const Framebuffer want = CaptureWindow(main, o);
+        const Framebuffer& got = host.surfaces[main].pixels;
+        if (got.width() != want.width() || got.height() != want.height())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                differing += got.pixel(x, y) != want.pixel(x, y);
+        return differing;
+    }
     // A point of the surface: where (x, y) of the window's client area lies in it.
     POINT InSurface(HWND hwnd, int x, int y) {
         POINT p{x, y};
@@ -192,10 +214,7 @@ TEST_F(SurfaceDriver, AFrameIsTheWindowAsTheWindowManagerDrawsIt) {
     // frame and caption; with them, what lies inside the desktop's frame.
     for (bool desktop : {false, true}) {
         SCOPED_TRACE(desktop ? "desktop frames" : "no desktop frames");
-        ResetWindowManagerForTesting();
-        Recorder::Register("PLAIN", CS_DBLCLKS, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        host.screen.desktopFrames = desktop;
-        SetSurfaceHost(&host);
+        StartOver(desktop);
         HWND main = MakeMain();
         HDC dc = GetDC(child);
         RECT r{5, 5, 20, 20};
@@ -204,19 +223,9 @@ TEST_F(SurfaceDriver, AFrameIsTheWindowAsTheWindowManagerDrawsIt) {
         DeleteObject(red);
         ReleaseDC(child, dc);
         DispatchPendingMessages();
-        WindowCaptureOptions o;
-        o.frame = !desktop;
-        const Framebuffer want = CaptureWindow(main, o);
-        const Framebuffer& got = host.surfaces[main].pixels;
-        ASSERT_EQ(got.width(), want.width());
-        ASSERT_EQ(got.height(), want.height());
         const RECT placed = host.surfaces[main].rect;
-        EXPECT_EQ(placed.right - placed.left, want.width());
-        int differing = 0;
-        for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x)
-                differing += got.pixel(x, y) != want.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(placed.right - placed.left, host.surfaces[main].pixels.width());
+        EXPECT_EQ(DifferingFromTheWindow(main), 0);
     }
 }
 
@@ -276,10 +285,7 @@ TEST_F(SurfaceDriver, TheHostsPictureFollowsEveryKindOfDrawing) {
     // of the changed rectangles alone, is still the window (with and without desktop frames).
     for (bool desktop : {false, true}) {
         SCOPED_TRACE(desktop ? "desktop frames" : "no desktop frames");
-        ResetWindowManagerForTesting();
-        Recorder::Register("PLAIN", CS_DBLCLKS, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        host.screen.desktopFrames = desktop;
-        SetSurfaceHost(&host);
+        StartOver(desktop);
         HWND main = MakeMain();
         const auto fill = [](HDC dc, RECT r, COLORREF c) {
             HBRUSH b = CreateSolidBrush(c);
@@ -332,16 +338,7 @@ TEST_F(SurfaceDriver, TheHostsPictureFollowsEveryKindOfDrawing) {
             if (std::string(what) == "a blit")
                 MoveWindow(child, 60, 90, 50, 40, TRUE); // the child moves too
             DispatchPendingMessages();
-            WindowCaptureOptions o;
-            o.frame = !desktop;
-            const Framebuffer want = CaptureWindow(main, o);
-            const Framebuffer& got = host.surfaces[main].pixels;
-            ASSERT_EQ(got.width(), want.width());
-            int differing = 0;
-            for (int y = 0; y < want.height(); ++y)
-                for (int x = 0; x < want.width(); ++x)
-                    differing += got.pixel(x, y) != want.pixel(x, y);
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(DifferingFromTheWindow(main), 0);
         }
     }
 }
