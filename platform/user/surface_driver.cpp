@@ -1402,8 +1402,19 @@ void SurfaceFocus(HWND surface, bool in) {
     const WindowRecord* w = Find(surface);
     if (!SurfaceDriven() || !w || !in || (w->cls && w->cls->name == "#32768"))
         return;
-    if (IsWindowEnabled(surface))
+    if (IsWindowEnabled(surface)) {
         HostFocusIn(surface);
+        return;
+    }
+    // A window that a modal dialog disabled hands the keyboard to the dialog.
+    for (auto it = S().windows.rbegin(); it != S().windows.rend(); ++it) {
+        const WindowRecord& k = *it->second;
+        if (!k.isChild() && k.owner == surface && (k.style & WS_VISIBLE) &&
+            !(k.style & WS_DISABLED)) {
+            HostFocusIn(k.hwnd);
+            return;
+        }
+    }
 }
 
 void SurfaceCloseRequested(HWND surface) {

@@ -236,13 +236,26 @@ TEST_F(SurfaceDriver, OnlyWhatChangedIsHandedOver) {
     DispatchPendingMessages();
     EXPECT_EQ(info.frames, frames) << "nothing changed, no frame";
 
+    // Drawing, a title and a thumb before the loop is idle: one frame with all of them.
+    HDC first = GetDC(main);
+    RECT corner{0, 0, 4, 4};
+    FillRect(first, &corner, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    FillRect(first, &corner, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(main, first);
+    SetWindowText(main, "Main again");
+    SetScrollPos(main, SB_VERT, 2, TRUE);
+    EXPECT_EQ(info.frames, frames) << "nothing shown before the loop is idle";
+    DispatchPendingMessages();
+    EXPECT_EQ(info.frames, frames + 1);
+    EXPECT_EQ(DifferingFromTheWindow(main), 0);
+
     // A small change gives a small rectangle around it.
     HDC dc = GetDC(main);
     RECT spot{200, 100, 203, 102};
     FillRect(dc, &spot, HBRUSH(GetStockObject(BLACK_BRUSH)));
     ReleaseDC(main, dc);
     DispatchPendingMessages();
-    ASSERT_EQ(info.frames, frames + 1);
+    ASSERT_EQ(info.frames, frames + 2);
     ASSERT_EQ(info.lastDirty.size(), 1u);
     const POINT at = InSurface(main, 200, 100);
     const RECT d = info.lastDirty[0];
@@ -454,9 +467,37 @@ TEST_F(SurfaceDriver, KeysGoToTheFocusAndTheDesktopsRequestsAreHeard) {
     DispatchPendingMessages();
     SurfaceFocus(main, true);
     EXPECT_EQ(GetActiveWindow(), main);
+    // While a window it owns keeps it disabled, the owner hands the keyboard to that one.
+    HWND owned = CreateWindow("PLAIN", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 60,
+                              main, nullptr, nullptr, nullptr);
+    EnableWindow(main, FALSE);
+    SurfaceFocus(other, true);
+    SurfaceFocus(main, true);
+    EXPECT_EQ(GetActiveWindow(), owned);
+    EnableWindow(main, TRUE);
+    DestroyWindow(owned);
+    SurfaceFocus(main, true);
+    EXPECT_EQ(GetActiveWindow(), main);
     DispatchPendingMessages();
     ASSERT_FALSE(host.activated.empty());
     EXPECT_EQ(host.activated.back(), main);
+    // The desktop moved and sized it: the window follows, and the host hears nothing back.
+    RECT was{};
+    GetWindowRect(main, &was);
+    RECT moved = host.surfaces[main].rect;
+    OffsetRect(&moved, 10, 5);
+    moved.right += 20;
+    const std::size_t calls = host.calls.size();
+    SurfaceMovedByDesktop(main, moved);
+    DispatchPendingMessages();
+    RECT now{};
+    GetWindowRect(main, &now);
+    EXPECT_EQ(now.left, was.left + 10);
+    EXPECT_EQ(now.right, was.right + 30);
+    for (std::size_t i = calls; i < host.calls.size(); ++i)
+        EXPECT_NE(host.calls[i], "placed");
+    EXPECT_EQ(DifferingFromTheWindow(main), 0) << "composed again at its new size";
+
     Recorder::Get().Clear();
     SurfaceCloseRequested(other);
     DispatchPendingMessages();
