@@ -748,6 +748,8 @@ std::vector<RECT> Driver::Compare(Surface& s, const std::vector<RECT>& regions,
 }
 
 void Driver::Compose(Surface& s, const WindowRecord& w) {
+    if (!s.whole && s.touched.empty())
+        return; // nothing drawn, moved or changed since the last frame
     const bool frame = !DesktopFrames();
     const TopLevelLayout l = LayOutTopLevel(w, frame);
     if (l.width != s.width || l.height != s.height) {
