@@ -1341,6 +1341,11 @@ bool SurfaceDriven() {
     return D().host != nullptr && S().host == &D();
 }
 
+// Whether `hwnd` is a surface the host was told of.
+static bool KnownSurface(HWND hwnd) {
+    return SurfaceDriven() && D().surfaces.count(hwnd) != 0;
+}
+
 void FlushSurfaces() {
     if (SurfaceDriven())
         D().Flush();
@@ -1402,7 +1407,7 @@ void SurfaceModifiers(bool shift, bool control, bool alt) {
 
 void SurfaceFocus(HWND surface, bool in) {
     const WindowRecord* w = Find(surface);
-    if (!SurfaceDriven() || !w || !in || (w->cls && w->cls->name == "#32768"))
+    if (!KnownSurface(surface) || !w || !in || (w->cls && w->cls->name == "#32768"))
         return;
     if (IsWindowEnabled(surface)) {
         HostFocusIn(surface);
@@ -1420,13 +1425,13 @@ void SurfaceFocus(HWND surface, bool in) {
 }
 
 void SurfaceCloseRequested(HWND surface) {
-    if (SurfaceDriven())
+    if (KnownSurface(surface))
         HostCloseRequested(surface);
 }
 
 void SurfaceMovedByDesktop(HWND surface, const RECT& rect) {
     WindowRecord* w = Find(surface);
-    if (!SurfaceDriven() || !w || w->isChild())
+    if (!KnownSurface(surface) || !w)
         return;
     D().Metrics();
     // The window's rectangle round the surface: the window manager's frame measures kept.

@@ -505,3 +505,47 @@ TEST_F(SurfaceDriver, KeysGoToTheFocusAndTheDesktopsRequestsAreHeard) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SurfaceDriver, AMinimisedSurfaceWaitsAndWhatTheHostGetsWrongChangesNothing) {
+    HWND main = MakeMain();
+    FakeHost::Info& info = host.surfaces[main];
+    SurfaceMinimised(main, true);
+    HDC dc = GetDC(main);
+    RECT r{0, 0, 50, 50};
+    FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(main, dc);
+    const int frames = info.frames;
+    DispatchPendingMessages();
+    EXPECT_EQ(info.frames, frames) << "no frames while minimised";
+    SurfaceMinimised(main, false);
+    DispatchPendingMessages();
+    EXPECT_EQ(info.frames, frames + 1);
+    EXPECT_EQ(DifferingFromTheWindow(main), 0);
+
+    // Handles that are no surface, a child's among them, and a rectangle turned inside out.
+    HWND strangers[] = {nullptr, reinterpret_cast<HWND>(std::uintptr_t(0x7FFE)), child};
+    for (HWND h : strangers) {
+        SurfaceMouse(h, WM_LBUTTONDOWN, POINT{5, 5}, MK_LBUTTON);
+        SurfaceMouse(h, WM_LBUTTONUP, POINT{5, 5}, 0);
+        SurfaceKey(h, true, 'A', 'a', false);
+        SurfaceKey(h, false, 'A', -1, false);
+        SurfaceFocus(h, true);
+        SurfaceCloseRequested(h);
+        SurfaceMovedByDesktop(h, RECT{10, 10, 20, 20});
+        SurfaceMinimised(h, true);
+    }
+    DispatchPendingMessages();
+    EXPECT_TRUE(IsWindow(child)) << "a child is no surface a desktop could close";
+    SurfaceMovedByDesktop(main, RECT{300, 300, 100, 100});
+    DispatchPendingMessages();
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_EQ(DifferingFromTheWindow(main), 0);
+    SurfaceMouse(main, WM_LBUTTONDOWN, POINT{-50, 100000}, MK_LBUTTON);
+    SurfaceMouse(main, WM_LBUTTONUP, POINT{-50, 100000}, 0);
+    DispatchPendingMessages();
+    EXPECT_TRUE(IsWindow(main));
+}
+
+} // namespace
