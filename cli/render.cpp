@@ -1,6 +1,6 @@
 // `noxsky render`: the main window's client area for a given state, as a picture in one of the
-// formats of kRenderFormats: PNG (the pixels the window painted), or SVG or PDF (the same chart
-// painted once more into a recording, as vectors with searchable text).
+// formats of kRenderFormats: the chart's paint recorded once into a display list and played as
+// PNG (the pixels the window paints), or as SVG or PDF (vectors with searchable text).
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -125,48 +125,18 @@ CommandResult<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options
     return CaptureWindow(window, capture);
 }
 
-CommandCheck WritePng(HWND window, const SceneOptions& options) {
-    const Framebuffer* map = GetWindowFramebuffer(window);
-    if (map == nullptr) {
-        return Failure("the window has no pixels");
-    }
-    Framebuffer shown;
-    if (options.Outer || options.Frame) {
-        CommandResult<Framebuffer> outer = CaptureOuter(window, options);
-        if (!outer)
-            return outer.Error();
-        shown = std::move(*outer);
-    } else if (options.WholeWindow) {
-        shown = CaptureClientArea(window);
-    }
-    const bool composed = options.WholeWindow || options.Outer || options.Frame;
-    const Framebuffer& pixels = composed ? shown : *map;
-    // Renamed into place whole but not flushed to the disk: the flush took longer than the
-    // drawing, and a chart lost in a crash is drawn again in milliseconds.
-    std::string error;
-    std::vector<std::uint8_t> png;
-    if (!EncodePng(pixels, png, &error) ||
-        !WriteFileAtomically(
-            options.Output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-            &error, FileSync::Deferred)) {
-        return Failure(error);
-    }
-    return std::nullopt;
-}
-
-// Paints the map once more while its device context records, and writes what it drew with
-// `encode`.
-CommandCheck WriteRecordedChart(HWND window, const SceneOptions& options,
-                                std::string (*encode)(const Recording&)) {
-    if (GetWindowFramebuffer(window) == nullptr) {
-        return Failure("the window has no pixels");
-    }
-    Recording recording;
+// The map painted once more into a recording device context: the calls of its paint, from the
+// erased client area on (the pixels of the first paint, which the erase covers at once, would
+// only be drawn to be painted over).
+CommandResult<DisplayList> RecordChart(HWND window) {
+    DisplayList chart;
     const HDC dc = GetDC(window);
-    // The recorded paint starts from the erased client area: the pixels of the first paint,
-    // which its erase covers at once, would only be drawn to be painted over.
+    if (GetWindowFramebuffer(window) == nullptr) {
+        ReleaseDC(window, dc);
+        return Failure("the window has no pixels");
+    }
     SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
-    if (!SetDCRecording(dc, &recording)) {
+    if (!SetDCRecording(dc, &chart)) {
         ReleaseDC(window, dc);
         return Failure("the window has no pixels");
     }
@@ -174,19 +144,55 @@ CommandCheck WriteRecordedChart(HWND window, const SceneOptions& options,
     UpdateWindow(window);
     SetDCRecording(dc, nullptr);
     ReleaseDC(window, dc);
+    return chart;
+}
+
+// Renamed into place whole but not flushed to the disk: the flush took longer than the drawing,
+// and a chart lost in a crash is drawn again in milliseconds.
+CommandCheck WriteOutput(const SceneOptions& options, std::string_view bytes) {
     std::string error;
-    if (!WriteFileAtomically(options.Output, encode(recording), &error, FileSync::Deferred)) {
+    if (!WriteFileAtomically(options.Output, bytes, &error, FileSync::Deferred))
         return Failure(error);
-    }
     return std::nullopt;
 }
 
+CommandCheck WritePng(HWND window, const SceneOptions& options) {
+    if (GetWindowFramebuffer(window) == nullptr)
+        return Failure("the window has no pixels");
+    Framebuffer pixels;
+    if (options.Outer || options.Frame) {
+        CommandResult<Framebuffer> outer = CaptureOuter(window, options);
+        if (!outer)
+            return outer.Error();
+        pixels = std::move(*outer);
+    } else if (options.WholeWindow) {
+        pixels = CaptureClientArea(window);
+    } else {
+        CommandResult<DisplayList> chart = RecordChart(window);
+        if (!chart)
+            return chart.Error();
+        pixels = DisplayListPicture(*chart);
+    }
+    std::string error;
+    std::vector<std::uint8_t> png;
+    if (!EncodePng(pixels, png, &error))
+        return Failure(error);
+    return WriteOutput(options,
+                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
 CommandCheck WriteSvg(HWND window, const SceneOptions& options) {
-    return WriteRecordedChart(window, options, RecordingToSvg);
+    CommandResult<DisplayList> chart = RecordChart(window);
+    if (!chart)
+        return chart.Error();
+    return WriteOutput(options, DisplayListToSvg(*chart));
 }
 
 CommandCheck WritePdf(HWND window, const SceneOptions& options) {
-    return WriteRecordedChart(window, options, RecordingToPdf);
+    CommandResult<DisplayList> chart = RecordChart(window);
+    if (!chart)
+        return chart.Error();
+    return WriteOutput(options, DisplayListToPdf(*chart));
 }
 
 struct RenderFormat {
