@@ -227,8 +227,8 @@ void RenderAllLayers(benchmark::State& state) {
 BENCHMARK(RenderAllLayers)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // The chart of RenderAllLayers at 640 x 480 written as PNG (0), SVG (1) or PDF (2), as `noxsky
-// render` writes them: the map's paint recorded once more into a display list, which plays as
-// pixels or as vectors.
+// render` writes them: the map's paint recorded once more into a display list from the erased
+// client area, which it plays into as pixels or as vectors.
 void RenderFormats(benchmark::State& state) {
     const int format = int(state.range(0));
     std::size_t bytes = 0;
@@ -247,14 +247,17 @@ void RenderFormats(benchmark::State& state) {
         InvalidateRect(window, nullptr, TRUE);
         UpdateWindow(window);
         SetDCRecording(dc, nullptr);
-        ReleaseDC(window, dc);
         if (format == 0) {
+            PlayDisplayList(dc, chart);
             std::vector<std::uint8_t> png;
-            EncodePng(DisplayListPicture(chart), png, nullptr);
+            EncodePng(*GetWindowFramebuffer(window), png, nullptr);
             bytes = png.size();
         } else {
-            bytes = (format == 1 ? DisplayListToSvg(chart) : DisplayListToPdf(chart)).size();
+            const VectorPicture vectors = PlayDisplayListAsVectors(dc, chart);
+            bytes =
+                (format == 1 ? VectorPictureToSvg(vectors) : VectorPictureToPdf(vectors)).size();
         }
+        ReleaseDC(window, dc);
         DestroyWindow(window);
     }
     ResetWindowManagerForTesting();

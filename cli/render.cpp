@@ -127,24 +127,32 @@ CommandResult<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options
 
 // The map painted once more into a recording device context: the calls of its paint, from the
 // erased client area on (the pixels of the first paint, which the erase covers at once, would
-// only be drawn to be painted over).
+// only be drawn to be painted over). The client area is left erased, the list's start picture.
 CommandResult<DisplayList> RecordChart(HWND window) {
     DisplayList chart;
     const HDC dc = GetDC(window);
-    if (GetWindowFramebuffer(window) == nullptr) {
-        ReleaseDC(window, dc);
-        return Failure("the window has no pixels");
-    }
     SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
-    if (!SetDCRecording(dc, &chart)) {
-        ReleaseDC(window, dc);
-        return Failure("the window has no pixels");
+    const bool recording = SetDCRecording(dc, &chart);
+    if (recording) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        SetDCRecording(dc, nullptr);
     }
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-    SetDCRecording(dc, nullptr);
     ReleaseDC(window, dc);
+    if (!recording)
+        return Failure("the window has no pixels");
     return chart;
+}
+
+// The chart played into the client area (which holds its start picture): its pixels, or with
+// `vectors` also its vectors.
+void PlayChart(HWND window, const DisplayList& chart, VectorPicture* vectors) {
+    const HDC dc = GetDC(window);
+    if (vectors)
+        *vectors = PlayDisplayListAsVectors(dc, chart);
+    else
+        PlayDisplayList(dc, chart);
+    ReleaseDC(window, dc);
 }
 
 // Renamed into place whole but not flushed to the disk: the flush took longer than the drawing,
@@ -159,40 +167,47 @@ CommandCheck WriteOutput(const SceneOptions& options, std::string_view bytes) {
 CommandCheck WritePng(HWND window, const SceneOptions& options) {
     if (GetWindowFramebuffer(window) == nullptr)
         return Failure("the window has no pixels");
-    Framebuffer pixels;
+    Framebuffer composed;
+    const Framebuffer* pixels = &composed;
     if (options.Outer || options.Frame) {
         CommandResult<Framebuffer> outer = CaptureOuter(window, options);
         if (!outer)
             return outer.Error();
-        pixels = std::move(*outer);
+        composed = std::move(*outer);
     } else if (options.WholeWindow) {
-        pixels = CaptureClientArea(window);
+        composed = CaptureClientArea(window);
     } else {
         CommandResult<DisplayList> chart = RecordChart(window);
         if (!chart)
             return chart.Error();
-        pixels = DisplayListPicture(*chart);
+        PlayChart(window, *chart, nullptr);
+        pixels = GetWindowFramebuffer(window);
     }
     std::string error;
     std::vector<std::uint8_t> png;
-    if (!EncodePng(pixels, png, &error))
+    if (!EncodePng(*pixels, png, &error))
         return Failure(error);
     return WriteOutput(options,
                        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-CommandCheck WriteSvg(HWND window, const SceneOptions& options) {
+// The chart as vectors, written with `encode`.
+CommandCheck WriteVectors(HWND window, const SceneOptions& options,
+                          std::string (*encode)(const VectorPicture&)) {
     CommandResult<DisplayList> chart = RecordChart(window);
     if (!chart)
         return chart.Error();
-    return WriteOutput(options, DisplayListToSvg(*chart));
+    VectorPicture vectors;
+    PlayChart(window, *chart, &vectors);
+    return WriteOutput(options, encode(vectors));
+}
+
+CommandCheck WriteSvg(HWND window, const SceneOptions& options) {
+    return WriteVectors(window, options, VectorPictureToSvg);
 }
 
 CommandCheck WritePdf(HWND window, const SceneOptions& options) {
-    CommandResult<DisplayList> chart = RecordChart(window);
-    if (!chart)
-        return chart.Error();
-    return WriteOutput(options, DisplayListToPdf(*chart));
+    return WriteVectors(window, options, VectorPictureToPdf);
 }
 
 struct RenderFormat {

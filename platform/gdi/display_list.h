@@ -77,7 +77,13 @@ struct RecordedSource {
 } // namespace gdi_detail
 
 struct DisplayList::Data {
-    Framebuffer start;
+    // The start picture: its size and format, and its pixels, or (a surface of one colour, as a
+    // paint's erased area is) that colour alone.
+    int width = 0, height = 0;
+    Framebuffer::Format format = Framebuffer::Format::Rgb32;
+    bool oneColour = false;
+    std::uint32_t colour = 0;
+    Framebuffer start; // when not of one colour
     std::vector<gdi_detail::RecordedCall> calls;
     std::vector<gdi_detail::RecordedState> states;
     std::vector<gdi_detail::Pen> pens;
@@ -91,6 +97,9 @@ struct DisplayList::Data {
 };
 
 namespace gdi_detail {
+
+// The start picture made whole (one of one colour starts its palette with that colour).
+Framebuffer StartPicture(const DisplayList::Data& list);
 
 // Plays a list's calls into a DC with pixels: Apply sets the DC's state to a call's recorded one
 // (with copies of the list's objects, made once), Call then makes the call through the drawing

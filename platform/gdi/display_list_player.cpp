@@ -147,6 +147,12 @@ void ListPlayer::PlayAll() {
     }
 }
 
+Framebuffer StartPicture(const DisplayList::Data& list) {
+    if (!list.oneColour)
+        return list.start;
+    return Framebuffer(list.width, list.height, list.colour, list.format);
+}
+
 RECT CallArea(const DeviceContext& dc, const RecordedCall& call) {
     const DCState& s = dc.state;
     const int* v = call.v;
@@ -195,7 +201,7 @@ BOOL PlayDisplayList(HDC hdc, const DisplayList& list) {
 }
 
 Framebuffer DisplayListPicture(const DisplayList& list) {
-    Framebuffer picture = list.Contents().start;
+    Framebuffer picture = StartPicture(list.Contents());
     const HDC dc = CreateFramebufferDC(&picture);
     PlayDisplayList(dc, list);
     DeleteDC(dc);

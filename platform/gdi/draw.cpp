@@ -511,8 +511,7 @@ bool gdi_detail::CanDrawLines(const DeviceContext& dc) {
     return dc.Surface() && dc.state.pen && dc.state.pen->log.lopnStyle != PS_NULL;
 }
 
-COLORREF gdi_detail::RasterSetPixel(HDC hdc, int x, int y, COLORREF color) {
-    DeviceContext* dc = AsDC(hdc);
+COLORREF gdi_detail::RasterSetPixel(DeviceContext* dc, int x, int y, COLORREF color) {
     if (!dc || !dc->Surface())
         return CLR_INVALID;
     POINT d = ToDevice(dc->state, x, y);
@@ -555,8 +554,7 @@ DWORD GetCurrentPosition(HDC hdc) {
     return dc ? Pack(dc->state.position.x, dc->state.position.y) : 0;
 }
 
-BOOL gdi_detail::RasterLineTo(HDC hdc, int x, int y) {
-    DeviceContext* dc = AsDC(hdc);
+BOOL gdi_detail::RasterLineTo(DeviceContext* dc, int x, int y) {
     if (!dc)
         return FALSE;
     POINT from = dc->state.position;
@@ -569,8 +567,7 @@ BOOL gdi_detail::RasterLineTo(HDC hdc, int x, int y) {
     return TRUE;
 }
 
-BOOL gdi_detail::RasterPolyline(HDC hdc, const POINT* points, int count) {
-    DeviceContext* dc = AsDC(hdc);
+BOOL gdi_detail::RasterPolyline(DeviceContext* dc, const POINT* points, int count) {
     if (!dc || count < 2 || !points)
         return FALSE;
     if (!CanDrawLines(*dc))
@@ -585,8 +582,7 @@ BOOL gdi_detail::RasterPolyline(HDC hdc, const POINT* points, int count) {
     return TRUE;
 }
 
-BOOL gdi_detail::RasterRectangle(HDC hdc, int left, int top, int right, int bottom) {
-    DeviceContext* dc = AsDC(hdc);
+BOOL gdi_detail::RasterRectangle(DeviceContext* dc, int left, int top, int right, int bottom) {
     if (!dc || !dc->Surface())
         return FALSE;
     POINT a = ToDevice(dc->state, left, top), b = ToDevice(dc->state, right, bottom);

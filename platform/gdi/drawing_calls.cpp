@@ -15,28 +15,35 @@ DeviceContext* Recording(HDC hdc) {
 
 } // namespace
 
+// The calls a paint makes most often hand the DC itself to the raster path; the others look it
+// up again there.
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    if (DeviceContext* dc = Recording(hdc))
+    DeviceContext* dc = AsDC(hdc);
+    if (dc && dc->recorder)
         return dc->recorder->SetPixel(*dc, x, y, color);
-    return RasterSetPixel(hdc, x, y, color);
+    return RasterSetPixel(dc, x, y, color);
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    if (DeviceContext* dc = Recording(hdc))
+    DeviceContext* dc = AsDC(hdc);
+    if (dc && dc->recorder)
         return dc->recorder->LineTo(*dc, x, y);
-    return RasterLineTo(hdc, x, y);
+    return RasterLineTo(dc, x, y);
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    if (DeviceContext* dc = Recording(hdc))
+    DeviceContext* dc = AsDC(hdc);
+    if (dc && dc->recorder)
         return dc->recorder->Polyline(*dc, points, count);
-    return RasterPolyline(hdc, points, count);
+    return RasterPolyline(dc, points, count);
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    if (DeviceContext* dc = Recording(hdc))
+    DeviceContext* dc = AsDC(hdc);
+    if (dc && dc->recorder)
         return dc->recorder->Rectangle(*dc, left, top, right, bottom);
-    return RasterRectangle(hdc, left, top, right, bottom);
+    return RasterRectangle(dc, left, top, right, bottom);
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
@@ -72,7 +79,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 }
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
-    if (DeviceContext* dc = Recording(hdc))
+    DeviceContext* dc = AsDC(hdc);
+    if (dc && dc->recorder)
         return dc->recorder->TextOut(*dc, x, y, text, length);
-    return RasterTextOut(hdc, x, y, text, length);
+    return RasterTextOut(dc, x, y, text, length);
 }

@@ -123,17 +123,17 @@ struct DeviceContext {
 };
 
 // The drawing calls as they draw into a DC's pixels (draw.cpp, text.cpp), answering as the
-// calls of gdi.h do.
-COLORREF RasterSetPixel(HDC hdc, int x, int y, COLORREF color);
-BOOL RasterLineTo(HDC hdc, int x, int y);
-BOOL RasterPolyline(HDC hdc, const POINT* points, int count);
-BOOL RasterRectangle(HDC hdc, int left, int top, int right, int bottom);
+// calls of gdi.h do (a null DC is a bad handle).
+COLORREF RasterSetPixel(DeviceContext* dc, int x, int y, COLORREF color);
+BOOL RasterLineTo(DeviceContext* dc, int x, int y);
+BOOL RasterPolyline(DeviceContext* dc, const POINT* points, int count);
+BOOL RasterRectangle(DeviceContext* dc, int left, int top, int right, int bottom);
 int RasterFillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int RasterFrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL RasterPatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL RasterStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                       int sourceWidth, int sourceHeight, DWORD rop);
-BOOL RasterTextOut(HDC hdc, int x, int y, LPCSTR text, int length);
+BOOL RasterTextOut(DeviceContext* dc, int x, int y, LPCSTR text, int length);
 
 // Where TextOut puts a text with the DC's font, alignment and mapping: device pixels of the DC
 // (before its origin).

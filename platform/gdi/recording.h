@@ -87,8 +87,11 @@ struct VectorPicture {
     std::vector<Item> Items;
 };
 
-// Plays the list as vectors: the start picture's first pixel is the Background, its other
-// colours the first Pixels item.
+// Plays the list into `hdc` as PlayDisplayList does, and tells each call as vectors: the DC's
+// first pixel before it is the Background, its pixels of other colours the first Pixels item,
+// and the runs of a call are the pixels it changed there. Empty for a DC without pixels.
+VectorPicture PlayDisplayListAsVectors(HDC hdc, const DisplayList& list);
+// The same played onto a copy of the start picture.
 VectorPicture DisplayListVectors(const DisplayList& list);
 
 // The bytes of an SVG or a PDF file of a vector picture, one pixel a unit (a point in PDF).

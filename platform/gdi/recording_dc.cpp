@@ -17,16 +17,34 @@ DisplayList::DisplayList(DisplayList&&) noexcept = default;
 DisplayList& DisplayList::operator=(DisplayList&&) noexcept = default;
 
 int DisplayList::Width() const {
-    return data_->start.width();
+    return data_->width;
 }
 int DisplayList::Height() const {
-    return data_->start.height();
+    return data_->height;
 }
 std::size_t DisplayList::Calls() const {
     return data_->calls.size();
 }
 
 namespace {
+
+// Whether the `count` values from `values` all equal the first, compared a block at a time.
+template <class T> bool AllSame(const T* values, std::size_t count) {
+    constexpr std::size_t kBlock = 1024;
+    T block[kBlock];
+    std::fill(block, block + kBlock, values[0]);
+    for (std::size_t i = 0; i < count; i += kBlock)
+        if (std::memcmp(values + i, block, std::min(kBlock, count - i) * sizeof(T)) != 0)
+            return false;
+    return true;
+}
+
+bool OneColour(const Framebuffer& f) {
+    const std::size_t count = std::size_t(f.width()) * std::size_t(f.height());
+    if (count == 0)
+        return false;
+    return f.indexed() ? AllSame(f.indices(), count) : AllSame(f.data(), count);
+}
 
 bool SamePixels(const Framebuffer& a, const Framebuffer& b) {
     if (a.width() != b.width() || a.height() != b.height())
@@ -276,7 +294,15 @@ BOOL SetDCRecording(HDC hdc, DisplayList* list) {
     if (list) {
         DisplayList::Data& data = list->Contents();
         data = DisplayList::Data{};
-        data.start = *dc->Surface();
+        const Framebuffer& f = *dc->Surface();
+        data.width = f.width();
+        data.height = f.height();
+        data.format = f.format();
+        data.oneColour = OneColour(f);
+        if (data.oneColour)
+            data.colour = f.pixel(0, 0);
+        else
+            data.start = f;
         dc->recorder = std::make_unique<Recorder>(*dc, data);
     }
     return TRUE;

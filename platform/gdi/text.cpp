@@ -388,8 +388,7 @@ void gdi_detail::PaintTextInk(DeviceContext& dc, const TextLayout& layout) {
     }
 }
 
-BOOL gdi_detail::RasterTextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
-    DeviceContext* dc = AsDC(hdc);
+BOOL gdi_detail::RasterTextOut(DeviceContext* dc, int x, int y, LPCSTR text, int length) {
     if (!dc || (length > 0 && !text))
         return FALSE;
     if (!dc->Surface() || length <= 0)

@@ -256,14 +256,16 @@ class VectorPlayer {
 
 } // namespace
 
-VectorPicture DisplayListVectors(const DisplayList& list) {
-    const DisplayList::Data& data = list.Contents();
+VectorPicture PlayDisplayListAsVectors(HDC hdc, const DisplayList& list) {
     VectorPicture out;
-    const Framebuffer& f = data.start;
+    DeviceContext* dc = AsDC(hdc);
+    if (!dc || !dc->Surface())
+        return out;
+    const Framebuffer& f = *dc->Surface();
     out.Width = f.width();
     out.Height = f.height();
     out.Background = f.width() && f.height() ? ColorFromPixel(f.pixel(0, 0)) : 0;
-    // What the surface held at the start, other than the background colour.
+    // What the surface holds already, other than the background colour.
     VectorPicture::Pixels held;
     if (f.indexed())
         IndexedRuns(f, RECT{0, 0, f.width(), f.height()}, nullptr, held);
@@ -273,15 +275,16 @@ VectorPicture DisplayListVectors(const DisplayList& list) {
                   [&](const VectorPicture::Run& r) { return r.Color == out.Background; });
     if (!held.Runs.empty())
         out.Items.push_back(std::move(held));
-    if (data.calls.empty())
-        return out;
-    Framebuffer scratch = f;
-    const HDC dc = CreateFramebufferDC(&scratch);
-    {
-        VectorPlayer player(dc, data, out);
-        for (const RecordedCall& call : data.calls)
-            player.Play(call);
-    }
+    VectorPlayer player(hdc, list.Contents(), out);
+    for (const RecordedCall& call : list.Contents().calls)
+        player.Play(call);
+    return out;
+}
+
+VectorPicture DisplayListVectors(const DisplayList& list) {
+    Framebuffer start = StartPicture(list.Contents());
+    const HDC dc = CreateFramebufferDC(&start);
+    VectorPicture out = PlayDisplayListAsVectors(dc, list);
     DeleteDC(dc);
     return out;
 }
