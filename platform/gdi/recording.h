@@ -38,8 +38,8 @@ class DisplayList {
 
 // Makes `hdc` a recording DC: from now on its drawing calls go into `list` (emptied first, its
 // start picture the DC's pixels as they are now) and leave the pixels as they are; the DC's
-// state calls work as ever. With null it draws again. FALSE for a DC without pixels. The list
-// must last while the DC records into it.
+// state calls work as ever, and GetPixel reads the pixels as they are. With null it draws
+// again. FALSE for a DC without pixels. The list must last while the DC records into it.
 BOOL SetDCRecording(HDC hdc, DisplayList* list);
 
 // Plays the list's calls into `hdc` through the drawing calls, each in its recorded state, at
