@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -306,14 +307,14 @@ bool gdi_detail::LayOutText(DeviceContext& dc, int x, int y, const char* text, i
     const POINT at = updateCP ? s.position : POINT{x, y};
     const POINT d = ToDevice(s, at.x, at.y);
     const RenderedText& rendered = TextOf(r, Decode(*font, r, text, length));
-    const raster::FontMetrics m = Engine().Metrics(r);
+    raster::FontMetrics m = Engine().Metrics(r);
     const int w = rendered.mask.advance;
     out.font = font;
     out.glyphs = &rendered;
     out.advance = w;
     out.ascent = m.ascent;
     out.descent = m.descent;
-    out.family = m.family;
+    out.family = std::move(m.family);
     out.left = d.x;
     switch (s.textAlign & TA_CENTER) {
     case TA_CENTER:
