@@ -98,6 +98,9 @@ struct DisplayList::Data {
 
 namespace gdi_detail {
 
+// Whether `dc` can play `list`: it has pixels, and does not record into the list itself.
+bool CanPlay(const DeviceContext* dc, const DisplayList::Data& list);
+
 // The start picture made whole (one of one colour starts its palette with that colour).
 Framebuffer StartPicture(const DisplayList::Data& list);
 

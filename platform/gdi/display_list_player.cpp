@@ -147,6 +147,10 @@ void ListPlayer::PlayAll() {
     }
 }
 
+bool CanPlay(const DeviceContext* dc, const DisplayList::Data& list) {
+    return dc && dc->Surface() && !(dc->recorder && dc->recorder->RecordsInto(&list));
+}
+
 Framebuffer StartPicture(const DisplayList::Data& list) {
     if (!list.oneColour)
         return list.start;
@@ -193,8 +197,7 @@ RECT CallArea(const DeviceContext& dc, const RecordedCall& call) {
 using namespace gdi_detail;
 
 BOOL PlayDisplayList(HDC hdc, const DisplayList& list) {
-    DeviceContext* dc = AsDC(hdc);
-    if (!dc || !dc->Surface())
+    if (!CanPlay(AsDC(hdc), list.Contents()))
         return FALSE;
     ListPlayer(hdc, list.Contents()).PlayAll();
     return TRUE;

@@ -106,6 +106,8 @@ class CallRecorder {
     virtual BOOL Blt(DeviceContext& dc, int x, int y, int width, int height, HDC source, int sx,
                      int sy, int sw, int sh, DWORD rop, bool stretch) = 0;
     virtual BOOL TextOut(DeviceContext& dc, int x, int y, LPCSTR text, int length) = 0;
+    // Whether the calls go into the display list of `contents` (DisplayList::Data).
+    virtual bool RecordsInto(const void* contents) const = 0;
 };
 
 struct DeviceContext {

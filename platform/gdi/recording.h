@@ -44,7 +44,7 @@ BOOL SetDCRecording(HDC hdc, DisplayList* list);
 
 // Plays the list's calls into `hdc` through the drawing calls, each in its recorded state, at
 // the device pixels it was recorded at; the DC's own state is put back after. FALSE for a DC
-// without pixels.
+// without pixels or one that records into this list.
 BOOL PlayDisplayList(HDC hdc, const DisplayList& list);
 // The start picture with the list played onto it: what the recorded DC would have drawn.
 Framebuffer DisplayListPicture(const DisplayList& list);
@@ -89,7 +89,8 @@ struct VectorPicture {
 
 // Plays the list into `hdc` as PlayDisplayList does, and tells each call as vectors: the DC's
 // first pixel before it is the Background, its pixels of other colours the first Pixels item,
-// and the runs of a call are the pixels it changed there. Empty for a DC without pixels.
+// and the runs of a call are the pixels it changed there. Empty for a DC that PlayDisplayList
+// refuses.
 VectorPicture PlayDisplayListAsVectors(HDC hdc, const DisplayList& list);
 // The same played onto a copy of the start picture.
 VectorPicture DisplayListVectors(const DisplayList& list);

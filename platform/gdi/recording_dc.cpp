@@ -207,6 +207,8 @@ class Recorder : public CallRecorder {
         return TRUE;
     }
 
+    bool RecordsInto(const void* contents) const override { return contents == &list_; }
+
   private:
     // A pattern operation needs a brush, but "leave the destination" draws nothing with it.
     static bool PatternAvailable(const DeviceContext& dc, std::uint8_t index) {

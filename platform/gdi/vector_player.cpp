@@ -259,7 +259,7 @@ class VectorPlayer {
 VectorPicture PlayDisplayListAsVectors(HDC hdc, const DisplayList& list) {
     VectorPicture out;
     DeviceContext* dc = AsDC(hdc);
-    if (!dc || !dc->Surface())
+    if (!CanPlay(dc, list.Contents()))
         return out;
     const Framebuffer& f = *dc->Surface();
     out.Width = f.width();

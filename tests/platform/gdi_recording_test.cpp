@@ -228,11 +228,14 @@ TEST(Recording, PlaysAsVectorsInTheOrderOfTheCalls) {
     EXPECT_EQ(colours(18), std::set<COLORREF>{RGB(60, 60, 60)});
 }
 
-TEST(Recording, AnEmptyListPlaysItsStartAndABadDCCannotRecord) {
+TEST(Recording, AnEmptyListPlaysItsStartAndABadDCNeitherRecordsNorPlays) {
     DisplayList list;
     Canvas canvas(4, 3, RGB(9, 9, 9));
     canvas.fb.setPixel(1, 1, PixelFromColor(RGB(200, 0, 0)));
     ASSERT_TRUE(SetDCRecording(canvas.dc, &list));
+    // A DC cannot play the list it records into (each call would add to it).
+    EXPECT_FALSE(PlayDisplayList(canvas.dc, list));
+    EXPECT_TRUE(PlayDisplayListAsVectors(canvas.dc, list).Items.empty());
     SetDCRecording(canvas.dc, nullptr);
     EXPECT_EQ(list.Calls(), 0u);
     EXPECT_TRUE(SamePixels(DisplayListPicture(list), canvas.fb));
@@ -241,6 +244,7 @@ TEST(Recording, AnEmptyListPlaysItsStartAndABadDCCannotRecord) {
     ASSERT_EQ(v.Items.size(), 1u); // the start's other colour
     EXPECT_EQ(std::get<VectorPicture::Pixels>(v.Items[0]).Runs.size(), 1u);
     EXPECT_FALSE(SetDCRecording(nullptr, &list));
+    EXPECT_FALSE(PlayDisplayList(nullptr, list));
 }
 
 TEST(Recording, WritersGiveTheItemsAsSvgElementsAndPdfOperators) {
