@@ -150,6 +150,7 @@ void PresentDirtyWindows() {
             w->pixelsDirty = false;
         }
     }
+    FlushSurfaces();
 }
 
 void WaitForWork() {

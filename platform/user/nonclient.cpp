@@ -363,19 +363,6 @@ Framebuffer DrawMenuPopup(HMENU popup, int selected) {
     return out;
 }
 
-namespace {
-
-// Where a top-level window's parts lie as the window manager draws it.
-struct TopLevelLayout {
-    FrameSides f;
-    int cw = 0, ch = 0; // the client area
-    int ext = 0;        // a scroll bar's thickness
-    bool v = false, h = false;
-    int innerW = 0, menuH = 0;
-    int width = 0, height = 0;
-    int clientX = 0, clientY = 0;
-};
-
 TopLevelLayout LayOutTopLevel(const WindowRecord& w, bool frame) {
     TopLevelLayout l;
     l.cw = std::max(0, w.clientWidth());
@@ -393,8 +380,6 @@ TopLevelLayout LayOutTopLevel(const WindowRecord& w, bool frame) {
     return l;
 }
 
-// Everything of the window but its client area: frame and caption (when asked), menu bar, its
-// own scroll bars and the corner between them.
 void DrawNonClient(HDC dc, const WindowRecord& w, const TopLevelLayout& l,
                    const ComposeOptions& options) {
     if (options.frame)
@@ -413,8 +398,6 @@ void DrawNonClient(HDC dc, const WindowRecord& w, const TopLevelLayout& l,
         DeleteObject(face);
     }
 }
-
-} // namespace
 
 Framebuffer ComposeTopLevel(const WindowRecord& w, const ComposeOptions& options,
                             POINT* clientOrigin) {
@@ -511,53 +494,4 @@ Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options) {
                     out.setPixel(ox + x, oy + y, picture.pixel(x, y));
     }
     return out;
-}
-
-void DrawWindow(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip, bool active) {
-    const wm::WindowRecord* w = wm::Find(hwnd);
-    if (!w || w->isChild())
-        return;
-    const wm::TopLevelLayout l = wm::LayOutTopLevel(*w, true);
-    const RECT bounds{0, 0, target.width(), target.height()};
-    const RECT whole{at.x, at.y, at.x + l.width, at.y + l.height};
-    RECT inTarget{}, area{};
-    if (!IntersectRect(&inTarget, &bounds, &clip) || !IntersectRect(&area, &inTarget, &whole))
-        return;
-    const RECT client{at.x + l.clientX, at.y + l.clientY, at.x + l.clientX + l.cw,
-                      at.y + l.clientY + l.ch};
-    RECT inside{};
-    const bool anyClient = IntersectRect(&inside, &area, &client);
-    if (!anyClient || !EqualRect(&inside, &area)) {
-        // The parts around the client area, drawn apart and copied where the clip lets them.
-        wm::ComposeOptions options;
-        options.frame = true;
-        options.active = active;
-        options.openMenuItem = wm::TrackedMenuTitle(hwnd);
-        // Kept from call to call, and drawn only inside the clip: a caption's new title costs
-        // the caption, not the whole window.
-        static Framebuffer parts;
-        if (parts.width() != l.width || parts.height() != l.height)
-            parts.resize(l.width, l.height, 0);
-        HDC dc = CreateFramebufferDC(&parts);
-        RECT local = area;
-        OffsetRect(&local, -at.x, -at.y);
-        SetDCClipRect(dc, &local);
-        wm::DrawNonClient(dc, *w, l, options);
-        DeleteDC(dc);
-        for (int row = area.top; row < area.bottom; ++row) {
-            const bool clientRow = anyClient && row >= client.top && row < client.bottom;
-            const auto copy = [&](LONG from, LONG to) {
-                if (from < to)
-                    parts.readSpan(row - at.y, from - at.x, to - at.x, target.row(row) + from);
-            };
-            if (!clientRow) {
-                copy(area.left, area.right);
-            } else {
-                copy(area.left, std::min(area.right, client.left));
-                copy(std::max(area.left, client.right), area.right);
-            }
-        }
-    }
-    if (anyClient)
-        wm::DrawComposed(*w, target, client.left - w->clientX, client.top - w->clientY, inside);
 }

@@ -56,6 +56,24 @@ struct ComposeOptions {
     bool active = false;   // the caption of the active window
     int openMenuItem = -1; // the bar's open title
 };
+
+// Where a top-level window's parts lie as the window manager draws it (with its own frame and
+// caption, or without them where a desktop frames it).
+struct TopLevelLayout {
+    FrameSides f;
+    int cw = 0, ch = 0; // the client area
+    int ext = 0;        // a scroll bar's thickness
+    bool v = false, h = false;
+    int innerW = 0, menuH = 0;
+    int width = 0, height = 0;
+    int clientX = 0, clientY = 0;
+};
+TopLevelLayout LayOutTopLevel(const WindowRecord& w, bool frame);
+// Everything of the window but its client area: frame and caption (with `options.frame`), menu
+// bar, its own scroll bars and the corner between them.
+void DrawNonClient(HDC dc, const WindowRecord& w, const TopLevelLayout& l,
+                   const ComposeOptions& options);
+
 // The top-level window as the window manager draws it: frame (when asked), menu bar, client
 // area with its visible child windows, scroll bars. `clientOrigin` gets where the client area
 // starts in it.

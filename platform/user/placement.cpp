@@ -50,7 +50,7 @@ FrameSides TopLevelFrame(DWORD style) {
     if ((style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME))
         return FrameSides{};
     const HostMetrics m = Metrics();
-    if (m.desktopFrames)
+    if (m.desktopFrames || SurfaceDriven())
         return OwnFrame(style);
     return FrameSides{m.frameLeft, m.frameTop, m.frameRight, m.frameBottom};
 }

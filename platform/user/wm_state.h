@@ -278,6 +278,11 @@ void PaintNonClient(WindowRecord& w); // a child's frame
 void InvalidateClient(WindowRecord& w, const RECT* rect, bool erase);
 void ForgetWindowDCs(WindowRecord& w);
 void PresentDirtyWindows();
+// Whether a thin host (surface_host.h) is under the window manager; then every top-level window
+// is framed by the window manager's own measures, and FlushSurfaces (called when the message
+// loop is idle, after PresentDirtyWindows) hands it the frames that changed.
+bool SurfaceDriven();
+void FlushSurfaces();
 void WaitForWork(); // waits for host events or the next timer
 // One step of a loop of the window manager's own (a modal dialog, a menu or a scroll bar in
 // use): a message taken (true), or a wait for the host's events or the next timer (false: the
