@@ -71,11 +71,15 @@ class AllLayersWindow : public StarMapWindow {
 
 class RenderApp : public StarMapApp {
   public:
-    RenderApp(int width, int height) : StarMapApp(kStarMapAppName), width_(width), height_(height) {
+    // With `firstPaint`, the window's first paint is recorded there instead of drawn.
+    RenderApp(int width, int height, DisplayList* firstPaint = nullptr)
+        : StarMapApp(kStarMapAppName), width_(width), height_(height), firstPaint_(firstPaint) {
         CmdShow = SW_HIDE;
     }
     void InitMainWindow() override {
-        MainWindow = new AllLayersWindow;
+        auto* window = new AllLayersWindow;
+        window->RecordNextPaint(firstPaint_);
+        MainWindow = window;
         WindowAttributes& attr = MainWindow->Attr;
         attr.W = width_ + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL);
         attr.H = height_ + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
@@ -84,6 +88,7 @@ class RenderApp : public StarMapApp {
 
   private:
     int width_, height_;
+    DisplayList* firstPaint_;
 };
 
 std::vector<SkyPosition> CataloguePositions() {
@@ -227,7 +232,7 @@ void RenderAllLayers(benchmark::State& state) {
 BENCHMARK(RenderAllLayers)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // The chart of RenderAllLayers at 640 x 480 written as PNG (0), SVG (1) or PDF (2), as `noxsky
-// render` writes them: the map's paint recorded once more into a display list from the erased
+// render` writes them: the window's first paint recorded into a display list from the erased
 // client area, which it plays into as pixels or as vectors.
 void RenderFormats(benchmark::State& state) {
     const int format = int(state.range(0));
@@ -235,18 +240,17 @@ void RenderFormats(benchmark::State& state) {
     for (auto _ : state) {
         ResetWindowManagerForTesting();
         SetDisplaySize(640, 480);
-        RenderApp app(640, 480);
+        DisplayList chart;
+        RenderApp app(640, 480, &chart);
         app.InitApplication();
         app.InitInstance();
         DispatchPendingMessages();
         const HWND window = app.MainWindow->HWindow;
-        DisplayList chart;
+        if (chart.Width() != 640 || chart.Height() != 480) {
+            state.SkipWithError("the first paint was not recorded on the 640 x 480 client area");
+            break;
+        }
         const HDC dc = GetDC(window);
-        SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
-        SetDCRecording(dc, &chart);
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
-        SetDCRecording(dc, nullptr);
         if (format == 0) {
             PlayDisplayList(dc, chart);
             std::vector<std::uint8_t> png;

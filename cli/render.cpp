@@ -22,9 +22,9 @@
 
 namespace {
 
-// Writes the map of the window's client area to `options.Output`; answers nothing, or the
-// failure that ends the command.
-using RenderWriter = CommandCheck (*)(HWND window, const SceneOptions& options);
+// Writes the map of the session window's client area to `options.Output`; answers nothing, or
+// the failure that ends the command.
+using RenderWriter = CommandCheck (*)(RenderSession& session, const SceneOptions& options);
 
 // The map alone is the chart: the whole client area as the map painted it, also where the button
 // bar covers it in the window; with --window the client area as the window shows it.
@@ -125,10 +125,13 @@ CommandResult<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options
     return CaptureWindow(window, capture);
 }
 
-// The map painted once more into a recording device context: the calls of its paint, from the
-// erased client area on (the pixels of the first paint, which the erase covers at once, would
-// only be drawn to be painted over). The client area is left erased, the list's start picture.
-CommandResult<DisplayList> RecordChart(HWND window) {
+// The calls of the map's paint, from the erased client area on: the window's first paint as the
+// session kept it, or, where the window was fitted after it, the map painted once more into a
+// recording device context. The client area is left erased, the list's start picture.
+CommandResult<DisplayList> RecordChart(RenderSession& session) {
+    if (std::optional<DisplayList> first = session.TakeFirstPaint())
+        return std::move(*first);
+    const HWND window = session.Window().HWindow;
     DisplayList chart;
     const HDC dc = GetDC(window);
     SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
@@ -164,7 +167,8 @@ CommandCheck WriteOutput(const SceneOptions& options, std::string_view bytes) {
     return std::nullopt;
 }
 
-CommandCheck WritePng(HWND window, const SceneOptions& options) {
+CommandCheck WritePng(RenderSession& session, const SceneOptions& options) {
+    const HWND window = session.Window().HWindow;
     if (GetWindowFramebuffer(window) == nullptr)
         return Failure("the window has no pixels");
     Framebuffer composed;
@@ -177,7 +181,7 @@ CommandCheck WritePng(HWND window, const SceneOptions& options) {
     } else if (options.WholeWindow) {
         composed = CaptureClientArea(window);
     } else {
-        CommandResult<DisplayList> chart = RecordChart(window);
+        CommandResult<DisplayList> chart = RecordChart(session);
         if (!chart)
             return chart.Error();
         PlayChart(window, *chart, nullptr);
@@ -192,22 +196,22 @@ CommandCheck WritePng(HWND window, const SceneOptions& options) {
 }
 
 // The chart as vectors, written with `encode`.
-CommandCheck WriteVectors(HWND window, const SceneOptions& options,
+CommandCheck WriteVectors(RenderSession& session, const SceneOptions& options,
                           std::string (*encode)(const VectorPicture&)) {
-    CommandResult<DisplayList> chart = RecordChart(window);
+    CommandResult<DisplayList> chart = RecordChart(session);
     if (!chart)
         return chart.Error();
     VectorPicture vectors;
-    PlayChart(window, *chart, &vectors);
+    PlayChart(session.Window().HWindow, *chart, &vectors);
     return WriteOutput(options, encode(vectors));
 }
 
-CommandCheck WriteSvg(HWND window, const SceneOptions& options) {
-    return WriteVectors(window, options, VectorPictureToSvg);
+CommandCheck WriteSvg(RenderSession& session, const SceneOptions& options) {
+    return WriteVectors(session, options, VectorPictureToSvg);
 }
 
-CommandCheck WritePdf(HWND window, const SceneOptions& options) {
-    return WriteVectors(window, options, VectorPictureToPdf);
+CommandCheck WritePdf(RenderSession& session, const SceneOptions& options) {
+    return WriteVectors(session, options, VectorPictureToPdf);
 }
 
 struct RenderFormat {
@@ -419,7 +423,7 @@ int RunRender(int argc, char** argv) {
                                   " that the chart's labels are drawn with; install the font "
                                   "package that holds it (fonts-dejavu-core or fonts-urw-base35 "
                                   "on Debian)"));
-    if (const CommandCheck end = OutputFormat(options).Write(session.Window().HWindow, options))
+    if (const CommandCheck end = OutputFormat(options).Write(session, options))
         return EndCommand("render", *end);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "cli/render_session.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cli/command.h"
 #include "cli/output.h"
@@ -15,11 +16,12 @@ namespace {
 
 // The application whose main window starts in the state of the command's options (set before
 // the window computes anything, so that it rebuilds and paints once), in the chart style asked
-// for, created with the outer size that gives the client area asked for.
+// for, created with the outer size that gives the client area asked for; its first paint kept in
+// `firstPaint` when there is one.
 class SessionApp : public StarMapApp {
   public:
-    explicit SessionApp(const SceneOptions& options)
-        : StarMapApp(kStarMapAppName), options_(options) {
+    SessionApp(const SceneOptions& options, DisplayList* firstPaint)
+        : StarMapApp(kStarMapAppName), options_(options), firstPaint_(firstPaint) {
         SetStartState(StartStateOf(options));
         // The bar only where it shows, over --window's area or in the whole window.
         SetButtonBar(options.WholeWindow || options.Outer || options.Frame);
@@ -27,8 +29,9 @@ class SessionApp : public StarMapApp {
 
     void InitMainWindow() override {
         StarMapApp::InitMainWindow();
-        static_cast<StarMapWindow*>(MainWindow)
-            ->SetChartStyle(options_.PrintStyle ? ChartStyle::Print : ChartStyle::Screen);
+        auto* window = static_cast<StarMapWindow*>(MainWindow);
+        window->SetChartStyle(options_.PrintStyle ? ChartStyle::Print : ChartStyle::Screen);
+        window->RecordNextPaint(firstPaint_);
         WindowAttributes& attr = MainWindow->Attr;
         attr.X = 0;
         attr.Y = 0;
@@ -40,6 +43,7 @@ class SessionApp : public StarMapApp {
 
   private:
     const SceneOptions options_;
+    DisplayList* const firstPaint_;
 };
 
 } // namespace
@@ -59,11 +63,13 @@ StarMapWindow& RenderSession::Window() const {
 bool RenderSession::Open(const SceneOptions& options, std::string& error) {
     SetDisplaySize(SceneScreenWidth(options), std::max(options.Height, 1));
 
-    app_ = std::make_unique<SessionApp>(options);
-    // The map alone is never shown: the window paints its own framebuffer once, in its first
-    // rebuild, and showing it would only paint the same pixels again. The whole client area
-    // (--window) is shown, so that its child windows (the button bar) paint too.
-    app_->CmdShow = options.WholeWindow || options.Outer || options.Frame ? SW_SHOWNORMAL : SW_HIDE;
+    // The map alone is never shown: the window paints once, in its first rebuild, and that paint
+    // is recorded, the chart that render plays as pixels or vectors; showing the window would only
+    // paint it again. The whole client area (--window) is shown, so that its child windows (the
+    // button bar) paint too, and it keeps its pixels.
+    const bool mapAlone = !(options.WholeWindow || options.Outer || options.Frame);
+    app_ = std::make_unique<SessionApp>(options, mapAlone ? &firstPaint_ : nullptr);
+    app_->CmdShow = mapAlone ? SW_HIDE : SW_SHOWNORMAL;
     app_->InitApplication();
     app_->InitInstance();
     if (app_->MainWindow == nullptr || app_->MainWindow->HWindow == nullptr) {
@@ -71,12 +77,24 @@ bool RenderSession::Open(const SceneOptions& options, std::string& error) {
         return false;
     }
     DispatchPendingMessages();
+    // A window that had to be fitted painted its first paint on another client area.
+    RECT client;
+    GetClientRect(Window().HWindow, &client);
+    firstPaintKept_ = mapAlone && client.right == options.Width &&
+                      client.bottom == options.Height && firstPaint_.Width() == options.Width &&
+                      firstPaint_.Height() == options.Height;
     if (!FitClientArea(Window().HWindow, options.Width, options.Height)) {
         error = "the client area cannot be made " + std::to_string(options.Width) + "x" +
                 std::to_string(options.Height);
         return false;
     }
     return true;
+}
+
+std::optional<DisplayList> RenderSession::TakeFirstPaint() {
+    if (!std::exchange(firstPaintKept_, false))
+        return std::nullopt;
+    return std::move(firstPaint_);
 }
 
 CommandCheck StartRenderCommand(const char* usage, int argc, char** argv, const OptionTable& table,

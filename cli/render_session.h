@@ -10,6 +10,7 @@
 
 #include "cli/scene_command.h"
 #include "options/scene_options.h"
+#include "platform/gdi/recording.h"
 
 class StarMapWindow;
 class StarMapApp;
@@ -27,8 +28,16 @@ class RenderSession {
 
     StarMapWindow& Window() const;
 
+    // The map's paint as the window's first paint in Open recorded it, from the erased client
+    // area on (the client area is left erased): once, for the map alone (not the whole client
+    // area, --window, --outer or --frame) and only if that paint was on the client area of the
+    // size asked for; nothing otherwise.
+    std::optional<DisplayList> TakeFirstPaint();
+
   private:
     std::unique_ptr<StarMapApp> app_;
+    DisplayList firstPaint_;
+    bool firstPaintKept_ = false;
 };
 
 // The start of `noxsky render`: reads `table` (which fills `options`) as ReadSceneCommand does,

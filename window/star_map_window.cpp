@@ -1,7 +1,10 @@
 #include "window/star_map_window.h"
 
+#include <utility>
+
 #include "astro/angles.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/recording.h"
 #include "platform/help/help.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -132,7 +135,11 @@ void StarMapWindow::CMHelpIndex(Message&) {
 }
 
 void StarMapWindow::Paint(HDC dc, BOOL, PAINTSTRUCT&) {
+    DisplayList* const list = std::exchange(recordNextPaint_, nullptr);
+    const bool recording = list && SetDCRecording(dc, list);
     PaintMap(dc);
+    if (recording)
+        SetDCRecording(dc, nullptr);
 }
 
 const MessageTable& StarMapWindow::Messages() const {

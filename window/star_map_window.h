@@ -23,6 +23,7 @@
 #include "window/paint_overlays.h"
 
 class ToolBar;
+class DisplayList;
 
 // The button bar's layout: the name of its "ToolBarData" resource (resources/toolbar.manifest;
 // the words are resources/toolbar/zivira.words). An internal code word that the resource keeps.
@@ -156,6 +157,13 @@ class StarMapWindow : public Window {
     // created, so that its first paint is in the new colours. Remakes the pens and pictures.
     void SetChartStyle(ChartStyle style);
     ChartStyle Style() const { return style_; }
+
+    // Keeps the window's next paint in `list` (a recording of the paint device context from the
+    // erased client area on) instead of drawing it: before the window is created, so that the
+    // chart that a program writes to a file is painted once, in the first rebuild. The client
+    // area is left erased; later paints draw as ever. The list must outlast that paint.
+    void RecordNextPaint(DisplayList* list) { recordNextPaint_ = list; }
+
     // The sky of the print style is white: the background is erased in the palette's sky.
     void WMEraseBkgnd(Message& msg);
 
@@ -206,6 +214,7 @@ class StarMapWindow : public Window {
     bool cursorShown_ = false;
     ToolBar* mainToolBar_ = nullptr; // a child window: the class library deletes it
     ChartStyle style_ = ChartStyle::Screen;
+    DisplayList* recordNextPaint_ = nullptr;
     StartState start_;
 };
 

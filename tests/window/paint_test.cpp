@@ -11,6 +11,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/recording.h"
 #include "platform/kernel/kernel.h"
 #include "tests/window/main_window_fixture.h"
 
@@ -42,9 +43,9 @@ class PaintTest : public MainWindowTest {
         UpdateWindow(hwnd_);
     }
     // Every lit pixel in device coordinates with its colour.
-    std::map<std::pair<int, int>, std::uint32_t> LitPixels() const {
+    std::map<std::pair<int, int>, std::uint32_t> LitPixels() const { return LitPixelsOf(Pixels()); }
+    static std::map<std::pair<int, int>, std::uint32_t> LitPixelsOf(const Framebuffer& fb) {
         std::map<std::pair<int, int>, std::uint32_t> lit;
-        const Framebuffer& fb = Pixels();
         for (int y = 0; y < fb.height(); ++y)
             for (int x = 0; x < fb.width(); ++x)
                 if (fb.pixel(x, y) != 0)
@@ -167,6 +168,26 @@ TEST_F(PaintTest, PaintAfterARebuildWithoutErasingKeepsTheOldPixels) {
     EXPECT_EQ(Pixels().pixel(1, 1), 0xFF00FFu);
     window_->RebuildScene(true);
     EXPECT_NE(Pixels().pixel(1, 1), 0xFF00FFu);
+}
+
+TEST_F(PaintTest, ARecordedPaintLeavesTheSkyErasedAndPlaysAsTheSamePixelsOnce) {
+    Repaint();
+    const auto painted = LitPixels();
+    ASSERT_FALSE(painted.empty()); // the start view's stars
+
+    DisplayList paint;
+    window_->RecordNextPaint(&paint);
+    Repaint();
+    EXPECT_TRUE(LitPixels().empty()); // the erased sky: the paint went into the list
+    EXPECT_EQ(paint.Width(), kClientWidth);
+    EXPECT_EQ(paint.Height(), kClientHeight);
+    EXPECT_EQ(LitPixelsOf(DisplayListPicture(paint)), painted);
+
+    // Only that paint: the next one draws, and leaves the list as it was.
+    const std::size_t calls = paint.Calls();
+    Repaint();
+    EXPECT_EQ(LitPixels(), painted);
+    EXPECT_EQ(paint.Calls(), calls);
 }
 
 struct IconCase {
