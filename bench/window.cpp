@@ -232,8 +232,8 @@ void RenderAllLayers(benchmark::State& state) {
 BENCHMARK(RenderAllLayers)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // The chart of RenderAllLayers at 640 x 480 written as PNG (0), SVG (1) or PDF (2), as `noxsky
-// render` writes them: the pixels of the window's first paint, or that paint recorded into a
-// display list from the erased client area, which it plays into as vectors.
+// render` writes them: the window's first paint recorded into a display list from the erased
+// client area, which it plays into as pixels or as vectors.
 void RenderFormats(benchmark::State& state) {
     const int format = int(state.range(0));
     std::size_t bytes = 0;
@@ -241,17 +241,18 @@ void RenderFormats(benchmark::State& state) {
         ResetWindowManagerForTesting();
         SetDisplaySize(640, 480);
         DisplayList chart;
-        RenderApp app(640, 480, format == 0 ? nullptr : &chart);
+        RenderApp app(640, 480, &chart);
         app.InitApplication();
         app.InitInstance();
         DispatchPendingMessages();
         const HWND window = app.MainWindow->HWindow;
-        if (format != 0 && (chart.Width() != 640 || chart.Height() != 480)) {
+        if (chart.Width() != 640 || chart.Height() != 480) {
             state.SkipWithError("the first paint was not recorded on the 640 x 480 client area");
             break;
         }
         const HDC dc = GetDC(window);
         if (format == 0) {
+            PlayDisplayList(dc, chart);
             std::vector<std::uint8_t> png;
             EncodePng(*GetWindowFramebuffer(window), png, nullptr);
             bytes = png.size();

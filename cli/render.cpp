@@ -1,6 +1,6 @@
 // `noxsky render`: the main window's client area for a given state, as a picture in one of the
-// formats of kRenderFormats: as PNG the pixels of the window's paint, as SVG or PDF that paint
-// recorded into a display list and played as vectors with searchable text.
+// formats of kRenderFormats: the chart's paint recorded once into a display list and played as
+// PNG (the pixels the window paints), or as SVG or PDF (vectors with searchable text).
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -147,12 +147,15 @@ CommandResult<DisplayList> RecordChart(RenderSession& session) {
     return chart;
 }
 
-// The chart played into the client area (which holds its start picture) as vectors.
-VectorPicture PlayChart(HWND window, const DisplayList& chart) {
+// The chart played into the client area (which holds its start picture): its pixels, or with
+// `vectors` also its vectors.
+void PlayChart(HWND window, const DisplayList& chart, VectorPicture* vectors) {
     const HDC dc = GetDC(window);
-    VectorPicture vectors = PlayDisplayListAsVectors(dc, chart);
+    if (vectors)
+        *vectors = PlayDisplayListAsVectors(dc, chart);
+    else
+        PlayDisplayList(dc, chart);
     ReleaseDC(window, dc);
-    return vectors;
 }
 
 // Renamed into place whole but not flushed to the disk: the flush took longer than the drawing,
@@ -168,18 +171,21 @@ CommandCheck WritePng(RenderSession& session, const SceneOptions& options) {
     const HWND window = session.Window().HWindow;
     if (GetWindowFramebuffer(window) == nullptr)
         return Failure("the window has no pixels");
-    // The map alone: the pixels of the window's first paint.
     Framebuffer composed;
-    const Framebuffer* pixels = GetWindowFramebuffer(window);
+    const Framebuffer* pixels = &composed;
     if (options.Outer || options.Frame) {
         CommandResult<Framebuffer> outer = CaptureOuter(window, options);
         if (!outer)
             return outer.Error();
         composed = std::move(*outer);
-        pixels = &composed;
     } else if (options.WholeWindow) {
         composed = CaptureClientArea(window);
-        pixels = &composed;
+    } else {
+        CommandResult<DisplayList> chart = RecordChart(session);
+        if (!chart)
+            return chart.Error();
+        PlayChart(window, *chart, nullptr);
+        pixels = GetWindowFramebuffer(window);
     }
     std::string error;
     std::vector<std::uint8_t> png;
@@ -195,7 +201,9 @@ CommandCheck WriteVectors(RenderSession& session, const SceneOptions& options,
     CommandResult<DisplayList> chart = RecordChart(session);
     if (!chart)
         return chart.Error();
-    return WriteOutput(options, encode(PlayChart(session.Window().HWindow, *chart)));
+    VectorPicture vectors;
+    PlayChart(session.Window().HWindow, *chart, &vectors);
+    return WriteOutput(options, encode(vectors));
 }
 
 CommandCheck WriteSvg(RenderSession& session, const SceneOptions& options) {
@@ -407,8 +415,7 @@ int RunRender(int argc, char** argv) {
     RenderSession session;
     if (const CommandCheck end = StartRenderCommand(
             usage.c_str(), argc, argv, table, [&options] { return CheckRenderOptions(options); },
-            // The vectors play the first paint's recording; a PNG takes its pixels.
-            [&options] { return OutputFormat(options).Write != WritePng; }, options, session))
+            options, session))
         return EndCommand("render", *end);
     if (const std::optional<std::string> font = MissingLabelFont())
         return EndCommand("render",

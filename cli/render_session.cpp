@@ -60,16 +60,15 @@ StarMapWindow& RenderSession::Window() const {
     return *static_cast<StarMapWindow*>(app_->MainWindow);
 }
 
-bool RenderSession::Open(const SceneOptions& options, bool keepFirstPaint, std::string& error) {
+bool RenderSession::Open(const SceneOptions& options, std::string& error) {
     SetDisplaySize(SceneScreenWidth(options), std::max(options.Height, 1));
 
-    // The map alone is never shown: the window paints once, in its first rebuild (into its
-    // pixels, or recorded when the first paint is kept), and showing it would only paint again.
-    // The whole client area (--window) is shown, so that its child windows (the button bar)
-    // paint too.
+    // The map alone is never shown: the window paints once, in its first rebuild, and that paint
+    // is recorded, the chart that render plays as pixels or vectors; showing the window would only
+    // paint it again. The whole client area (--window) is shown, so that its child windows (the
+    // button bar) paint too, and it keeps its pixels.
     const bool mapAlone = !(options.WholeWindow || options.Outer || options.Frame);
-    keepFirstPaint = keepFirstPaint && mapAlone;
-    app_ = std::make_unique<SessionApp>(options, keepFirstPaint ? &firstPaint_ : nullptr);
+    app_ = std::make_unique<SessionApp>(options, mapAlone ? &firstPaint_ : nullptr);
     app_->CmdShow = mapAlone ? SW_HIDE : SW_SHOWNORMAL;
     app_->InitApplication();
     app_->InitInstance();
@@ -81,7 +80,7 @@ bool RenderSession::Open(const SceneOptions& options, bool keepFirstPaint, std::
     // A window that had to be fitted painted its first paint on another client area.
     RECT client;
     GetClientRect(Window().HWindow, &client);
-    firstPaintKept_ = keepFirstPaint && client.right == options.Width &&
+    firstPaintKept_ = mapAlone && client.right == options.Width &&
                       client.bottom == options.Height && firstPaint_.Width() == options.Width &&
                       firstPaint_.Height() == options.Height;
     if (!FitClientArea(Window().HWindow, options.Width, options.Height)) {
@@ -100,12 +99,11 @@ std::optional<DisplayList> RenderSession::TakeFirstPaint() {
 
 CommandCheck StartRenderCommand(const char* usage, int argc, char** argv, const OptionTable& table,
                                 const std::function<OptionRefusal()>& check,
-                                const std::function<bool()>& keepFirstPaint,
                                 const SceneOptions& options, RenderSession& session) {
     if (CommandCheck end = ReadSceneCommand(usage, argc, argv, table, check))
         return end;
     std::string error;
-    if (!session.Open(options, keepFirstPaint(), error))
+    if (!session.Open(options, error))
         return Failure(error);
     return std::nullopt;
 }

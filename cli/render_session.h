@@ -23,16 +23,15 @@ class RenderSession {
     RenderSession& operator=(const RenderSession&) = delete;
 
     // Creates the main window on the window manager alone (no host) and brings it into the state
-    // of `options`; with `keepFirstPaint`, the map alone's first paint is recorded instead of
-    // drawn (TakeFirstPaint). Answers false with the reason in `error`.
-    bool Open(const SceneOptions& options, bool keepFirstPaint, std::string& error);
+    // of `options`. Answers false with the reason in `error`.
+    bool Open(const SceneOptions& options, std::string& error);
 
     StarMapWindow& Window() const;
 
     // The map's paint as the window's first paint in Open recorded it, from the erased client
-    // area on (the client area is left erased): once, where Open was asked to keep it for the
-    // map alone (not the whole client area, --window, --outer or --frame), and only if that paint
-    // was on the client area of the size asked for; nothing otherwise.
+    // area on (the client area is left erased): once, for the map alone (not the whole client
+    // area, --window, --outer or --frame) and only if that paint was on the client area of the
+    // size asked for; nothing otherwise.
     std::optional<DisplayList> TakeFirstPaint();
 
   private:
@@ -42,10 +41,8 @@ class RenderSession {
 };
 
 // The start of `noxsky render`: reads `table` (which fills `options`) as ReadSceneCommand does,
-// with `check` after the words, and opens `session`, keeping the first paint if
-// `keepFirstPaint` says so of the options read. Answers nothing when the command goes on;
+// with `check` after the words, and opens `session`. Answers nothing when the command goes on;
 // otherwise why it ends (as ReadSceneCommand, or a failure when the window cannot be made).
 CommandCheck StartRenderCommand(const char* usage, int argc, char** argv, const OptionTable& table,
                                 const std::function<OptionRefusal()>& check,
-                                const std::function<bool()>& keepFirstPaint,
                                 const SceneOptions& options, RenderSession& session);
