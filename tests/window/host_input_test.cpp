@@ -1,4 +1,4 @@
-// Real input through the window host and the application's message loop: Backspace and Tab give
+// Real input through the Qt host and the application's message loop: Backspace and Tab give
 // the character codes 8 and 9, which fire the horizontal-direction and interval commands through
 // the accelerators; keys pan and zoom and step the date; a double click recentres; the bar's
 // buttons zoom and exit; the right button's popup goes when the button comes up outside the
@@ -47,17 +47,16 @@ class HostInputTest : public MainWindowTest {
             }
         }
     }
-    // The top-level Qt window, through which input takes the platform's delivery path.
-    QWindow* Client() const { return HostFrameWidget(hwnd_)->windowHandle(); }
+    // The Qt window of the main window's surface, through which input takes the platform's
+    // delivery path.
+    QWindow* Client() const { return HostSurfaceWidget(hwnd_)->windowHandle(); }
     // A client pixel in the coordinates of that window.
-    QPoint ClientPoint(int x, int y) const {
-        return HostClientWidget(hwnd_)->mapTo(HostFrameWidget(hwnd_), QPoint(x, y));
-    }
+    QPoint ClientPoint(int x, int y) const { return HostSurfacePoint(hwnd_, QPoint(x, y)); }
 };
 
 TEST_F(HostInputTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
-    ASSERT_NE(HostClientWidget(hwnd_), nullptr);
-    HostClientWidget(hwnd_)->setFocus();
+    ASSERT_NE(HostSurfaceWidget(hwnd_), nullptr);
+    HostSurfaceWidget(hwnd_)->setFocus();
     gCommands.clear();
     gOriginal = SetWindowProc(hwnd_, Record);
     QTest::keyClick(Client(), Qt::Key_Backspace);
@@ -148,7 +147,7 @@ TEST_F(HostInputTest, AClickOnTheExitButtonEndsTheLoopWithStatusZero) {
 }
 
 TEST_F(HostInputTest, SpaceStepsTheDateAndCtrlSpaceSwitchesAutomaticAnimation) {
-    HostClientWidget(hwnd_)->setFocus();
+    HostSurfaceWidget(hwnd_)->setFocus();
     MapState& s = window_->State();
     s.SetDate(s.Year(), s.Month(), 10);
     s.SetDate(s.Year(), 10, s.Day());
@@ -179,9 +178,8 @@ TEST_F(HostInputTest, TheRightButtonReleasedOutsideTheWindowRemovesThePopup) {
 }
 
 TEST_F(HostInputTest, HelpStandsAtTheRightEndOfTheMenuBar) {
-    QWidget* bar = HostMenuBar(hwnd_);
-    ASSERT_NE(bar, nullptr);
-    const QImage shown = bar->grab().toImage();
+    const QImage shown = HostShown(hwnd_, HostMenuBarRect(hwnd_));
+    ASSERT_FALSE(shown.isNull());
     // The columns with ink (the titles' letters) along the bar's middle rows.
     std::vector<int> ink;
     for (int x = 0; x < shown.width(); ++x)
@@ -210,10 +208,10 @@ LRESULT RecordPopups(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(gMenuOriginal, hwnd, message, wParam, lParam);
 }
 
-// The popup menu showing, or null.
+// The popup menu showing (a surface that never takes the keyboard), or null.
 QWidget* OpenPopup() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
             return w;
     return nullptr;
 }
@@ -271,7 +269,7 @@ TEST_F(MenuInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTh
         << "white";
     EXPECT_EQ(before.pixel(0, before.height() / 2) & 0xFFFFFF, 0u) << "in a black frame";
     EXPECT_EQ(before.pixel(before.width() / 2, 3) & 0xFFFFFF, 0x000080u) << "the first chosen";
-    EXPECT_TRUE(ColoursBeyondVga(HostMenuBar(hwnd_)->grab().toImage()).empty());
+    EXPECT_TRUE(ColoursBeyondVga(HostShown(hwnd_, HostMenuBarRect(hwnd_))).empty());
     QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
     RunLoop();
     EXPECT_NE(shown(), before) << "the check mark shows";
@@ -285,7 +283,7 @@ TEST_F(MenuInputTest, AltKeysInTheCursorWindowOpenNoMenu) {
     RunLoop();
     ASSERT_NE(window_->CursorWin(), nullptr);
     const HWND cursor = window_->CursorWin()->HWindow;
-    QWidget* cursorFrame = HostFrameWidget(cursor);
+    QWidget* cursorFrame = HostSurfaceWidget(cursor);
     ASSERT_NE(cursorFrame, nullptr);
     SetFocus(cursor);
     QApplication::processEvents();

@@ -3,7 +3,8 @@
 # 2 before anything needs a display, --help prints the usage, and under Xvfb the state options
 # open the window with the title noxsky scene gives them and the client area noxsky render
 # --window draws for them, pixel for pixel, and the whole window (with the File menu open, with
-# the Show dialog open) that noxsky render --outer draws. Only the processes this script started
+# the Show dialog open) that noxsky render --frame draws, frame and caption included (no
+# desktop's window manager frames it here). Only the processes this script started
 # are stopped.
 set -u
 noxtel=$1
@@ -84,41 +85,40 @@ x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
 y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
 w=$(awk '/Width:/ { print $2 }' <<<"$geometry")
 h=$(awk '/Height:/ { print $2 }' <<<"$geometry")
-# The client area: under the menu bar, left of and above the scroll bars (16 pixels, the classic
-# style's). The menu bar's height follows its font: the one (of a few) whose client area equals
-# noxsky render's.
+# With no desktop's window manager the X window is the whole window as the window manager draws
+# it, frame and caption included. Its client area is what that frame leaves (a render of the
+# same width gives the frame's measures: the menu bar's lines follow the width), left of and
+# above the scroll bars (16 pixels).
 ext=16
-for menu in 21 19 20 22 23; do
-    cw=$((w - ext))
-    ch=$((h - menu - ext))
-    "$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --window \
-        --output "$work/render-$menu.png" || fail "noxsky render failed"
-done
+"$noxsky" render "${state[@]}" --size "$((w - 24))x100" --frame --output "$work/measure.png" ||
+    fail "noxsky render --frame failed"
+read -r mw mh <<<"$(identify -format '%w %h' "$work/measure.png")"
+cw=$((w - (mw - (w - 24))))
+ch=$((h - (mh - 100)))
+left=$(((w - cw - ext) / 2))
+top=$((h - ch - ext - left))
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --window \
+    --output "$work/render.png" || fail "noxsky render failed"
 # The screen shows the window's pixels once its first paint has reached the server.
 differing=unknown
 equal_to_render() {
     DISPLAY=$display import -window root "PNG24:$work/screen.png" || return 1
-    for menu in 21 19 20 22 23; do
-        cw=$((w - ext))
-        ch=$((h - menu - ext))
-        convert "$work/screen.png" -crop "${cw}x${ch}+${x}+$((y + menu))" +repage \
-            "PNG24:$work/client.png"
-        differing=$(compare -metric AE "$work/render-$menu.png" "$work/client.png" null: 2>&1)
-        [ "$differing" != 0 ] || return 0
-    done
-    return 1
+    convert "$work/screen.png" -crop "${cw}x${ch}+$((x + left))+$((y + top))" +repage \
+        "PNG24:$work/client.png"
+    differing=$(compare -metric AE "$work/render.png" "$work/client.png" null: 2>&1)
+    [ "$differing" = 0 ]
 }
 wait_until 20 equal_to_render ||
     fail "noxtel's client area differs from noxsky render's in $differing pixels"
 
-# Everything the window manager draws inside the window (menu bar, client area, scroll bars), at
-# the start, with the File menu open and with the Show dialog open over it, is what noxsky render
-# --outer draws for the same state, pixel for pixel.
-"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
-    --output "$work/outer-start.png" || fail "noxsky render --outer failed"
-"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+# The whole window (frame, caption, menu bar, client area, scroll bars), at the start, with the
+# File menu open and with the Show dialog open over it, is what noxsky render --frame draws for
+# the same state, pixel for pixel.
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --frame \
+    --output "$work/outer-start.png" || fail "noxsky render --frame failed"
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --frame \
     --open-menu File --output "$work/outer-file.png" || fail "noxsky render --open-menu failed"
-"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+"$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --frame \
     --open-dialog show --output "$work/outer-show.png" || fail "noxsky render --open-dialog failed"
 outer_equal() { # the render to compare with
     DISPLAY=$display import -window root "PNG24:$work/screen.png" || return 1
@@ -128,7 +128,7 @@ outer_equal() { # the render to compare with
 }
 keys() { DISPLAY=$display xdotool windowfocus --sync "$id" key "$@"; }
 wait_until 20 outer_equal "$work/outer-start.png" ||
-    fail "the whole window differs from noxsky render --outer's in $differing pixels"
+    fail "the whole window differs from noxsky render --frame's in $differing pixels"
 keys alt+f
 wait_until 20 outer_equal "$work/outer-file.png" ||
     fail "with the File menu open the window differs from the render's in $differing pixels"

@@ -56,6 +56,10 @@ title_ok() {
 keys=(Left Right Up Down shift+Left shift+Right shift+Up shift+Down Home End Prior Next
     shift+Home shift+End shift+Prior shift+Next KP_Add KP_Subtract shift+KP_Add shift+KP_Subtract
     space ctrl+space Escape Escape Return Tab a z 7 BackSpace Delete)
+# With no desktop's window manager the X window is the whole window: the window manager's own
+# frame (4 pixels) and caption (18 more at the top) around the menu bar and the client area.
+# Clicks stay inside them, away from the system menu's box (a double click there closes).
+fl=4 ft=22
 # The left edges of the menu titles Options, Set and Animate on the menu bar (File holds Exit).
 menus=(48 121 161)
 RANDOM=$seed
@@ -69,12 +73,13 @@ flush() {
     running "$app" || { wait "$app"; fail "noxtel ended (status $?) after $done_events events"; }
     title_ok >"$work/why" || fail "after $done_events events: $(cat "$work/why")"
 }
-# A point in the window below the menu bar (21 rows). In the button bar's band (the top 31 rows
-# of the map) it stays on the left, among the buttons that open dialogs, away from the exit button
-# at its right end.
+# A point in the window below the menu bar (21 rows), inside the frame. In the button bar's band
+# (the top 31 rows of the map) it stays on the left, among the buttons that open dialogs, away
+# from the exit button at its right end.
 point() {
-    local x=$((RANDOM % (width > 1 ? width : 1))) y=$((22 + RANDOM % (height > 42 ? height - 42 : 1)))
-    ((y < 56)) && x=$((x % 200))
+    local inner=$((width - 2 * fl)) rows=$((height - ft - fl - 42))
+    local x=$((fl + RANDOM % (inner > 1 ? inner : 1))) y=$((ft + 22 + RANDOM % (rows > 1 ? rows : 1)))
+    ((y < ft + 56)) && x=$((fl + (x - fl) % 200))
     echo $x $y
 }
 # A window of the program other than the main one and the cursor window: a popup or dialog that
@@ -124,7 +129,7 @@ while ((done_events < events)); do
         ;;
     16 | 17)
         # A menu pick: open a popup, walk down it, then take the item or let it go.
-        batch+=(mousemove --window "$window" $((menus[RANDOM % 3] + 5)) 8 mousedown 1 mouseup 1
+        batch+=(mousemove --window "$window" $((fl + menus[RANDOM % 3] + 5)) $((ft + 8)) mousedown 1 mouseup 1
             sleep 0.05)
         for ((i = RANDOM % 4; i > 0; --i)); do batch+=(key --delay 0 Down); done
         batch+=(key --delay 0 "$( ((RANDOM % 2)) && echo Return || echo Escape)" sleep 0.05
