@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include <xcb/xcb.h>
@@ -44,23 +46,35 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-// Whether the X server has a window manager (it names its window in
-// _NET_SUPPORTING_WM_CHECK on the root window, as every desktop's does).
-bool DesktopWindowManagerRuns() {
+// The name of the X server's window manager (it names its window in _NET_SUPPORTING_WM_CHECK on
+// the root window, as every desktop's does, and its own name there), or nothing when none runs.
+std::optional<std::string> DesktopWindowManager() {
     xcb_connection_t* c = X11Connection();
     if (!c)
-        return false;
+        return std::nullopt;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     if (!screens.rem)
-        return false;
-    const xcb_atom_t name = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    if (name == XCB_ATOM_NONE)
-        return false;
+        return std::nullopt;
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE)
+        return std::nullopt;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, screens.data->root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    const bool found = reply && xcb_get_property_value_length(reply) >= 4;
+        c, xcb_get_property(c, 0, screens.data->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (!reply || xcb_get_property_value_length(reply) < 4) {
+        std::free(reply);
+        return std::nullopt;
+    }
+    const xcb_window_t wm = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
     std::free(reply);
-    return found;
+    std::string name;
+    reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, wm, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64),
+        nullptr);
+    if (reply)
+        name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    std::size_t(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return name;
 }
 
 // A cursor or icon picture: its pixels where it is opaque, transparent elsewhere.
@@ -91,7 +105,11 @@ class QtHost final : public SurfaceHost {
         wake_.setSingleShot(true);
         QObject::connect(&wake_, &QTimer::timeout, [] {});
         offscreen_ = QGuiApplication::platformName() == "offscreen";
-        desktopFrames_ = DesktopWindowManagerRuns();
+        const std::optional<std::string> desktop = DesktopWindowManager();
+        desktopFrames_ = desktop.has_value();
+        // Openbox lets no Motif hint take its minimise button away; it offers none for a
+        // toolbar's window.
+        noMinimiseByType_ = desktop && *desktop == "Openbox";
     }
 
     HostScreen Screen() override {
@@ -483,10 +501,13 @@ class QtHost final : public SurfaceHost {
         const xcb_atom_t motifAtom = Atom(c, "_MOTIF_WM_HINTS");
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, motifAtom, motifAtom, 32, 5, motif);
         if (e.hints.owner) {
-            const xcb_atom_t type = Atom(c, "_NET_WM_WINDOW_TYPE");
-            const xcb_atom_t dialog = Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1,
-                                &dialog);
+            // The types in the order of preference: a desktop takes the first it knows.
+            std::vector<xcb_atom_t> types;
+            if (noMinimiseByType_ && !minimise && !maximise)
+                types.push_back(Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"));
+            types.push_back(Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"));
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_WINDOW_TYPE"),
+                                XCB_ATOM_ATOM, 32, std::uint32_t(types.size()), types.data());
         }
         xcb_flush(c);
     }
@@ -505,6 +526,7 @@ class QtHost final : public SurfaceHost {
     QTimer wake_;
     bool offscreen_ = true;
     bool desktopFrames_ = false;
+    bool noMinimiseByType_ = false;
     QMargins frame_;
     QPointer<SurfaceWidget> grabbed_;
     HWND asked_ = nullptr;

@@ -105,6 +105,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
 }
 
 bool SurfaceWidget::event(QEvent* e) {
+    // The desktop activated the surface: the keyboard is its own (Qt would look for a child to
+    // give it to, and a surface has none).
+    if (e->type() == QEvent::WindowActivate && !hasFocus() && focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::ActiveWindowFocusReason);
     return KeyEventForSurface(surface_, e) || QWidget::event(e);
 }
 
