@@ -253,11 +253,24 @@ struct LinePainter {
         if (fast) { // straight into the framebuffer, a row step or a pixel step at a time
             const std::ptrdiff_t stride = f->stride();
             const std::ptrdiff_t at = (y + dc.deviceOrigin.y) * stride + (x + dc.deviceOrigin.x);
+            // What the walk reaches: `count` steps along the major axis, a share of them (and
+            // one for the rounding) along the minor one.
+            const std::int64_t fx = x + dc.deviceOrigin.x, fy = y + dc.deviceOrigin.y;
+            const std::int64_t adx = ddx, ady = -ddy;
+            const std::int64_t major = std::max(adx, ady), minor = std::min(adx, ady);
+            const std::int64_t minorSteps =
+                major ? std::min<std::int64_t>(count,
+                                               std::int64_t((__int128(count) * minor) / major) + 1)
+                      : 0;
+            const std::int64_t ex = fx + sx * (adx >= ady ? count : minorSteps);
+            const std::int64_t ey = fy + sy * (adx >= ady ? minorSteps : count);
+            f->noteDrawn(int(std::min(fx, ex)), int(std::min(fy, ey)), int(std::max(fx, ex) + 1),
+                         int(std::max(fy, ey) + 1));
             if (const int index = f->indexOf(color); index >= 0)
-                FastWalk(f->indices(), std::uint8_t(index), at, err, sx, sy * stride, ddx, ddy,
-                         count);
+                FastWalk(f->indicesForDrawing(), std::uint8_t(index), at, err, sx, sy * stride, ddx,
+                         ddy, count);
             else
-                FastWalk(f->data(), color, at, err, sx, sy * stride, ddx, ddy, count);
+                FastWalk(f->pixelsForDrawing(), color, at, err, sx, sy * stride, ddx, ddy, count);
             return;
         }
         for (std::int64_t k = 0; k < count; ++k) {

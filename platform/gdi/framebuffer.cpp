@@ -33,6 +33,8 @@ Framebuffer& Framebuffer::operator=(const Framebuffer& other) {
     preferred_ = other.preferred_;
     format_ = other.format_;
     generation_ = other.generation_;
+    drawnAll_ = true;
+    filled_ = false;
     pixels_.reset();
     indices_.reset();
     palette_.reset();
@@ -65,6 +67,8 @@ Framebuffer& Framebuffer::operator=(Framebuffer&& other) noexcept {
     indices_ = std::move(other.indices_);
     palette_ = std::move(other.palette_);
     other.format_ = Format::Rgb32; // empty, and holds no palette
+    drawnAll_ = true;
+    filled_ = false;
     return *this;
 }
 
@@ -100,6 +104,8 @@ int Framebuffer::lookUp(std::uint32_t value) {
 }
 
 void Framebuffer::allocate(std::size_t count, std::uint32_t fill) {
+    drawnAll_ = true;
+    filled_ = false;
     pixels_.reset();
     indices_.reset();
     if (preferred_ == Format::Indexed8) {
@@ -150,7 +156,53 @@ void Framebuffer::resizeKeeping(int width, int height) {
     preferred_ = preferred;
 }
 
+void Framebuffer::startTracking() {
+    tilesAcross_ = (width_ + kDrawnTileWidth - 1) / kDrawnTileWidth;
+    const std::size_t tiles = std::size_t(tilesAcross_) *
+                              std::size_t((height_ + kDrawnTileHeight - 1) / kDrawnTileHeight);
+    drawn_.reset(new std::uint8_t[std::max<std::size_t>(tiles, 1)]());
+    drawnAll_ = false;
+}
+
+void Framebuffer::forgetDrawn() {
+    startTracking();
+    filled_ = false;
+}
+
+bool Framebuffer::drawnIn(int x0, int y0, int x1, int y1) const {
+    if (drawnAll_)
+        return true;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    for (int ty = y0 / kDrawnTileHeight; ty <= (y1 - 1) / kDrawnTileHeight && y0 < y1; ++ty)
+        for (int tx = x0 / kDrawnTileWidth; tx <= (x1 - 1) / kDrawnTileWidth && x0 < x1; ++tx)
+            if (drawn_[std::size_t(ty) * std::size_t(tilesAcross_) + std::size_t(tx)])
+                return true;
+    return false;
+}
+
+void Framebuffer::noteDrawn(int x0, int y0, int x1, int y1) {
+    if (drawnAll_)
+        return;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    for (int ty = y0 / kDrawnTileHeight; ty <= (y1 - 1) / kDrawnTileHeight; ++ty)
+        std::memset(drawn_.get() + std::size_t(ty) * std::size_t(tilesAcross_) +
+                        std::size_t(x0 / kDrawnTileWidth),
+                    1, std::size_t((x1 - 1) / kDrawnTileWidth - x0 / kDrawnTileWidth + 1));
+}
+
 void Framebuffer::fill(std::uint32_t value) {
+    // Every tile holds `value` now: what was drawn before is gone.
+    startTracking();
+    filled_ = true;
+    fillValue_ = value;
     const std::size_t count = std::size_t(width_) * std::size_t(height_);
     if (indexed() && palette_->size < kKeptPalette) {
         // A window erased again and again keeps its palette while that is small, so that an
@@ -177,14 +229,16 @@ void Framebuffer::fill(std::uint32_t value) {
 void Framebuffer::fillSpan(int y, int x0, int x1, std::uint32_t value) {
     if (x1 <= x0)
         return;
+    noteDrawn(x0, y, x1, y + 1);
     if (indexed()) {
         const int index = indexOf(value);
         if (index >= 0) {
-            std::memset(indexRow(y) + x0, index, std::size_t(x1 - x0));
+            std::memset(indices_.get() + std::size_t(y) * std::size_t(width_) + std::size_t(x0),
+                        index, std::size_t(x1 - x0));
             return;
         }
     }
-    std::uint32_t* r = row(y);
+    std::uint32_t* r = pixelsForDrawing() + std::size_t(y) * std::size_t(width_);
     std::fill(r + x0, r + x1, value);
 }
 
@@ -212,4 +266,5 @@ void Framebuffer::toRgb32() {
     indices_.reset();
     palette_.reset();
     format_ = Format::Rgb32;
+    drawnAll_ = true; // other storage: whoever shows it reads it again
 }

@@ -64,6 +64,9 @@ class Framebuffer {
     }
     void setPixel(int x, int y, std::uint32_t value) {
         const std::size_t at = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+        if (!drawnAll_)
+            drawn_[std::size_t(y / kDrawnTileHeight) * std::size_t(tilesAcross_) +
+                   std::size_t(x / kDrawnTileWidth)] = 1;
         if (indexed()) {
             const int index = indexOf(value);
             if (index >= 0) {
@@ -75,9 +78,11 @@ class Framebuffer {
         pixels_[at] = value;
     }
 
-    // Rgb32 pixels (see above).
+    // Rgb32 pixels (see above). What is written through the non-const pointers counts as drawn
+    // everywhere (see drawnIn).
     std::uint32_t* data() {
         toRgb32();
+        drawnAll_ = true;
         return pixels_.get();
     }
     const std::uint32_t* data() const { return indexed() ? nullptr : pixels_.get(); }
@@ -87,9 +92,34 @@ class Framebuffer {
     }
 
     // Indexed8 storage: the indices (null when Rgb32) and the palette.
-    std::uint8_t* indices() { return indexed() ? indices_.get() : nullptr; }
+    std::uint8_t* indices() {
+        drawnAll_ = true;
+        return indexed() ? indices_.get() : nullptr;
+    }
     const std::uint8_t* indices() const { return indexed() ? indices_.get() : nullptr; }
     std::uint8_t* indexRow(int y) { return indices() + std::size_t(y) * std::size_t(width_); }
+
+    // What was drawn since forgetDrawn(), in tiles of kDrawnTileWidth x kDrawnTileHeight pixels
+    // from the top-left corner, so that whoever shows the pixels reads only what may have
+    // changed. Until the first forgetDrawn or whole fill, after a resize, a change of format or
+    // a write through the non-const pointers above, every tile counts as drawn. A whole fill
+    // (fill) is kept apart: the tiles drawn before it are forgotten, and filledSince says that
+    // every tile not drawn since holds filledValue.
+    static constexpr int kDrawnTileWidth = 64;
+    static constexpr int kDrawnTileHeight = 16;
+    // Whether any tile that the rectangle touches was drawn.
+    bool drawnIn(int x0, int y0, int x1, int y1) const;
+    bool filledSince() const { return filled_; }
+    std::uint32_t filledValue() const { return fillValue_; }
+    void forgetDrawn();
+    // The storage for a drawing routine that writes it directly and says what it drew with
+    // noteDrawn (a line walked into it).
+    std::uint8_t* indicesForDrawing() { return indexed() ? indices_.get() : nullptr; }
+    std::uint32_t* pixelsForDrawing() {
+        toRgb32();
+        return pixels_.get();
+    }
+    void noteDrawn(int x0, int y0, int x1, int y1);
     const std::uint8_t* indexRow(int y) const {
         return indices() + std::size_t(y) * std::size_t(width_);
     }
@@ -137,6 +167,13 @@ class Framebuffer {
     };
     std::unique_ptr<Palette> palette_; // while indexed
     unsigned generation_ = 0;
+    // The tiles drawn (one byte each, tilesAcross_ a row) while drawnAll_ is false.
+    bool drawnAll_ = true;
+    int tilesAcross_ = 0;
+    std::unique_ptr<std::uint8_t[]> drawn_;
+    bool filled_ = false;
+    std::uint32_t fillValue_ = 0;
+    void startTracking(); // every tile undrawn
 };
 
 constexpr std::uint32_t PixelFromColor(COLORREF c) {

@@ -1,163 +1,180 @@
-// The desktop of the page, painted whole into one framebuffer: the desktop's colour, then each
-// top-level window from the bottom up as the window manager draws it where no desktop frames it
-// (frame and caption, menu bar, scroll bars, the client area with its child windows; popup menus
-// and message boxes are windows of their own).
+// The page's desktop: each surface's pixels, turned into the canvas's from its frames only where
+// they changed, and the desktop composed of them (the desktop's colour, then the shown surfaces
+// from the bottom up) only where something moved, showed or changed.
 #include <algorithm>
+#include <cstring>
 
-#include "platform/gdi/gdi.h"
 #include "platform/host_web/host_web_internal.h"
-#include "platform/user/headless.h"
 
 namespace webhost {
 namespace {
 
-void Fill(RECT r, std::uint32_t colour) {
-    Framebuffer& fb = H().desktop;
-    const RECT& clip = H().clip;
-    r.left = std::max<LONG>(r.left, clip.left);
-    r.top = std::max<LONG>(r.top, clip.top);
-    r.right = std::min<LONG>(r.right, clip.right);
-    r.bottom = std::min<LONG>(r.bottom, clip.bottom);
-    for (int y = r.top; y < r.bottom; ++y)
-        if (r.left < r.right)
-            fb.fillSpan(y, r.left, r.right, colour);
-}
-
-void Frame(RECT r, std::uint32_t colour) {
-    Fill({r.left, r.top, r.right, r.top + 1}, colour);
-    Fill({r.left, r.bottom - 1, r.right, r.bottom}, colour);
-    Fill({r.left, r.top, r.left + 1, r.bottom}, colour);
-    Fill({r.right - 1, r.top, r.right, r.bottom}, colour);
-}
-
-RECT WindowRectOf(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
+RECT Clip(RECT r, const RECT& by) {
+    r.left = std::max(r.left, by.left);
+    r.top = std::max(r.top, by.top);
+    r.right = std::min(r.right, by.right);
+    r.bottom = std::min(r.bottom, by.bottom);
+    if (r.right <= r.left || r.bottom <= r.top)
+        return RECT{};
     return r;
 }
 
-void PaintTop(HWND hwnd) {
-    if (!IsWindowVisible(hwnd))
-        return;
-    const RECT w = WindowRectOf(hwnd);
-    const bool active = GetActiveWindow() == hwnd;
-    DrawWindow(hwnd, H().desktop, POINT{w.left, w.top}, H().clip, active);
-    // A bare popup with a border (no caption, no sizing frame) keeps its one-pixel line.
-    if (!Decorated(hwnd) && (HostWindowStyle(hwnd) & (WS_BORDER | WS_DLGFRAME)))
-        Frame(w, kBlack);
+bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// 0x00RRGGBB as the canvas's R, G, B, A bytes read as a little-endian word.
+std::uint32_t Canvas(std::uint32_t v) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    return 0xFF000000u | (v & 0x00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
 }
 
 } // namespace
 
-bool Decorated(HWND hwnd) {
-    DWORD style = HostWindowStyle(hwnd);
-    return (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
-}
-
-int FrameSide(HWND hwnd) {
-    if (!Decorated(hwnd))
-        return 0;
-    const DWORD style = HostWindowStyle(hwnd);
-    return (style & (WS_THICKFRAME | DS_MODALFRAME)) ? kFrame : 1;
-}
-
-int CaptionHeight(HWND hwnd) {
-    return (HostWindowStyle(hwnd) & WS_CAPTION) == WS_CAPTION ? kCaption : 0;
-}
-
-RECT ClientRectForFrame(HWND hwnd) {
-    return ClientRectForFrame(hwnd, WindowRectOf(hwnd));
-}
-
-RECT ClientRectForFrame(HWND hwnd, const RECT& w) {
-    const DWORD style = HostWindowStyle(hwnd);
-    const int side = FrameSide(hwnd);
-    return RECT{w.left + side, w.top + side + CaptionHeight(hwnd) + HostMenuBarHeight(hwnd),
-                w.right - side - ((style & WS_VSCROLL) ? kScrollBar : 0),
-                w.bottom - side - ((style & WS_HSCROLL) ? kScrollBar : 0)};
-}
-
-int SizingEdgesAt(HWND hwnd, POINT p) {
-    if (!(HostWindowStyle(hwnd) & WS_THICKFRAME))
-        return 0;
-    const RECT w = WindowRectOf(hwnd);
-    const int side = FrameSide(hwnd), corner = kCaption + side;
-    if (p.x < w.left || p.x >= w.right || p.y < w.top || p.y >= w.bottom)
-        return 0;
-    const bool onBorder = p.x < w.left + side || p.x >= w.right - side || p.y < w.top + side ||
-                          p.y >= w.bottom - side;
-    if (!onBorder)
-        return 0;
-    int edges = 0;
-    if (p.x < w.left + corner)
-        edges |= kLeftEdge;
-    if (p.x >= w.right - corner)
-        edges |= kRightEdge;
-    if (p.y < w.top + corner)
-        edges |= kTopEdge;
-    if (p.y >= w.bottom - corner)
-        edges |= kBottomEdge;
-    return edges;
-}
-
-RECT MaximizeBoxRect(HWND hwnd) {
-    if (!(HostWindowStyle(hwnd) & WS_MAXIMIZEBOX) || !CaptionHeight(hwnd))
-        return RECT{};
-    const RECT c = CaptionRect(hwnd);
-    return RECT{c.right - kCaption, c.top, c.right, c.bottom - 1};
-}
-
-RECT CaptionRect(HWND hwnd) {
-    RECT w = WindowRectOf(hwnd);
-    if (!Decorated(hwnd))
-        return RECT{};
-    const int side = FrameSide(hwnd);
-    return RECT{w.left + side, w.top + side, w.right - side, w.top + side + CaptionHeight(hwnd)};
-}
-
-RECT SystemBoxRect(HWND hwnd) {
-    if (!Decorated(hwnd) || !(HostWindowStyle(hwnd) & WS_SYSMENU))
-        return RECT{};
-    RECT c = CaptionRect(hwnd);
-    return RECT{c.left, c.top, c.left + kCaption, c.bottom - 1};
-}
-
-RECT ClientRectOnScreen(HWND hwnd) {
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    SIZE size = HostFrameClientSize(hwnd);
-    return RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
-}
-
-RECT ScrollBarRect(HWND hwnd, int bar) {
-    DWORD style = HostWindowStyle(hwnd);
-    if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
-        return RECT{};
-    RECT c = ClientRectOnScreen(hwnd);
-    if (bar == SB_VERT)
-        return RECT{c.right, c.top, c.right + kScrollBar, c.bottom};
-    return RECT{c.left, c.bottom, c.right, c.bottom + kScrollBar};
-}
-
-void PaintDesktop(RECT area, bool background) {
+void Damage(const RECT& r) {
     HostState& s = H();
-    if (s.desktop.width() != s.width || s.desktop.height() != s.height) {
-        s.desktop.resize(s.width, s.height, kDesktop);
-        area = RECT{0, 0, s.width, s.height};
-        background = true;
+    const RECT in = Clip(r, RECT{0, 0, s.width, s.height});
+    if (Empty(in) || s.whole)
+        return;
+    RECT u = in;
+    for (auto it = s.damage.begin(); it != s.damage.end();) {
+        if (Overlap(*it, u)) {
+            u = RECT{std::min(u.left, it->left), std::min(u.top, it->top),
+                     std::max(u.right, it->right), std::max(u.bottom, it->bottom)};
+            s.damage.erase(it);
+            it = s.damage.begin();
+        } else {
+            ++it;
+        }
     }
-    (void)s.desktop.data(); // the desktop stays four bytes a pixel
-    RECT whole{0, 0, s.width, s.height};
-    IntersectRect(&s.clip, &area, &whole);
-    if (background)
-        Fill(s.clip, kDesktop);
-    RECT both{};
-    for (HWND hwnd : s.tops) {
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        if (IntersectRect(&both, &r, &s.clip))
-            PaintTop(hwnd);
+    s.damage.push_back(u);
+}
+
+void TakeFrame(HWND hwnd, const SurfaceFrame& f) {
+    auto found = H().surfaces.find(hwnd);
+    if (found == H().surfaces.end())
+        return;
+    Surface& s = found->second;
+    std::vector<RECT> areas = f.dirty;
+    if (s.width != f.width || s.height != f.height) {
+        s.width = f.width;
+        s.height = f.height;
+        s.rgba.assign(std::size_t(f.width) * std::size_t(f.height), kDesktop);
+        areas.assign(1, RECT{0, 0, f.width, f.height});
     }
+    if (f.paletteChanged)
+        areas.assign(1, RECT{0, 0, f.width, f.height});
+    std::uint32_t table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = Canvas(f.palette[i]);
+    for (const RECT& a : areas) {
+        const RECT r = Clip(a, RECT{0, 0, f.width, f.height});
+        for (int y = r.top; y < r.bottom; ++y) {
+            const std::uint8_t* from =
+                f.indices + std::size_t(y) * std::size_t(f.stride) + std::size_t(r.left);
+            std::uint32_t* to =
+                s.rgba.data() + std::size_t(y) * std::size_t(s.width) + std::size_t(r.left);
+            for (int x = 0; x < r.right - r.left; ++x)
+                to[x] = table[from[x]];
+        }
+        if (s.shown) {
+            RECT onDesktop = r;
+            onDesktop.left += s.rect.left;
+            onDesktop.right += s.rect.left;
+            onDesktop.top += s.rect.top;
+            onDesktop.bottom += s.rect.top;
+            Damage(onDesktop);
+        }
+    }
+}
+
+void Raise(HWND hwnd) {
+    HostState& s = H();
+    auto& order = s.stacking;
+    if (std::find(order.begin(), order.end(), hwnd) == order.end())
+        return;
+    // The surface and those it owns (and theirs) go to the top, in their order.
+    std::vector<HWND> moving{hwnd};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (HWND h : order) {
+            const auto it = s.surfaces.find(h);
+            if (it == s.surfaces.end() ||
+                std::find(moving.begin(), moving.end(), h) != moving.end())
+                continue;
+            if (std::find(moving.begin(), moving.end(), it->second.hints.owner) != moving.end()) {
+                moving.push_back(h);
+                grew = true;
+            }
+        }
+    }
+    std::vector<HWND> rest, raised;
+    for (HWND h : order)
+        (std::find(moving.begin(), moving.end(), h) != moving.end() ? raised : rest).push_back(h);
+    rest.insert(rest.end(), raised.begin(), raised.end());
+    // Popup menus stay above everything.
+    std::stable_partition(rest.begin(), rest.end(), [&](HWND h) {
+        const auto it = s.surfaces.find(h);
+        return it == s.surfaces.end() || !it->second.hints.popupMenu;
+    });
+    if (rest != order) {
+        order.swap(rest);
+        for (HWND h : moving)
+            if (s.surfaces[h].shown)
+                Damage(s.surfaces[h].rect);
+    }
+}
+
+void ComposeDamage(void (*show)(const RECT&)) {
+    HostState& s = H();
+    const std::size_t size = std::size_t(s.width) * std::size_t(s.height);
+    if (s.desktop.size() != size) {
+        s.desktop.assign(size, kDesktop);
+        s.whole = true;
+    }
+    std::vector<RECT> areas;
+    if (s.whole)
+        areas.push_back(RECT{0, 0, s.width, s.height});
+    else
+        areas.swap(s.damage);
+    s.whole = false;
+    s.damage.clear();
+    const std::size_t stride = std::size_t(s.width);
+    for (const RECT& area : areas) {
+        for (int y = area.top; y < area.bottom; ++y)
+            std::fill_n(s.desktop.data() + std::size_t(y) * stride + std::size_t(area.left),
+                        std::size_t(area.right - area.left), kDesktop);
+        for (HWND h : s.stacking) {
+            const Surface& surface = s.surfaces[h];
+            if (!surface.shown || surface.rgba.empty())
+                continue;
+            const RECT on{surface.rect.left, surface.rect.top, surface.rect.left + surface.width,
+                          surface.rect.top + surface.height};
+            const RECT r = Clip(on, area);
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(s.desktop.data() + std::size_t(y) * stride + std::size_t(r.left),
+                            surface.rgba.data() +
+                                std::size_t(y - on.top) * std::size_t(surface.width) +
+                                std::size_t(r.left - on.left),
+                            std::size_t(r.right - r.left) * sizeof(std::uint32_t));
+        }
+        show(area);
+    }
+}
+
+HWND SurfaceAt(POINT p) {
+    HostState& s = H();
+    for (auto it = s.stacking.rbegin(); it != s.stacking.rend(); ++it) {
+        const Surface& surface = s.surfaces[*it];
+        if (surface.shown && p.x >= surface.rect.left && p.y >= surface.rect.top &&
+            p.x < surface.rect.left + surface.width && p.y < surface.rect.top + surface.height)
+            return *it;
+    }
+    return nullptr;
 }
 
 } // namespace webhost

@@ -1,80 +1,61 @@
-// What the files of the page's window host share: its state (the desktop's pixels, the windows
-// in their stacking, a drag), the painting of the desktop and the input it takes from the page.
+// What the files of the page's host share: its state (the surfaces with their pixels in their
+// stacking, the desktop composed of them), the composing of the desktop and the input it takes
+// from the page.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/framebuffer.h"
-#include "platform/user/window_host.h"
+#include "platform/user/surface_host.h"
 
 namespace webhost {
 
-// The measures of the non-client parts (as the window manager draws them), in pixels.
-inline constexpr int kFrame = 4;    // the border round a window with a caption or sizing frame
-inline constexpr int kCaption = 18; // the title bar
-inline constexpr int kScrollBar = 16;
+// The desktop's colour as the canvas's bytes R, G, B, A read as one little-endian word.
+inline constexpr std::uint32_t kDesktop = 0xFFC0C0C0;
 
-// The desktop's colour and the line round a bare popup with a border, as 0x00RRGGBB pixels.
-inline constexpr std::uint32_t kDesktop = 0xC0C0C0;
-inline constexpr std::uint32_t kBlack = 0x000000;
-
-struct Drag {
-    enum class Kind { None, Move, Size } kind = Kind::None;
-    int edges = 0; // Size: which edges move (kLeftEdge, ...)
-    HWND window = nullptr;
-    POINT start{};
-    RECT startRect{};
+// One surface as the page keeps it: where it lies, whether it shows, and its pixels turned into
+// the canvas's (only the rectangles each frame changed).
+struct Surface {
+    RECT rect{}; // on the desktop
+    bool shown = false;
+    SurfaceHints hints;
+    std::string title;
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgba; // width x height, the canvas's byte order
 };
 
 struct HostState {
-    int width = 640, height = 480; // the desktop, in its own pixels
-    int scale = 1;                 // device pixels per desktop pixel
-    Framebuffer desktop;
-    bool dirty = true; // the whole desktop is to be painted again
-    // Where only a part of a window changed (its client area, caption or a scroll bar): only
-    // these rectangles are painted again.
-    std::vector<RECT> touched;
-    RECT clip{}; // what painting may change (all of the desktop, or the touched rectangles)
-    std::vector<HWND> tops; // top-level windows, bottom to top
-    Drag drag;
-    POINT cursor{};
-    HCURSOR cursorSet = nullptr;   // what the program's SetCursor asked for (null: none)
-    HWND pointerWindow = nullptr;  // the window whose client area the mouse is over
-    HCURSOR cursorShown = nullptr; // the cursor the canvas shows
-    bool cursorKnown = false;
+    int width = 640, height = 480;      // the desktop, in its own pixels
+    int scale = 1;                      // device pixels per desktop pixel
+    std::vector<std::uint32_t> desktop; // width x height, the canvas's byte order
+    std::map<HWND, Surface> surfaces;
+    std::vector<HWND> stacking; // bottom to top
+    std::vector<RECT> damage;   // desktop rectangles to compose and show again
+    bool whole = true;          // the whole desktop
+    HWND grab = nullptr;        // the surface that takes all mouse input (null: none)
+    HWND keys = nullptr;        // the surface that has the keyboard
+    POINT pointer{};            // the mouse on the desktop
     bool ended = false;
-    // Where each maximised window was before (restored by its maximise box again).
-    std::vector<std::pair<HWND, RECT>> restoreRects;
-    // Top-level windows whose client area is to be fitted into the frame the page draws.
-    std::vector<HWND> unframed;
+    std::string clipboard; // the page's own clipboard (UTF-8)
 };
 
 HostState& H();
 
-// ---- desktop.cpp: painting ----
-// Paints the desktop into H().desktop inside `area`: the desktop's colour (when `background`),
-// then whatever lies in it.
-void PaintDesktop(RECT area, bool background);
-// Where a top-level window's parts lie on the screen.
-bool Decorated(HWND hwnd);
-// The border a decorated window has on each side: a sizing border or a dialog's frame, else
-// the one-pixel line of a captioned popup; and its title bar's height (0: none).
-int FrameSide(HWND hwnd);
-int CaptionHeight(HWND hwnd);
-// Where the window's client area lies inside the frame the page draws for it (screen), with the
-// window at `window`.
-RECT ClientRectForFrame(HWND hwnd, const RECT& window);
-RECT ClientRectForFrame(HWND hwnd);
-// The edges of a sizing border under `p` (0: none), within a caption's height of a corner both.
-enum Edge { kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8 };
-int SizingEdgesAt(HWND hwnd, POINT p);
-// The maximise box at the caption's right end (empty when the window has none).
-RECT MaximizeBoxRect(HWND hwnd);
-RECT CaptionRect(HWND hwnd);
-RECT SystemBoxRect(HWND hwnd);
-RECT ClientRectOnScreen(HWND hwnd);
-RECT ScrollBarRect(HWND hwnd, int bar); // empty when the bar is not shown
+// ---- desktop.cpp: the surfaces' pixels and the desktop composed of them ----
+// The changed rectangles of a frame turned into the surface's pixels; their places on the
+// desktop are to be shown again.
+void TakeFrame(HWND surface, const SurfaceFrame& frame);
+// The part of the desktop that `r` covers is to be composed and shown again.
+void Damage(const RECT& r);
+// Raises a surface, keeping the surfaces it owns above it and popup menus above everything.
+void Raise(HWND surface);
+// Composes the damaged parts of the desktop (the desktop's colour, then the shown surfaces from
+// the bottom up) and hands each to `show`.
+void ComposeDamage(void (*show)(const RECT&));
+// The topmost shown surface under a desktop point (null: the desktop).
+HWND SurfaceAt(POINT p);
 
 // ---- input.cpp ----
 struct PageEvent {
@@ -93,10 +74,7 @@ enum PageEventKind {
     kKeyUp,
     kResize
 };
+// Hands a page event to the window manager as the thin host's input.
 void HandleEvent(const PageEvent& e);
-// The mouse is over the client area of `hwnd` (null: elsewhere): the canvas shows its cursor.
-void PointerOver(HWND hwnd);
-// The canvas shows the CSS cursor `name` (a sizing arrow over a border) until the mouse moves on.
-void ShowPointerShape(const char* name);
 
 } // namespace webhost

@@ -12,6 +12,12 @@
   let scale = 1;
   let lastDown = null;
   const pointers = {}; // the program's cursor pictures as CSS cursors, by id
+  // The page's clipboard: what the program copied, or what the browser handed a paste. The
+  // system's clipboard is written where the browser lets the page (after the person's key), and
+  // read from the paste that Ctrl+V or Shift+Insert make: such a key waits for it (a moment at
+  // most), the events after it behind it.
+  let clipboard = '';
+  let held = null; // the events waiting for a paste
 
   const info = {
     ready: false,
@@ -42,10 +48,18 @@
     restart() {
       window.location.reload();
     },
+    // The page's clipboard (what the program copied last, or the browser's last paste).
+    clipboardText() {
+      return clipboard;
+    },
   };
   window.noxtel = info;
 
   function push(event) {
+    if (held) {
+      held.events.push(event);
+      return;
+    }
     queue.push(event);
     if (waiter) {
       const w = waiter;
@@ -103,10 +117,32 @@
     window.addEventListener('mouseup', (e) => mouse(kinds.up, e));
     window.addEventListener('mousemove', (e) => mouse(kinds.move, e));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-    const key = (kind) => (e) => {
-      push([kind, 0, 0, 0, 0, e.keyCode, kind === kinds.keyDown ? character(e) : -1, modifiers(e)]);
-      e.preventDefault(); // F1, Ctrl+S and the like are the program's, not the browser's
+    const release = () => {
+      if (!held) return;
+      const events = held.events;
+      clearTimeout(held.timer);
+      held = null;
+      for (const event of events) push(event);
     };
+    const key = (kind) => (e) => {
+      const pastes = kind === kinds.keyDown && !e.altKey &&
+                     ((e.ctrlKey && !e.shiftKey && e.keyCode === 86) ||
+                      (e.shiftKey && !e.ctrlKey && e.keyCode === 45));
+      if (pastes && !held) held = { events: [], timer: setTimeout(release, 150) };
+      const event = [kind, 0, 0, 0, 0, e.keyCode, kind === kinds.keyDown ? character(e) : -1,
+                     modifiers(e)];
+      if (pastes) held.events.push(event);
+      else push(event);
+      // F1, Ctrl+S and the like are the program's, not the browser's; a paste is the browser's
+      // to make first.
+      if (!pastes) e.preventDefault();
+    };
+    document.addEventListener('paste', (e) => {
+      const text = e.clipboardData && e.clipboardData.getData('text/plain');
+      if (typeof text === 'string' && text !== '') clipboard = text;
+      e.preventDefault();
+      release();
+    });
     canvas.addEventListener('keydown', key(kinds.keyDown));
     canvas.addEventListener('keyup', key(kinds.keyUp));
     window.addEventListener('resize', () => push([kinds.resize, 0, 0, 0, 0, 0, -1, 0]));
@@ -179,6 +215,18 @@
       info.lastFrameMs = now;
       info.frames += 1;
       info.scale = s;
+    },
+    clipboardText() {
+      return clipboard;
+    },
+    setClipboardText(text) {
+      clipboard = text;
+      try {
+        if (navigator.clipboard && navigator.clipboard.writeText)
+          navigator.clipboard.writeText(text).catch(() => {});
+      } catch (e) {
+        // the page keeps its own where the browser lets it write none
+      }
     },
     describe(json) {
       const d = JSON.parse(json);

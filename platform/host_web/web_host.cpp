@@ -1,8 +1,9 @@
-// The window host of the page: the window manager's windows on one desktop drawn into the page's
-// canvas, and the page's input turned into the window manager's. The page's script (page.js)
-// queues the browser's events; waiting takes them from the queue, or yields to the browser until
-// one comes or the wait is over (the program's loops stay as they are: emscripten's Asyncify
-// unwinds them while the browser runs).
+// The page's host: a thin host (surface_host.h) whose surfaces lie on one desktop shown in the
+// page's canvas (the window manager composes each surface's frame, frame and caption included,
+// as no desktop frames them), and the page's input handed to the window manager. The page's
+// script (page.js) queues the browser's events; waiting takes them from the queue, or yields to
+// the browser until one comes or the wait is over (the program's loops stay as they are:
+// emscripten's Asyncify unwinds them while the browser runs).
 #include "platform/host_web/web_host.h"
 
 #include <emscripten.h>
@@ -15,6 +16,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/host_web/host_web_internal.h"
 #include "platform/kernel/ansi.h"
+#include "platform/user/window_host.h"
 
 // ---- The page's side (page.js keeps the queue and the canvas) ----
 // Takes the next queued event into `out` (eight ints); false when there is none.
@@ -36,6 +38,20 @@ EM_JS(void, nox_page_cursor_picture,
 EM_JS(void, nox_page_cursor, (const char* name),
       { Module.noxtelPage.setCursor(UTF8ToString(name)); });
 EM_JS(void, nox_page_beep, (), { Module.noxtelPage.beep(); });
+// The page's clipboard (UTF-8): what it keeps, and a new text for it and, where the browser lets
+// the page write it, the system's.
+// The clipboard's text goes into `out` (with a terminating zero) when it fits in `size` bytes;
+// answers its length.
+EM_JS(int, nox_page_clipboard, (char* out, int size), {
+    const bytes = new TextEncoder().encode(Module.noxtelPage.clipboardText());
+    if (bytes.length < size) {
+        HEAPU8.set(bytes, out);
+        HEAPU8[out + bytes.length] = 0;
+    }
+    return bytes.length;
+});
+EM_JS(void, nox_page_set_clipboard, (const char* text),
+      { Module.noxtelPage.setClipboardText(UTF8ToString(text)); });
 EM_JS(void, nox_page_desktop_size, (int* out), { Module.noxtelPage.desktopSize(out); });
 
 namespace webhost {
@@ -76,6 +92,14 @@ std::string JsonRect(RECT r) {
            "}";
 }
 
+// Where a window's client area lies on the desktop.
+RECT ClientRectOnScreen(HWND hwnd) {
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const SIZE size = HostFrameClientSize(hwnd);
+    return RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+}
+
 // The page's description of what it shows: its windows from the bottom up (title, class,
 // window and client rectangles in desktop pixels, whether active and enabled), the open menu,
 // the message boxes.
@@ -85,7 +109,7 @@ std::string Describe() {
                     ",\"screen\":{\"width\":" + std::to_string(s.width) +
                     ",\"height\":" + std::to_string(s.height) + "},\"windows\":[";
     bool first = true;
-    for (HWND hwnd : s.tops) {
+    for (HWND hwnd : s.stacking) {
         if (!IsWindowVisible(hwnd))
             continue;
         RECT w{};
@@ -112,7 +136,7 @@ std::string Describe() {
     }
     j += ",\"messageBoxes\":[";
     bool firstBox = true;
-    for (HWND hwnd : s.tops) {
+    for (HWND hwnd : s.stacking) {
         std::string text;
         if (!IsWindowVisible(hwnd) || !HostMessageBoxText(hwnd, &text))
             continue;
@@ -126,96 +150,19 @@ std::string Describe() {
     return j;
 }
 
-// Turns the desktop's pixels inside `r` into the canvas's and shows them.
+// Shows the desktop's pixels inside `r`.
 void Show(const RECT& r) {
-    // The canvas's bytes are R, G, B, A: on this little-endian machine the word 0xAABBGGRR.
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-    static std::vector<std::uint32_t> rgba;
-    const Framebuffer& fb = H().desktop;
-    const std::size_t width = std::size_t(fb.width());
-    rgba.resize(width * std::size_t(fb.height()));
-    const std::uint32_t* p = fb.data();
-    for (int y = r.top; y < r.bottom; ++y)
-        for (std::size_t i = std::size_t(y) * width + std::size_t(r.left),
-                         end = std::size_t(y) * width + std::size_t(r.right);
-             i < end; ++i) {
-            const std::uint32_t v = p[i];
-            rgba[i] = 0xFF000000u | (v & 0x00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-        }
-    nox_page_present(reinterpret_cast<const unsigned char*>(rgba.data()), fb.width(), fb.height(),
-                     H().scale, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    HostState& s = H();
+    nox_page_present(reinterpret_cast<const unsigned char*>(s.desktop.data()), s.width, s.height,
+                     s.scale, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 void Present() {
     HostState& s = H();
-    if (!s.dirty && s.touched.empty())
+    if (!s.whole && s.damage.empty())
         return;
-    std::vector<RECT> areas;
-    const bool whole = s.dirty;
-    if (whole)
-        areas.push_back(RECT{0, 0, s.width, s.height});
-    else
-        areas.swap(s.touched);
-    s.dirty = false;
-    s.touched.clear();
-    for (const RECT& area : areas) {
-        PaintDesktop(area, whole);
-        if (!IsRectEmpty(&s.clip))
-            Show(s.clip);
-    }
+    ComposeDamage(&Show);
     nox_page_describe(Describe().c_str());
-}
-
-// The window manager lays every decorated window out with the same frame (the metrics'); the
-// page draws a popup with a caption (the cursor window) with a one-pixel line, as the period did,
-// and tells the window manager where the client area lies then.
-void FitFrames() {
-    HostState& s = H();
-    std::vector<HWND> windows;
-    windows.swap(s.unframed);
-    for (HWND hwnd : windows) {
-        if (std::find(s.tops.begin(), s.tops.end(), hwnd) == s.tops.end() || !Decorated(hwnd))
-            continue;
-        RECT window{}, client = ClientRectForFrame(hwnd), now = ClientRectOnScreen(hwnd);
-        GetWindowRect(hwnd, &window);
-        if (!EqualRect(&client, &now) && client.right > client.left && client.bottom > client.top) {
-            HostWindowPlaced(hwnd, window, client);
-            s.dirty = true;
-        }
-    }
-}
-
-// Only what lies inside `part` of the top-level window of `hwnd` changed (WholeWindow: any of
-// it).
-enum class Part { WholeWindow, ClientArea, Caption, ScrollBar };
-void Touch(HWND hwnd, Part part, int bar = SB_VERT) {
-    const bool child = HostWindowStyle(hwnd) & WS_CHILD;
-    while (hwnd && (HostWindowStyle(hwnd) & WS_CHILD))
-        hwnd = GetParent(hwnd);
-    if (!hwnd || !IsWindowVisible(hwnd))
-        return;
-    if (child)
-        part = Part::ClientArea; // a child window lies inside its top-level window's client area
-    RECT r{};
-    switch (part) {
-    case Part::ClientArea:
-        r = ClientRectOnScreen(hwnd);
-        break;
-    case Part::Caption:
-        r = CaptionRect(hwnd);
-        break;
-    case Part::ScrollBar:
-        r = ScrollBarRect(hwnd, bar);
-        break;
-    case Part::WholeWindow:
-        break;
-    }
-    if (IsRectEmpty(&r))
-        GetWindowRect(hwnd, &r);
-    for (RECT& known : H().touched)
-        if (EqualRect(&known, &r))
-            return;
-    H().touched.push_back(r);
 }
 
 void ReadDesktopSize() {
@@ -225,7 +172,7 @@ void ReadDesktopSize() {
     s.width = std::max(size[0], 200);
     s.height = std::max(size[1], 150);
     s.scale = std::max(size[2], 1);
-    s.dirty = true;
+    s.whole = true;
     // The drawing layer's HORZRES and VERTRES: the desktop's size.
     SetScreenSize(s.width, s.height);
 }
@@ -254,101 +201,133 @@ bool TakeEvents() {
     return any;
 }
 
-// Shows `cursor` over the canvas: a system cursor by its CSS name, a picture as one the page
-// made of its pixels.
-void ShowCursor(HCURSOR cursor) {
-    static std::map<HCURSOR, int> pictures;
-    const Framebuffer* pixels = nullptr;
-    const std::vector<unsigned char>* opaque = nullptr;
-    int hx = 0, hy = 0, id = 0;
-    if (cursor && HostCursorPicture(cursor, &pixels, &opaque, &hx, &hy, &id) && pixels) {
-        auto it = pictures.find(cursor);
-        if (it == pictures.end()) {
-            const int w = pixels->width(), h = pixels->height();
-            std::vector<unsigned char> rgba(std::size_t(w) * std::size_t(h) * 4);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
-                    const std::uint32_t v = pixels->pixel(x, y);
-                    rgba[i * 4] = (v >> 16) & 0xFF;
-                    rgba[i * 4 + 1] = (v >> 8) & 0xFF;
-                    rgba[i * 4 + 2] = v & 0xFF;
-                    rgba[i * 4 + 3] = !opaque || i >= opaque->size() || (*opaque)[i] ? 0xFF : 0;
-                }
-            it = pictures.emplace(cursor, int(pictures.size()) + 1).first;
-            nox_page_cursor_picture(it->second, rgba.data(), w, h, hx, hy);
-        }
-        nox_page_cursor(("picture:" + std::to_string(it->second)).c_str());
-        return;
-    }
-    switch (id) {
-    case 32513:
-        nox_page_cursor("text");
-        break;
-    case 32514:
-        nox_page_cursor("wait");
-        break;
-    case 32515:
-        nox_page_cursor("crosshair");
-        break;
+// The CSS cursor of a pointer shape.
+const char* CssCursor(PointerShape shape) {
+    switch (shape) {
+    case PointerShape::IBeam:
+        return "text";
+    case PointerShape::Wait:
+        return "wait";
+    case PointerShape::Cross:
+        return "crosshair";
+    case PointerShape::UpArrow:
+        return "n-resize";
+    case PointerShape::SizeAll:
+        return "move";
+    case PointerShape::SizeWE:
+        return "ew-resize";
+    case PointerShape::SizeNS:
+        return "ns-resize";
+    case PointerShape::SizeNWSE:
+        return "nwse-resize";
+    case PointerShape::SizeNESW:
+        return "nesw-resize";
     default:
-        nox_page_cursor("default");
+        return "default";
     }
 }
 
-class WebHost final : public WindowHost {
+class WebHost final : public SurfaceHost {
   public:
-    HostMetrics Metrics() override {
-        HostMetrics m;
-        m.screenWidth = H().width;
-        m.screenHeight = H().height;
-        m.frameLeft = m.frameRight = m.frameBottom = kFrame;
-        m.frameTop = kFrame + kCaption;
-        m.windowManagerDrawsMenus = true;
-        m.scrollExtent = kScrollBar;
-        m.doubleClickWidth = m.doubleClickHeight = 4;
-        return m;
+    HostScreen Screen() override {
+        HostScreen screen;
+        screen.width = H().width;
+        screen.height = H().height;
+        screen.scale = H().scale;
+        return screen;
     }
-    void WindowCreated(HWND hwnd) override {
-        if (!(HostWindowStyle(hwnd) & WS_CHILD)) {
-            H().tops.push_back(hwnd);
-            H().unframed.push_back(hwnd);
+    void SurfaceCreated(HWND hwnd, const RECT& rect, const SurfaceHints& hints,
+                        const std::string& title) override {
+        Surface& s = H().surfaces[hwnd];
+        s.rect = rect;
+        s.hints = hints;
+        s.title = title;
+        H().stacking.push_back(hwnd);
+        Raise(hwnd); // above its owner, below the popup menus
+    }
+    void SurfaceDestroyed(HWND hwnd) override {
+        HostState& h = H();
+        auto it = h.surfaces.find(hwnd);
+        if (it == h.surfaces.end())
+            return;
+        if (it->second.shown)
+            Damage(it->second.rect);
+        h.surfaces.erase(it);
+        h.stacking.erase(std::remove(h.stacking.begin(), h.stacking.end(), hwnd), h.stacking.end());
+        if (h.grab == hwnd)
+            h.grab = nullptr;
+        if (h.keys == hwnd)
+            h.keys = nullptr;
+    }
+    void SurfacePlaced(HWND hwnd, const RECT& rect) override {
+        Surface& s = H().surfaces[hwnd];
+        if (s.shown) {
+            Damage(OnDesktop(s));
+            Damage(RECT{rect.left, rect.top, rect.left + s.width, rect.top + s.height});
         }
-        H().dirty = true;
+        s.rect = rect;
     }
-    void WindowDestroyed(HWND hwnd) override {
-        auto& tops = H().tops;
-        tops.erase(std::remove(tops.begin(), tops.end(), hwnd), tops.end());
-        if (H().drag.window == hwnd)
-            H().drag = Drag();
-        H().dirty = true;
+    void SurfaceShown(HWND hwnd, bool shown) override {
+        Surface& s = H().surfaces[hwnd];
+        if (s.shown != shown) {
+            s.shown = shown;
+            Damage(OnDesktop(s));
+        }
     }
-    void GeometryChanged(HWND hwnd) override {
-        if (!(HostWindowStyle(hwnd) & WS_CHILD))
-            H().unframed.push_back(hwnd);
-        H().dirty = true;
+    void SurfaceTitle(HWND hwnd, const std::string& title) override {
+        H().surfaces[hwnd].title = title;
     }
-    void VisibilityChanged(HWND) override { H().dirty = true; }
-    void EnabledChanged(HWND hwnd) override { Touch(hwnd, Part::WholeWindow); }
-    void TextChanged(HWND hwnd) override { Touch(hwnd, Part::Caption); }
-    void MenuChanged(HWND hwnd) override { Touch(hwnd, Part::WholeWindow); }
-    void ScrollBarChanged(HWND hwnd, int bar) override {
-        Touch(hwnd, bar == SB_CTL ? Part::ClientArea : Part::ScrollBar, bar);
+    void SurfaceHintsChanged(HWND hwnd, const SurfaceHints& hints) override {
+        H().surfaces[hwnd].hints = hints;
+        Raise(hwnd);
     }
-    void FocusChanged(HWND) override { H().dirty = true; }
-    void CaptureChanged(HWND) override {}
-    void CursorChanged(HCURSOR cursor) override {
-        H().cursorSet = cursor;
-        PointerOver(H().pointerWindow);
+    void SurfaceActivate(HWND hwnd) override {
+        H().keys = hwnd;
+        Raise(hwnd);
     }
-    void PixelsChanged(HWND hwnd) override { Touch(hwnd, Part::ClientArea); }
-    void ControlChanged(HWND hwnd) override { Touch(hwnd, Part::ClientArea); }
-    void ChildrenRestacked(HWND hwnd) override { Touch(hwnd, Part::ClientArea); }
+    void ShowFrame(HWND hwnd, const SurfaceFrame& frame) override { TakeFrame(hwnd, frame); }
+    void GrabPointer(HWND hwnd) override { H().grab = hwnd; }
+    void SetPointer(PointerShape shape, int width, int height, const std::uint32_t* pixels,
+                    const std::uint8_t* opaque, int hotX, int hotY) override {
+        if (shape != PointerShape::Picture || !pixels) {
+            nox_page_cursor(CssCursor(shape));
+            return;
+        }
+        // A picture: made once into a CSS cursor, by its pixels.
+        std::string key(reinterpret_cast<const char*>(pixels),
+                        std::size_t(width) * std::size_t(height) * 4);
+        key.append(reinterpret_cast<const char*>(opaque), std::size_t(width) * std::size_t(height));
+        key += std::to_string(hotX) + "," + std::to_string(hotY);
+        auto it = pictures_.find(key);
+        if (it == pictures_.end()) {
+            std::vector<unsigned char> rgba(std::size_t(width) * std::size_t(height) * 4);
+            for (std::size_t i = 0; i < std::size_t(width) * std::size_t(height); ++i) {
+                rgba[i * 4] = (pixels[i] >> 16) & 0xFF;
+                rgba[i * 4 + 1] = (pixels[i] >> 8) & 0xFF;
+                rgba[i * 4 + 2] = pixels[i] & 0xFF;
+                rgba[i * 4 + 3] = opaque[i] ? 0xFF : 0;
+            }
+            it = pictures_.emplace(key, int(pictures_.size()) + 1).first;
+            nox_page_cursor_picture(it->second, rgba.data(), width, height, hotX, hotY);
+        }
+        nox_page_cursor(("picture:" + std::to_string(it->second)).c_str());
+    }
+    POINT PointerPos() override { return H().pointer; }
+    std::string ClipboardText() override {
+        const int length = nox_page_clipboard(nullptr, 0);
+        std::string out(std::size_t(length) + 1, '\0');
+        nox_page_clipboard(out.data(), length + 1);
+        out.resize(std::size_t(length));
+        return out;
+    }
+    void SetClipboardText(const std::string& text) override {
+        nox_page_set_clipboard(text.c_str());
+    }
+    void Beep() override { nox_page_beep(); }
 
     void Wait(int timeoutMs) override {
         using Clock = std::chrono::steady_clock;
         static Clock::time_point lastYield = Clock::now();
-        FitFrames();
         if (TakeEvents())
             return;
         Present();
@@ -365,43 +344,31 @@ class WebHost final : public WindowHost {
         lastYield = Clock::now();
         TakeEvents();
     }
+    void Wake() override {} // one thread: a wait ends with the page's next event
 
-    void Beep(UINT) override { nox_page_beep(); }
-    POINT CursorPos() override { return H().cursor; }
+  private:
+    static RECT OnDesktop(const Surface& s) {
+        return RECT{s.rect.left, s.rect.top, s.rect.left + s.width, s.rect.top + s.height};
+    }
+    std::map<std::string, int> pictures_;
 };
 
 } // namespace
-
-void PointerOver(HWND hwnd) {
-    HostState& s = H();
-    s.pointerWindow = hwnd;
-    // The cursor the program set, else the class cursor of the window under the mouse (an arrow
-    // over frames, menus and the desktop).
-    HCURSOR cursor = s.cursorSet ? s.cursorSet : hwnd ? HostClassCursor(hwnd) : nullptr;
-    if (cursor != s.cursorShown || !s.cursorKnown) {
-        s.cursorShown = cursor;
-        s.cursorKnown = true;
-        ShowCursor(cursor);
-    }
-}
-
-void ShowPointerShape(const char* name) {
-    nox_page_cursor(name);
-    H().cursorKnown = false; // the next window under the mouse shows its own again
-}
 
 } // namespace webhost
 
 bool StartWebHost() {
     static webhost::WebHost host;
     webhost::ReadDesktopSize();
-    SetWindowHost(&host);
+    SetSurfaceHost(&host);
     return true;
 }
 
 void ShowProgramEnded() {
-    webhost::H().ended = true;
-    webhost::H().tops.clear();
-    webhost::H().dirty = true;
+    webhost::HostState& s = webhost::H();
+    s.ended = true;
+    for (auto& [hwnd, surface] : s.surfaces)
+        surface.shown = false;
+    s.whole = true;
     webhost::Present();
 }

@@ -22,9 +22,25 @@
 namespace wm {
 namespace {
 
-constexpr int kTileWidth = 64;              // frames are compared in tiles of this many pixels ...
-constexpr int kTileHeight = 16;             // ... by this many rows
-constexpr std::size_t kMostDirtyRects = 64; // beyond: merged into bands
+constexpr int kTileWidth = 64;               // frames are compared in tiles of this many pixels ...
+constexpr int kTileHeight = 8;               // ... by this many rows
+constexpr std::size_t kMostDirtyRects = 512; // beyond: merged into bands
+// The tile grid of a surface starts at its client area's corner, so that a tile of the
+// window's own pixels is a tile of the frame.
+struct Grid {
+    int x = 0, y = 0; // a corner of the grid, 0 .. tile size - 1
+    static int Mod(int v, int m) { return ((v % m) + m) % m; }
+    int Left(int v) const { return v - Mod(v - x, kTileWidth); } // the tile's edge at or before
+    int Top(int v) const { return v - Mod(v - y, kTileHeight); }
+    int Right(int v) const { return v + Mod(x - v, kTileWidth); } // at or after
+    int Bottom(int v) const { return v + Mod(y - v, kTileHeight); }
+    // A tile's place in a table of them, the partial ones at the top and left included.
+    int Column(int tx) const { return (tx - x) / kTileWidth + 1; }
+    int Row(int ty) const { return (ty - y) / kTileHeight + 1; }
+    int Columns(int width) const { return Column(Left(width - 1)) + 1; }
+    int Rows(int height) const { return Row(Top(height - 1)) + 1; }
+};
+constexpr std::uint16_t kUnknown = 0, kSame = 1, kUniform = 2; // a tile of the frame (Surface)
 constexpr DWORD kDoubleClickMs = 500;
 
 bool Inside(const RECT& r, POINT p) {
@@ -61,6 +77,10 @@ struct Surface {
     // what is being composed).
     int width = 0, height = 0;
     std::vector<std::uint8_t> frame, next;
+    // What each tile of `frame` is known to hold: kUnknown, kSame (the top-level window's
+    // pixels as they were when last composed) or kUniform + i (those, all index i).
+    std::vector<std::uint16_t> known;
+    Grid grid;
     std::array<std::uint32_t, 256> palette{};
     // Indices below `low` follow the top-level window's own palette (its pixels are copied
     // as they are); from `high` up the other colours (frame, bars, child windows).
@@ -129,12 +149,12 @@ class Driver final : public WindowHost {
     void VisibilityChanged(HWND hwnd) override;
     void EnabledChanged(HWND hwnd) override { TouchWindow(hwnd, true); }
     void TextChanged(HWND hwnd) override;
-    void MenuChanged(HWND hwnd) override { TouchNonClient(hwnd); }
+    void MenuChanged(HWND hwnd) override { TouchNonClient(hwnd, Part::MenuBar); }
     void ScrollBarChanged(HWND hwnd, int bar) override {
         if (bar == SB_CTL)
             TouchWindow(hwnd, false);
         else
-            TouchNonClient(hwnd);
+            TouchNonClient(hwnd, bar == SB_VERT ? Part::VerticalBar : Part::HorizontalBar);
     }
     void FocusChanged(HWND) override {}
     void CaptureChanged(HWND) override { SyncGrab(); }
@@ -182,7 +202,9 @@ class Driver final : public WindowHost {
     std::string TitleOf(const WindowRecord& w) const { return WindowsToUtf8(w.text); }
     void Tell(Surface& s, const WindowRecord& w); // place, title, hints as they are now
     void TouchWindow(HWND hwnd, bool nonClientToo);
-    void TouchNonClient(HWND hwnd);
+    // What lies around the client area (a part of it) is to be composed again.
+    enum class Part { All, Caption, MenuBar, VerticalBar, HorizontalBar };
+    void TouchNonClient(HWND hwnd, Part part = Part::All);
     void Touch(Surface& s, RECT r);
     void Compose(Surface& s, const WindowRecord& w);
     void SyncPalette(Surface& s, const WindowRecord& w);
@@ -191,7 +213,13 @@ class Driver final : public WindowHost {
                           const ComposeOptions& options, const RECT& piece);
     void ComposeClient(Surface& s, const WindowRecord& w, int x, int y, const RECT& area,
                        bool primary);
-    std::vector<RECT> Compare(Surface& s, const std::vector<RECT>& regions);
+    struct Direct {
+        std::vector<RECT> rects;             // whole tiles read from the window's own pixels
+        const Framebuffer* pixels = nullptr; // the top-level window's
+        int ox = 0, oy = 0;                  // where their origin lies in the surface
+        int fillIndex = -1; // the index every tile not drawn since the last frame holds, or -1
+    };
+    std::vector<RECT> Compare(Surface& s, const std::vector<RECT>& regions, const Direct& direct);
     void SyncGrab();
     // The pointer over `hwnd`'s client area (null: elsewhere) shows the cursor the program set,
     // else the window's class cursor; over a border, the sizing arrows of `edges`.
@@ -346,7 +374,7 @@ void Driver::TextChanged(HWND hwnd) {
     if (Surface* s = SurfaceOf(hwnd)) {
         Metrics();
         Tell(*s, *w);
-        TouchNonClient(hwnd); // the caption where the window manager draws it
+        TouchNonClient(hwnd, Part::Caption); // where the window manager draws it
     }
 }
 
@@ -390,19 +418,36 @@ void Driver::TouchWindow(HWND hwnd, bool nonClientToo) {
     Touch(*s, Intersection(r, client));
 }
 
-void Driver::TouchNonClient(HWND hwnd) {
+void Driver::TouchNonClient(HWND hwnd, Part part) {
     const HWND top = TopLevelOf(hwnd);
     Surface* s = SurfaceOf(top);
     const WindowRecord* t = Find(top);
     if (!s || !t)
         return;
     const TopLevelLayout l = LayOutTopLevel(*t, !DesktopFrames());
+    const int right = l.clientX + l.cw, bottom = l.clientY + l.ch;
+    switch (part) {
+    case Part::Caption:
+        Touch(*s, RECT{0, 0, l.width, l.f.top});
+        return;
+    case Part::MenuBar:
+        Touch(*s, RECT{l.f.left, l.f.top, l.width - l.f.right, l.clientY});
+        return;
+    case Part::VerticalBar:
+        Touch(*s, RECT{right, l.clientY, right + l.ext, bottom + (l.h ? l.ext : 0)});
+        return;
+    case Part::HorizontalBar:
+        Touch(*s, RECT{l.clientX, bottom, right + (l.v ? l.ext : 0), bottom + l.ext});
+        return;
+    case Part::All:
+        break;
+    }
     // The bands around the client area.
     const RECT bands[] = {
         {0, 0, l.width, l.clientY},
-        {0, l.clientY + l.ch, l.width, l.height},
-        {0, l.clientY, l.clientX, l.clientY + l.ch},
-        {l.clientX + l.cw, l.clientY, l.width, l.clientY + l.ch},
+        {0, bottom, l.width, l.height},
+        {0, l.clientY, l.clientX, bottom},
+        {right, l.clientY, l.width, bottom},
     };
     for (const RECT& b : bands)
         Touch(*s, b);
@@ -472,7 +517,10 @@ void Driver::ComposeNonClient(Surface& s, const WindowRecord& w, const TopLevelL
     const int pw = piece.right - piece.left, ph = piece.bottom - piece.top;
     if (pw <= 0 || ph <= 0)
         return;
-    scratch.resize(pw, ph, 0);
+    if (scratch.width() != pw || scratch.height() != ph || scratch.indexed())
+        scratch.resize(pw, ph, 0);
+    else
+        scratch.fill(0);
     (void)scratch.data(); // four bytes a pixel: the parts are drawn in any colour
     HDC dc = CreateFramebufferDC(&scratch);
     SetDCDeviceOrigin(dc, -piece.left, -piece.top);
@@ -550,38 +598,101 @@ void Driver::ComposeClient(Surface& s, const WindowRecord& w, int x, int y, cons
     }
 }
 
-// The tiles of `regions` where the frame being composed differs from the one shown, copied
-// into it, as rectangles: runs of tiles along a band, bands of the same run joined.
-std::vector<RECT> Driver::Compare(Surface& s, const std::vector<RECT>& regions) {
+// Whether `n` bytes at `a` and `b` differ, a word at a time (a tile's row is short: a call of
+// memcmp per row costs more than the comparing).
+bool Differ(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    std::uint64_t acc = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        acc |= x ^ y;
+    }
+    for (; i < n; ++i)
+        acc |= std::uint64_t(a[i] ^ b[i]);
+    return acc != 0;
+}
+
+// The tiles of `regions` (on a grid of the surface) where the frame being composed differs from
+// the one shown, copied into it, as rectangles: runs of tiles along a band, bands of the same run
+// joined. Inside `direct` (whole tiles that no child window covers) the frame being composed is
+// the top-level window's own pixels, read where they lie (`pixels`, with the surface's point
+// (ox, oy) at their origin); elsewhere `next`.
+std::vector<RECT> Driver::Compare(Surface& s, const std::vector<RECT>& regions,
+                                  const Direct& direct) {
     std::vector<RECT> changed;
     const std::size_t stride = std::size_t(s.width);
+    const Framebuffer* pixels = direct.pixels;
+    const int ox = direct.ox, oy = direct.oy;
+    const Grid& g = s.grid;
+    const int tilesAcross = g.Columns(s.width);
     for (const RECT& region : regions) {
-        std::vector<RECT> bandRuns;
-        for (int ty = region.top; ty < region.bottom; ty += kTileHeight) {
-            const int by = std::min<int>(ty + kTileHeight, region.bottom);
+        const int firstTy = g.Top(region.top);
+        const int firstTx = g.Left(region.left);
+        std::vector<std::size_t> above; // the rectangles that reach the band's top
+        for (int ty = firstTy; ty < region.bottom; ty += kTileHeight) {
+            const int y0 = std::max<int>(ty, region.top);
+            const int y1 = std::min<int>(ty + kTileHeight, region.bottom);
             RECT run{};
             bool open = false;
             std::vector<RECT> runs;
-            for (int tx = region.left; tx < region.right; tx += kTileWidth) {
-                const int bx = std::min<int>(tx + kTileWidth, region.right);
-                bool differs = false;
-                for (int y = ty; y < by; ++y) {
-                    const std::size_t at = std::size_t(y) * stride + std::size_t(tx);
-                    if (std::memcmp(s.next.data() + at, s.frame.data() + at,
-                                    std::size_t(bx - tx)) != 0) {
-                        differs = true;
+            for (int tx = firstTx; tx < region.right; tx += kTileWidth) {
+                const int x0 = std::max<int>(tx, region.left);
+                const int x1 = std::min<int>(tx + kTileWidth, region.right);
+                const RECT tile{x0, y0, x1, y1};
+                bool fromPixels = false;
+                for (const RECT& d : direct.rects)
+                    if (x0 >= d.left && x1 <= d.right && y0 >= d.top && y1 <= d.bottom) {
+                        fromPixels = true;
                         break;
                     }
+                const auto source = [&](int y) {
+                    return fromPixels ? pixels->indexRow(y - oy) + (x0 - ox)
+                                      : s.next.data() + std::size_t(y) * stride + std::size_t(x0);
+                };
+                const std::size_t n = std::size_t(x1 - x0);
+                const auto shown = [&](int y) {
+                    return s.frame.data() + std::size_t(y) * stride + std::size_t(x0);
+                };
+                std::uint16_t& known = s.known[std::size_t(g.Row(ty)) * std::size_t(tilesAcross) +
+                                               std::size_t(g.Column(tx))];
+                bool differs = false, decided = false;
+                if (!fromPixels) {
+                    known = kUnknown; // what it holds came from the composed frame
+                } else if (!pixels->drawnIn(x0 - ox, y0 - oy, x1 - ox, y1 - oy)) {
+                    // Nothing drawn there since the last frame: unchanged, or one colour.
+                    if (!pixels->filledSince()) {
+                        decided = known != kUnknown;
+                    } else if (direct.fillIndex >= 0) {
+                        const std::uint16_t uniform = std::uint16_t(kUniform + direct.fillIndex);
+                        decided = true;
+                        if (known != uniform) {
+                            const std::uint8_t index = std::uint8_t(direct.fillIndex);
+                            std::uint8_t flat[kTileWidth];
+                            std::memset(flat, index, sizeof flat);
+                            for (int y = y0; y < y1 && !differs; ++y)
+                                differs = Differ(flat, shown(y), n);
+                            for (int y = y0; y < y1 && differs; ++y)
+                                std::memset(shown(y), index, n);
+                            known = uniform;
+                        }
+                    }
+                }
+                if (!decided) {
+                    for (int y = y0; y < y1 && !differs; ++y)
+                        differs = Differ(source(y), shown(y), n);
+                    if (differs)
+                        for (int y = y0; y < y1; ++y)
+                            std::memcpy(shown(y), source(y), n);
+                    if (fromPixels)
+                        known = kSame;
                 }
                 if (differs) {
-                    for (int y = ty; y < by; ++y) {
-                        const std::size_t at = std::size_t(y) * stride + std::size_t(tx);
-                        std::memcpy(s.frame.data() + at, s.next.data() + at, std::size_t(bx - tx));
-                    }
                     if (open) {
-                        run.right = bx;
+                        run.right = x1;
                     } else {
-                        run = RECT{tx, ty, bx, by};
+                        run = tile;
                         open = true;
                     }
                 } else if (open) {
@@ -592,25 +703,38 @@ std::vector<RECT> Driver::Compare(Surface& s, const std::vector<RECT>& regions) 
             if (open)
                 runs.push_back(run);
             // A run under one of the band above with the same ends joins it.
+            std::vector<std::size_t> ending;
             for (const RECT& r : runs) {
-                bool joined = false;
-                for (RECT& c : changed)
-                    if (c.bottom == r.top && c.left == r.left && c.right == r.right) {
-                        c.bottom = r.bottom;
-                        joined = true;
+                std::size_t at = changed.size();
+                for (std::size_t i : above)
+                    if (changed[i].left == r.left && changed[i].right == r.right) {
+                        at = i;
                         break;
                     }
-                if (!joined)
+                if (at == changed.size())
                     changed.push_back(r);
+                else
+                    changed[at].bottom = r.bottom;
+                ending.push_back(at);
             }
+            above.swap(ending);
         }
     }
     if (changed.size() > kMostDirtyRects) {
-        // Too many to be worth listing: one rectangle round them all.
-        RECT all = changed.front();
-        for (const RECT& r : changed)
-            UnionRect(&all, &all, &r);
-        changed.assign(1, all);
+        // Too many to be worth listing: the rectangles of each band of tiles joined.
+        std::vector<RECT> bands;
+        for (const RECT& r : changed) {
+            bool joined = false;
+            for (RECT& b : bands)
+                if (b.top == r.top && b.bottom == r.bottom) {
+                    UnionRect(&b, &b, &r);
+                    joined = true;
+                    break;
+                }
+            if (!joined)
+                bands.push_back(r);
+        }
+        changed.swap(bands);
     }
     return changed;
 }
@@ -626,6 +750,14 @@ void Driver::Compose(Surface& s, const WindowRecord& w) {
         s.next.assign(size, 0);
         s.whole = true;
     }
+    const Grid grid{Grid::Mod(l.clientX, kTileWidth), Grid::Mod(l.clientY, kTileHeight)};
+    if (grid.x != s.grid.x || grid.y != s.grid.y) {
+        s.grid = grid;
+        s.whole = true;
+    }
+    if (s.whole)
+        s.known.assign(std::size_t(grid.Columns(s.width)) * std::size_t(grid.Rows(s.height)),
+                       kUnknown);
     SyncPalette(s, w);
     const RECT all{0, 0, s.width, s.height};
     std::vector<RECT> regions;
@@ -648,10 +780,24 @@ void Driver::Compose(Surface& s, const WindowRecord& w) {
     options.active = GetActiveWindow() == w.hwnd;
     options.openMenuItem = TrackedMenuTitle(w.hwnd);
     const RECT client{l.clientX, l.clientY, l.clientX + l.cw, l.clientY + l.ch};
-    // A bare popup with a border keeps its one-pixel line over its edges.
+    // The window's own pixels are the frame's where its palette is the lower part of the table.
     const bool line = !((w.style & WS_CAPTION) == WS_CAPTION || (w.style & WS_THICKFRAME)) &&
                       (w.style & (WS_BORDER | WS_DLGFRAME));
+    const bool directOk = w.pixels.indexed() && !line;
+    const int ox = l.clientX - w.clientX, oy = l.clientY - w.clientY;
+    Direct direct;
+    direct.pixels = &w.pixels;
+    direct.ox = ox;
+    direct.oy = oy;
+    if (directOk && w.pixels.filledSince())
+        for (int i = 0; i < w.pixels.paletteSize() && direct.fillIndex < 0; ++i)
+            if (w.pixels.paletteColour(i) == w.pixels.filledValue())
+                direct.fillIndex = i;
+    bool clientWhole = false;
     for (const RECT& region : regions) {
+        clientWhole =
+            clientWhole || (region.left <= client.left && region.top <= client.top &&
+                            region.right >= client.right && region.bottom >= client.bottom);
         // What lies around the client area, in up to four pieces.
         const RECT pieces[] = {
             {region.left, region.top, region.right, std::min(region.bottom, client.top)},
@@ -664,9 +810,78 @@ void Driver::Compose(Surface& s, const WindowRecord& w) {
         for (const RECT& piece : pieces)
             ComposeNonClient(s, w, l, options, piece);
         const RECT inside = Intersection(region, client);
-        if (!IsRectEmpty(&inside))
-            ComposeClient(s, w, l.clientX - w.clientX, l.clientY - w.clientY, inside, true);
+        if (!IsRectEmpty(&inside)) {
+            // Whole tiles of the client area that no child window covers are compared with the
+            // window's own pixels where they lie; the rest is composed first.
+            RECT fast = inside;
+            if (directOk) {
+                // Whole tiles (the compared tiles end at the region's edges).
+                if (fast.left != region.left)
+                    fast.left = grid.Right(fast.left);
+                if (fast.top != region.top)
+                    fast.top = grid.Bottom(fast.top);
+                if (fast.right != region.right)
+                    fast.right = grid.Left(fast.right);
+                if (fast.bottom != region.bottom)
+                    fast.bottom = grid.Top(fast.bottom);
+            }
+            if (!directOk || IsRectEmpty(&fast)) {
+                ComposeClient(s, w, ox, oy, inside, true);
+            } else {
+                const RECT strips[] = {
+                    {inside.left, inside.top, inside.right, fast.top},
+                    {inside.left, fast.bottom, inside.right, inside.bottom},
+                    {inside.left, fast.top, fast.left, fast.bottom},
+                    {fast.right, fast.top, inside.right, fast.bottom},
+                };
+                for (const RECT& strip : strips)
+                    if (!IsRectEmpty(&strip))
+                        ComposeClient(s, w, ox, oy, strip, true);
+                // Children: the tiles they touch, composed whole.
+                std::vector<RECT> covered;
+                for (HWND c : StackingOf(w)) {
+                    const WindowRecord* k = Find(c);
+                    if (!k || !k->isChild() || !(k->style & WS_VISIBLE))
+                        continue;
+                    RECT r{l.clientX + k->rect.left, l.clientY + k->rect.top,
+                           l.clientX + k->rect.right, l.clientY + k->rect.bottom};
+                    r.left = grid.Left(r.left);
+                    r.top = grid.Top(r.top);
+                    r.right = grid.Right(r.right);
+                    r.bottom = grid.Bottom(r.bottom);
+                    r = Intersection(r, fast);
+                    if (!IsRectEmpty(&r)) {
+                        ComposeClient(s, w, ox, oy, r, true);
+                        covered.push_back(r);
+                    }
+                }
+                // What is left of `fast` in bands between the covered tiles.
+                std::vector<RECT> open{fast};
+                for (const RECT& c : covered) {
+                    std::vector<RECT> rest;
+                    for (const RECT& o : open) {
+                        if (!Overlap(o, c)) {
+                            rest.push_back(o);
+                            continue;
+                        }
+                        const RECT parts[] = {
+                            {o.left, o.top, o.right, c.top},
+                            {o.left, c.bottom, o.right, o.bottom},
+                            {o.left, std::max(o.top, c.top), c.left, std::min(o.bottom, c.bottom)},
+                            {c.right, std::max(o.top, c.top), o.right,
+                             std::min(o.bottom, c.bottom)},
+                        };
+                        for (const RECT& part : parts)
+                            if (!IsRectEmpty(&part))
+                                rest.push_back(part);
+                    }
+                    open.swap(rest);
+                }
+                direct.rects.insert(direct.rects.end(), open.begin(), open.end());
+            }
+        }
         if (line) {
+            // A bare popup with a border keeps its one-pixel line over its edges.
             const std::uint8_t black = HighIndex(s, 0);
             for (int y = region.top; y < region.bottom; ++y) {
                 std::uint8_t* row = s.next.data() + std::size_t(y) * std::size_t(s.width);
@@ -685,7 +900,12 @@ void Driver::Compose(Surface& s, const WindowRecord& w) {
         // Colours ran out while composing: the next frame starts the upper part again.
         s.whole = true;
     }
-    std::vector<RECT> dirty = Compare(s, regions);
+    std::vector<RECT> dirty = Compare(s, regions, direct);
+    if (clientWhole && directOk) {
+        // Every tile of the window's pixels was looked at: from here on only what is drawn
+        // counts. (The window manager's record is its own; composing changes no pixel.)
+        const_cast<Framebuffer&>(w.pixels).forgetDrawn();
+    }
     if (whole && s.paletteChanged)
         dirty.assign(1, all);
     if (dirty.empty() && !s.paletteChanged)
@@ -710,9 +930,9 @@ void Driver::Flush() {
         const HWND before = activeTold;
         activeTold = active;
         if (before && SurfaceOf(before))
-            TouchNonClient(before);
+            TouchNonClient(before, Part::Caption);
         if (active && SurfaceOf(active)) {
-            TouchNonClient(active);
+            TouchNonClient(active, Part::Caption);
             host->SurfaceActivate(active);
         }
     }

@@ -28,9 +28,11 @@
 //   pointer grab while a button is held in a window, the beep, the screen's size and scale.
 // Every call runs on the program's thread unless said otherwise.
 //
-// The window manager's side of this interface (SetSurfaceHost and the Surface* calls) is the
-// next step: what it composes for a surface is CaptureWindow's picture (headless.h), and the
-// input it takes is what the Qt host hands it today (HostMouse, HostNonClientMouse, HostKey).
+// The window manager's side is platform/user/surface_driver.cpp: it composes each surface's frame
+// (CaptureWindow's picture, headless.h) when the message loop is idle and hands it over with the
+// tiles that changed, hit-tests the input itself, and without desktop frames runs the caption
+// drag, the border sizing, the maximise box and the system box. Additions since the first
+// version: the sizing arrows among the pointer shapes (SizeWE ... SizeNESW).
 #pragma once
 
 #include <cstdint>

@@ -122,3 +122,26 @@ TEST(IndexedFramebuffer, ResizingOneTurned32BitKeepsItsPixelsAndAnEmptyOneResize
         EXPECT_EQ(e.pixel(7, 49), 0u);
     }
 }
+
+TEST(IndexedFramebuffer, KnowsWhichTilesWereDrawnSinceAWholeFill) {
+    Framebuffer fb(300, 100, 0, Framebuffer::Format::Indexed8);
+    EXPECT_TRUE(fb.drawnIn(0, 0, 1, 1)) << "untracked: everything counts as drawn";
+    fb.fill(0x123456);
+    EXPECT_TRUE(fb.filledSince());
+    EXPECT_EQ(fb.filledValue(), 0x123456u);
+    EXPECT_FALSE(fb.drawnIn(0, 0, 300, 100));
+    fb.setPixel(130, 40, 0xFFFFFF);      // tile (2, 2)
+    fb.fillSpan(90, 250, 260, 0xFF0000); // tile (3, 5)
+    EXPECT_TRUE(fb.drawnIn(128, 32, 192, 48));
+    EXPECT_TRUE(fb.drawnIn(255, 90, 256, 91));
+    EXPECT_FALSE(fb.drawnIn(0, 0, 128, 100)) << "the tiles left of them";
+    EXPECT_FALSE(fb.drawnIn(192, 0, 300, 80));
+    fb.forgetDrawn();
+    EXPECT_FALSE(fb.filledSince());
+    EXPECT_FALSE(fb.drawnIn(0, 0, 300, 100));
+    (void)fb.indices(); // written who knows where
+    EXPECT_TRUE(fb.drawnIn(0, 0, 1, 1));
+    fb.forgetDrawn();
+    fb.resize(10, 10);
+    EXPECT_TRUE(fb.drawnIn(0, 0, 1, 1)) << "a resize draws everything";
+}

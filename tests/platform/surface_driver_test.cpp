@@ -271,6 +271,81 @@ TEST_F(SurfaceDriver, OnlyWhatChangedIsHandedOver) {
               0x008000u);
 }
 
+TEST_F(SurfaceDriver, TheHostsPictureFollowsEveryKindOfDrawing) {
+    // Only what was drawn is compared again: after each kind of drawing the host's picture, made
+    // of the changed rectangles alone, is still the window (with and without desktop frames).
+    for (bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop frames" : "no desktop frames");
+        ResetWindowManagerForTesting();
+        Recorder::Register("PLAIN", CS_DBLCLKS, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        host.screen.desktopFrames = desktop;
+        SetSurfaceHost(&host);
+        HWND main = MakeMain();
+        const auto fill = [](HDC dc, RECT r, COLORREF c) {
+            HBRUSH b = CreateSolidBrush(c);
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+        };
+        const std::vector<std::pair<const char*, std::function<void(HDC)>>> steps = {
+            {"whole fill",
+             [&](HDC dc) {
+                 fill(dc, RECT{0, 0, 2000, 2000}, RGB(0, 0, 0));
+             }},
+            {"dots",
+             [](HDC dc) {
+                 for (int i = 0; i < 40; ++i)
+                     SetPixel(dc, 7 * i, 5 * i, RGB(255, 255, 0));
+             }},
+            {"whole fill again",
+             [&](HDC dc) {
+                 fill(dc, RECT{0, 0, 2000, 2000}, RGB(0, 0, 0));
+             }},
+            {"lines",
+             [](HDC dc) {
+                 HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+                 HGDIOBJ old = SelectObject(dc, pen);
+                 MoveTo(dc, 3, 250);
+                 LineTo(dc, 370, 4);
+                 MoveTo(dc, 0, 130);
+                 LineTo(dc, 400, 131);
+                 SelectObject(dc, old);
+                 DeleteObject(pen);
+             }},
+            {"text",
+             [](HDC dc) {
+                 SetTextColor(dc, RGB(255, 255, 255));
+                 SetBkMode(dc, TRANSPARENT);
+                 TextOut(dc, 150, 200, "Betelgeuse", 10);
+             }},
+            {"a blit", [](HDC dc) { BitBlt(dc, 200, 50, 60, 40, dc, 0, 120, SRCCOPY); }},
+            {"a part filled",
+             [&](HDC dc) {
+                 fill(dc, RECT{100, 100, 180, 140}, RGB(0, 0, 128));
+             }},
+            {"nothing", [](HDC) {}},
+        };
+        for (const auto& [what, draw] : steps) {
+            SCOPED_TRACE(what);
+            HDC dc = GetDC(main);
+            draw(dc);
+            ReleaseDC(main, dc);
+            if (std::string(what) == "a blit")
+                MoveWindow(child, 60, 90, 50, 40, TRUE); // the child moves too
+            DispatchPendingMessages();
+            WindowCaptureOptions o;
+            o.frame = !desktop;
+            const Framebuffer want = CaptureWindow(main, o);
+            const Framebuffer& got = host.surfaces[main].pixels;
+            ASSERT_EQ(got.width(), want.width());
+            int differing = 0;
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x)
+                    differing += got.pixel(x, y) != want.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 TEST_F(SurfaceDriver, TheMouseReachesTheWindowOrPartUnderIt) {
     HWND main = MakeMain();
     Recorder::Get().Clear();

@@ -238,6 +238,30 @@ const cases = {
     await page.close();
   },
 
+  // The clipboard: Ctrl+C in a field copies into the page's clipboard, Ctrl+V takes what the
+  // browser's paste hands the page (the key waits for it).
+  async clipboard(browser) {
+    const page = await openPage(browser, pageUrl + query(link));
+    await key(page, 'Control+d');
+    await waitFor(page, () => window.noxtel.windows.some((w) => w.title.startsWith('Date')));
+    await key(page, 'Control+c');
+    await waitFor(page, () => window.noxtel.clipboardText() === '15');
+    await key(page, 'Control+v');
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', '20');
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data }));
+    });
+    for (const field of ['Tab', '6', 'Tab', '2001']) {
+      if (field === 'Tab') await key(page, 'Tab');
+      else await page.keyboard.type(field);
+    }
+    await key(page, 'Enter');
+    await waitFor(page, () => window.noxtel.windows.length === 1);
+    await expectMap(page, [...link.slice(0, 4), '--date', '2001-06-20', ...link.slice(6)], 'pasted');
+    await page.close();
+  },
+
   // Alt+F opens the File menu; Escape closes it (the bar's title stays selected) and a second
   // Escape leaves the bar; F1 opens the help viewer.
   async menuAndHelp(browser) {
