@@ -75,6 +75,8 @@ void SurfaceWidget::Show(const SurfaceFrame& frame, int scale) {
         update();
         return;
     }
+    std::vector<QRegion> parts;
+    parts.reserve(frame.dirty.size());
     for (const RECT& r : frame.dirty) {
         const int l = std::max(0, int(r.left)), t = std::max(0, int(r.top));
         const int rt = std::min(frame.width, int(r.right)),
@@ -82,8 +84,15 @@ void SurfaceWidget::Show(const SurfaceFrame& frame, int scale) {
         if (l >= rt || t >= b)
             continue;
         Convert(l, t, rt, b, frame.indices, frame.stride, scale);
-        update(QRect(l, t, rt - l, b - t));
+        parts.emplace_back(QRect(l, t, rt - l, b - t));
     }
+    // Joined in pairs, then the pairs in pairs: a frame of many small rectangles (a pan of a
+    // large map) costs Qt a few unions each, not one a rectangle with all the others.
+    for (std::size_t step = 1; step < parts.size(); step *= 2)
+        for (std::size_t i = 0; i + step < parts.size(); i += 2 * step)
+            parts[i] += parts[i + step];
+    if (!parts.empty())
+        update(parts.front());
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
