@@ -111,8 +111,8 @@ std::string WindowsToUtf8(std::string_view text) {
     return out;
 }
 
-std::string Utf8ToWindows(std::string_view text) {
-    std::string out;
+std::u32string Utf8ToCodePoints(std::string_view text) {
+    std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
         char32_t u = 0;
@@ -122,7 +122,7 @@ std::string Utf8ToWindows(std::string_view text) {
                         : (b >> 3) == 30 ? 4
                                          : 0;
         if (n == 0 || i + n > text.size()) {
-            out += '?';
+            out += U'\uFFFD';
             ++i;
             continue;
         }
@@ -134,15 +134,25 @@ std::string Utf8ToWindows(std::string_view text) {
             u = (u << 6) | (c & 0x3F);
         }
         i += ok ? n : 1;
-        char found = '?';
-        if (ok) {
-            for (int byte = 0; byte < 256; ++byte)
-                if (WindowsToUnicode(static_cast<unsigned char>(byte)) == u) {
-                    found = char(byte);
-                    break;
-                }
-        }
-        out += found;
+        out += ok ? u : U'\uFFFD';
+    }
+    return out;
+}
+
+int UnicodeToWindows(char32_t codePoint) {
+    if (codePoint == U'\uFFFD')
+        return -1;
+    for (int byte = 0; byte < 256; ++byte)
+        if (WindowsToUnicode(static_cast<unsigned char>(byte)) == codePoint)
+            return byte;
+    return -1;
+}
+
+std::string Utf8ToWindows(std::string_view text) {
+    std::string out;
+    for (char32_t u : Utf8ToCodePoints(text)) {
+        const int byte = UnicodeToWindows(u);
+        out += byte < 0 ? '?' : char(byte);
     }
     return out;
 }

@@ -19,3 +19,7 @@ std::string WindowsToUtf8(std::string_view text);
 // Appends one code point to a UTF-8 text.
 void AppendUtf8(std::string& out, char32_t codePoint);
 std::string Utf8ToWindows(std::string_view text);
+// The code points of a UTF-8 text (a malformed sequence is U+FFFD), and the byte of the Windows
+// set that stands for one (-1: the set lacks it).
+std::u32string Utf8ToCodePoints(std::string_view text);
+int UnicodeToWindows(char32_t codePoint);

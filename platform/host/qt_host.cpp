@@ -29,6 +29,7 @@
 #include "platform/gdi/charsets.h"
 #include "platform/host/host_internal.h"
 #include "platform/host/host_testing.h"
+#include "platform/user/window_host.h"
 
 namespace host {
 namespace {
@@ -131,8 +132,8 @@ class QtHost final : public SurfaceHost {
                         const std::string& title) override {
         SurfaceDestroyed(surface); // a handle used again
         Entry& e = entries_[surface];
-        e.hints = hints;
-        e.widget = new SurfaceWidget(surface, OwnerWidget(hints), Flags(hints));
+        e.hints = Popup(surface, hints);
+        e.widget = new SurfaceWidget(surface, OwnerWidget(e.hints), Flags(e.hints));
         e.widget->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
         ApplyHints(e);
         SurfacePlaced(surface, rect);
@@ -195,10 +196,11 @@ class QtHost final : public SurfaceHost {
             e->widget->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
     }
 
-    void SurfaceHintsChanged(HWND surface, const SurfaceHints& hints) override {
+    void SurfaceHintsChanged(HWND surface, const SurfaceHints& given) override {
         Entry* e = Get(surface);
         if (!e)
             return;
+        const SurfaceHints hints = Popup(surface, given);
         const bool visible = e->widget->isVisible();
         const bool same = hints.owner == e->hints.owner && Flags(hints) == Flags(e->hints) &&
                           hints.modal == e->hints.modal;
@@ -420,6 +422,13 @@ class QtHost final : public SurfaceHost {
         if (it == entries_.end() || !it->second.widget)
             return nullptr;
         return &it->second;
+    }
+
+    // A popup of the window manager's own that the hints do not name as one (a field's tip) is
+    // shown as a menu's popup is.
+    static SurfaceHints Popup(HWND surface, SurfaceHints hints) {
+        hints.popupMenu = hints.popupMenu || HostWindowManagersPopup(surface);
+        return hints;
     }
 
     QWidget* OwnerWidget(const SurfaceHints& hints) {

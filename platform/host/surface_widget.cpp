@@ -118,6 +118,13 @@ bool SurfaceWidget::event(QEvent* e) {
     // give it to, and a surface has none).
     if (e->type() == QEvent::WindowActivate && !hasFocus() && focusPolicy() != Qt::NoFocus)
         setFocus(Qt::ActiveWindowFocusReason);
+    // A popup of the window manager's never has the keyboard: where Qt activates it as it shows
+    // (the offscreen platform does), the window manager's active window is active again.
+    if (e->type() == QEvent::WindowActivate && (windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
+        const HWND active = GetActiveWindow();
+        if (active && active != surface_)
+            ActivateAgain(active);
+    }
     return KeyEventForSurface(surface_, e) || QWidget::event(e);
 }
 

@@ -1,9 +1,12 @@
 // The single-line edit control "EDIT": typing, the caret keys, the selection by keyboard and
 // mouse, the clipboard, the capacity (EM_LIMITTEXT), its notifications and its own painting (the
-// text in its font, the selection white on navy, a steady caret while it has the focus).
+// text in its font, the selection white on navy, a blinking caret while it has the focus), and
+// the tip under it that names a character it refuses.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
+#include "platform/gdi/charsets.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls.h"
 #include "platform/user/window_host.h"
@@ -107,6 +110,8 @@ void ScrollToCaret(HWND hwnd, const WindowRecord& w, EditRecord& e) {
 
 void Changed(HWND hwnd, WindowRecord& w, EditRecord& e) {
     ScrollToCaret(hwnd, w, e);
+    if (GetFocus() == hwnd)
+        ShowCaretNow(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
     ControlChanged(hwnd);
 }
@@ -333,7 +338,7 @@ void PaintEdit(HWND hwnd, WindowRecord& w, const EditRecord& e) {
         DeleteObject(navy);
         SetTextColor(dc, RGB(255, 255, 255));
         TextOut(dc, left + before.cx, top, w.text.c_str() + a, b - a);
-    } else if (focused) {
+    } else if (focused && CaretShown(hwnd)) {
         SIZE caret{0, 0};
         GetTextExtentPoint(dc, w.text.c_str(), e.selEnd, &caret);
         const int x = std::min(left + caret.cx, std::max(kMargin, r.right - kMargin - 1));
@@ -387,20 +392,32 @@ LRESULT wm::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETSEL:
         return LRESULT(MAKELONG(WORD(e->selStart), WORD(e->selEnd)));
     case WM_CHAR:
-        EditChar(*w, *e, int(wParam & 0xFF));
-        return 0;
     case WM_KEYDOWN:
-        EditKey(*w, *e, int(wParam));
+        // Every key shows the caret at once, whatever the blink's phase.
+        if (GetFocus() == hwnd) {
+            if (!CaretShown(hwnd))
+                InvalidateRect(hwnd, nullptr, FALSE);
+            ShowCaretNow(hwnd);
+        }
+        if (message == WM_CHAR)
+            EditChar(*w, *e, int(wParam & 0xFF));
+        else
+            EditKey(*w, *e, int(wParam));
         return 0;
     case WM_SETFOCUS:
+        ShowCaretNow(hwnd);
         InvalidateRect(hwnd, nullptr, TRUE);
         Notify(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e->dragging = false;
+        FieldLostFocus(hwnd);
         InvalidateRect(hwnd, nullptr, TRUE);
         Notify(hwnd, EN_KILLFOCUS);
         return 0;
+    case WM_DESTROY:
+        FieldLostFocus(hwnd);
+        break;
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
         int at = PositionAt(hwnd, *w, *e, short(LOWORD(DWORD(lParam))));
@@ -470,10 +487,20 @@ void HostCharacterRefused(HWND, const std::string& character) {
     if (!w || !ControlRecord<EditRecord>(*w) || w->cls->wc.lpfnWndProc != &EditProc)
         return;
     MessageBeep(0);
-    if (S().host)
-        S().host->ShowTip(focus, "\u201C" + character +
-                                     "\u201D cannot be used here: the field takes only characters "
-                                     "of the Windows (Western European) set.");
+    // The tip is drawn in the Windows set, which lacks the character: it names it by its code.
+    std::string names;
+    for (char32_t u : Utf8ToCodePoints(character)) {
+        if (UnicodeToWindows(u) >= 0 || names.size() > 40)
+            continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", unsigned(u));
+        names += (names.empty() ? "" : ", ") + std::string(code);
+    }
+    if (names.empty())
+        return;
+    ShowFieldTip(focus, "The character " + names +
+                            " cannot be used here: the field takes only characters of the "
+                            "Windows (Western European) set.");
 }
 
 void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd) {

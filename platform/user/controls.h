@@ -78,4 +78,18 @@ void FillBackground(HWND hwnd, HDC dc, WORD kind, RECT* client);
 // Presses a push button: its parent hears BN_CLICKED.
 void ClickButton(HWND hwnd);
 
+// The tip a field shows under itself (field_tip.cpp): a popup of this class with `text` (Windows
+// character set), gone after kFieldTipMilliseconds, on the next key or press of a mouse button,
+// when the field loses the focus or with the field's window. One at a time.
+constexpr char kFieldTipClass[] = "FieldTip";
+constexpr UINT kFieldTipMilliseconds = 5000;
+void ShowFieldTip(HWND field, const std::string& text);
+void DismissFieldTip();
+// The focused field's caret: shown at once (its blink starting over) on focus and on every key
+// or move, blinking at GetCaretBlinkTime while a host shows the windows; CaretShown says
+// whether the field draws it now. FieldLostFocus ends the blink and takes the field's tip away.
+void ShowCaretNow(HWND field);
+bool CaretShown(HWND field);
+void FieldLostFocus(HWND field);
+
 } // namespace wm

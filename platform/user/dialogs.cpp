@@ -114,43 +114,18 @@ BOOL BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
-// The lines of a message (the platform's line break is CR LF; a lone LF breaks too).
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\r')
-            continue;
-        if (c == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    return lines;
-}
-
 } // namespace
 
 namespace wm {
 
-int RunMessageBox(HWND owner, const MessageBoxCall& call, UINT type) {
-    BoxState box;
-    box.buttons = ButtonsOf(type);
-    for (const BoxButton& b : box.buttons)
-        box.canCancel = box.canCancel || b.id == IDCANCEL;
-    int bx, by;
-    DialogBaseUnits(nullptr, &bx, &by);
-    // Measured in pixels with the system font, then written in its dialog units. A line longer
-    // than five eighths of the screen is broken between words.
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    const auto widthOf = [dc](const std::string& text) {
+std::vector<std::string> BreakIntoLines(HDC dc, const std::string& text, int widest) {
+    const auto widthOf = [dc](const std::string& line) {
         SIZE size{};
-        GetTextExtentPoint(dc, text.c_str(), int(text.size()), &size);
+        GetTextExtentPoint(dc, line.c_str(), int(line.size()), &size);
         return int(size.cx);
     };
-    const int widest = std::max(160, GetSystemMetrics(SM_CXSCREEN) * 5 / 8 - 80);
     std::vector<std::string> lines;
-    for (const std::string& paragraph : LinesOf(call.text)) {
+    for (const std::string& paragraph : LinesOf(text)) {
         std::string line;
         std::size_t at = 0;
         do {
@@ -169,6 +144,40 @@ int RunMessageBox(HWND owner, const MessageBoxCall& call, UINT type) {
         } while (at <= paragraph.size());
         lines.push_back(line);
     }
+    return lines;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+int RunMessageBox(HWND owner, const MessageBoxCall& call, UINT type) {
+    BoxState box;
+    box.buttons = ButtonsOf(type);
+    for (const BoxButton& b : box.buttons)
+        box.canCancel = box.canCancel || b.id == IDCANCEL;
+    int bx, by;
+    DialogBaseUnits(nullptr, &bx, &by);
+    // Measured in pixels with the system font, then written in its dialog units. A line longer
+    // than five eighths of the screen is broken between words.
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    const auto widthOf = [dc](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint(dc, text.c_str(), int(text.size()), &size);
+        return int(size.cx);
+    };
+    const int widest = std::max(160, GetSystemMetrics(SM_CXSCREEN) * 5 / 8 - 80);
+    const std::vector<std::string> lines = BreakIntoLines(dc, call.text, widest);
     int textW = 0;
     for (const std::string& line : lines)
         textW = std::max(textW, widthOf(line));

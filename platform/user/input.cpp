@@ -2,6 +2,7 @@
 // mouse capture and the routing of the host's input into the queue.
 #include <algorithm>
 
+#include "platform/user/controls.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
@@ -95,6 +96,19 @@ void InputWindowDestroyed(HWND hwnd) {
         if (s.active && !s.focus)
             SetFocus(s.active);
     }
+}
+
+static bool PressOfAButton(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        return true;
+    }
+    return false;
 }
 
 static void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
@@ -194,6 +208,8 @@ void HostModifiers(bool shift, bool control, bool alt) {
 
 void HostMouse(HWND hwnd, UINT message, POINT screen, WPARAM keyFlags) {
     State& s = S();
+    if (PressOfAButton(message))
+        DismissFieldTip(); // and a press of a mouse button anywhere
     s.cursorPos = screen;
     SetKeyDown(VK_LBUTTON, keyFlags & MK_LBUTTON);
     SetKeyDown(VK_RBUTTON, keyFlags & MK_RBUTTON);
@@ -254,6 +270,7 @@ void HostNonClientMouse(HWND hwnd, UINT message, int hitTest, POINT screen) {
         return;
     }
     s.cursorPos = screen;
+    DismissFieldTip();
     if (Find(hwnd))
         QueueInput(hwnd, message, WPARAM(hitTest), MAKELPARAM(WORD(screen.x), WORD(screen.y)),
                    screen);
@@ -279,6 +296,8 @@ void HostNonClientMouseMove(HWND hwnd, int hitTest, POINT screen) {
 void HostKey(HWND hwnd, bool down, int vk, int character, bool autoRepeat) {
     State& s = S();
     vk &= 0xFF;
+    if (down)
+        DismissFieldTip(); // a field's tip stays until the next key
     if (vk == 0) {
         // A key of no virtual key of its own (a letter of a national layout) types its
         // character and nothing else.

@@ -262,6 +262,9 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetParent(HWND hwnd); // the parent of a child, the owner of a popup
 HWND GetWindow(HWND hwnd, UINT relation);
+// The first top-level window of the class (any case) and title (exactly) asked for; null
+// leaves either out.
+HWND FindWindow(LPCSTR className, LPCSTR windowName);
 constexpr UINT GW_HWNDFIRST = 0;
 constexpr UINT GW_HWNDNEXT = 2;
 constexpr UINT GW_OWNER = 4;
@@ -329,6 +332,9 @@ BOOL UpdateWindow(HWND hwnd); // sends WM_PAINT at once when something is invali
 UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);
 DWORD GetTickCount();
+// How long the caret shows and then hides, in milliseconds (530 unless set; 0 is refused).
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT milliseconds);
 
 // ---- Keyboard and mouse ----
 constexpr int VK_LBUTTON = 0x01;

@@ -28,6 +28,9 @@ std::vector<MessageBoxRequest> TakeMessageBoxRequestsForTesting();
 // Every MessageBeep since the last call, in order.
 std::vector<UINT> TakeBeepsForTesting();
 
+// How long a field's tip shows (0: as in a program, five seconds).
+void SetFieldTipTimeForTesting(UINT milliseconds);
+
 // The key state GetKeyState / GetAsyncKeyState answer, as if the key went down or up.
 void SetKeyStateForTesting(int vk, bool down);
 

@@ -72,8 +72,6 @@ class WindowHost {
     // (the window manager keeps a clipboard of its own then).
     virtual bool ReadClipboard(std::string*) { return false; }
     virtual bool WriteClipboard(const std::string&) { return false; }
-    // A short note under a window for a moment (UTF-8), as when a field refuses a character.
-    virtual void ShowTip(HWND, const std::string&) {}
 };
 
 // Puts a host under the window manager (null: none). The window manager does not own it.
@@ -143,6 +141,9 @@ void HostScrollState(HWND hwnd, int bar, int* minPos, int* maxPos, int* pos, boo
 DWORD HostWindowStyle(HWND hwnd);
 // The window's class name as registered ("EDIT", "SCROLLBAR", "BorBtn", ...).
 std::string HostWindowClass(HWND hwnd);
+// Whether `hwnd` is a popup of the window manager's own (a menu's popup, a field's tip): shown
+// without a frame of the desktop, above everything, never given the keyboard.
+bool HostWindowManagersPopup(HWND hwnd);
 // The children of `hwnd` from the bottom up.
 std::vector<HWND> HostChildStacking(HWND hwnd);
 // The font a standard control draws with (WM_SETFONT; null: the system font).
@@ -154,7 +155,8 @@ void HostButtonClicked(HWND hwnd);
 // An edit control's text, capacity and selection.
 void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd);
 // A key typed a character (UTF-8) that the Windows character set lacks, over `hwnd`'s window:
-// an edit with the focus refuses it with a beep and a tip naming it.
+// an edit with the focus refuses it with a beep and a tip under it naming it (a window of the
+// window manager's, HostWindowManagersPopup).
 void HostCharacterRefused(HWND hwnd, const std::string& character);
 // Class cursor and icon of a window (null when none).
 HCURSOR HostClassCursor(HWND hwnd);

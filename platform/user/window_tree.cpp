@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/ascii_case.h"
 #include "platform/user/wm_state.h"
 
 namespace wm {
@@ -87,6 +88,15 @@ HWND GetWindow(HWND hwnd, UINT relation) {
         return (it == v.end() || std::next(it) == v.end()) ? nullptr : *std::next(it);
     }
     }
+    return nullptr;
+}
+
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+    for (auto& [handle, w] : S().windows)
+        if (!w->isChild() && !w->destroying &&
+            (!className || EqualsIgnoringAsciiCase(w->cls->name, className)) &&
+            (!windowName || w->text == windowName))
+            return w->hwnd;
     return nullptr;
 }
 

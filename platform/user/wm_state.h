@@ -188,6 +188,12 @@ struct State {
     // Who watches the window manager: a test's recorder (user_testing.h); null in a program.
     struct Observer* observer = nullptr;
     std::string clipboard; // the clipboard where the host has none
+
+    HWND caretWindow = nullptr; // the field whose caret shows (field_tip.cpp)
+    bool caretOn = true;        // its blink's phase
+    UINT caretBlinkMs = 530;
+    HWND tip = nullptr; // the field tip that shows, and its field
+    HWND tipField = nullptr;
 };
 
 // A message box as the program asked for it.
@@ -330,5 +336,9 @@ void DialogBaseUnits(HFONT font, int* x, int* y);
 void PumpDialog(HWND dialog);
 // The children of `w` from the bottom up.
 std::vector<HWND> StackingOf(const WindowRecord& w);
+// The lines of a text (the platform's line break is CR LF; a lone LF breaks too), and the same
+// with each line broken between words where it is wider than `widest` pixels in `dc`'s font.
+std::vector<std::string> LinesOf(const std::string& text);
+std::vector<std::string> BreakIntoLines(HDC dc, const std::string& text, int widest);
 
 } // namespace wm

@@ -291,6 +291,16 @@ TEST_F(InstallerWindow, TheFieldTakesOnlyCharactersOfTheWindowsSetAndSaysWhichIt
     GetWindowText(window->DirectoryEdit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "others are not, nor a '?' for them";
     EXPECT_EQ(TakeBeepsForTesting().size(), 2u) << "each refused with a beep";
+    // The tip under the field is a window of the window manager's, shown on the screen.
+    HWND tip = FindWindow("FieldTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    char said[256] = {};
+    GetWindowText(tip, said, sizeof said);
+    EXPECT_NE(std::string(said).find("U+0416"), std::string::npos) << said;
+    DispatchPendingMessages(); // its surface shows once the window manager is idle
+    ASSERT_NE(HostSurfaceWidget(tip), nullptr);
+    EXPECT_TRUE(HostSurfaceWidget(tip)->isVisible());
+    EXPECT_FALSE(HostSurfaceWidget(tip)->isActiveWindow());
     // Pasted, they are left out of the text.
     QGuiApplication::clipboard()->setText(QString::fromUtf8("X\u0416"));
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {

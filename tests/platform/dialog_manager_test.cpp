@@ -3,8 +3,11 @@
 // with its transfer block.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/classlib/application.h"
@@ -509,6 +512,193 @@ TEST_F(DialogManagerTest, AScrollBarControlsThumbFollowsItsPosition) {
     SetScrollPos(bar, SB_CTL, 10, TRUE);
     EXPECT_GT(thumbAt(), first + 50);
     DestroyWindow(bar);
+}
+
+} // namespace
+
+// ---- The field's tip and its caret ----
+
+namespace {
+
+// A host that shows nothing: with one the window manager knows a person may be watching.
+class SilentHost : public WindowHost {
+  public:
+    HostMetrics Metrics() override {
+        HostMetrics m;
+        m.windowManagerDrawsMenus = true;
+        return m;
+    }
+    void WindowCreated(HWND) override {}
+    void WindowDestroyed(HWND) override {}
+    void GeometryChanged(HWND) override {}
+    void VisibilityChanged(HWND) override {}
+    void EnabledChanged(HWND) override {}
+    void TextChanged(HWND) override {}
+    void MenuChanged(HWND) override {}
+    void ScrollBarChanged(HWND, int) override {}
+    void FocusChanged(HWND) override {}
+    void CaptureChanged(HWND) override {}
+    void CursorChanged(HCURSOR) override {}
+    void PixelsChanged(HWND) override {}
+    void Wait(int) override {}
+    void Beep(UINT) override {}
+    POINT CursorPos() override { return POINT{0, 0}; }
+};
+
+std::string TextOf(HWND hwnd) {
+    char text[512] = {};
+    GetWindowText(hwnd, text, sizeof text);
+    return text;
+}
+
+// The tip names what the field refused, lies just below it (kept on the screen), is yellow in a
+// black frame, takes neither the focus nor the active window, and goes with each of the things
+// that end it.
+TEST_F(DialogManagerTest, ARefusedCharacterShowsATipUnderTheFieldUntilSomethingEndsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND dialog, HWND edit, HWND tip)> end;
+    };
+    const std::vector<Case> cases = {
+        {"the next key", [](HWND dialog, HWND, HWND) { Key(dialog, VK_RIGHT); }},
+        {"a press of the mouse elsewhere",
+         [](HWND dialog, HWND, HWND) {
+             POINT p{5, 5};
+             ClientToScreen(dialog, &p);
+             HostMouse(dialog, WM_LBUTTONDOWN, p, MK_LBUTTON);
+             HostMouse(dialog, WM_LBUTTONUP, p, 0);
+             PumpDialogForTesting(dialog);
+         }},
+        {"a click on the tip",
+         [](HWND, HWND, HWND tip) {
+             POINT p{3, 3};
+             ClientToScreen(tip, &p);
+             HostMouse(tip, WM_LBUTTONDOWN, p, MK_LBUTTON);
+             DispatchPendingMessages();
+         }},
+        {"the focus leaving the field",
+         [](HWND dialog, HWND, HWND) { SetFocus(GetDlgItem(dialog, IDC_FORM_OTHER)); }},
+        {"its dialog closing", [](HWND dialog, HWND, HWND) { DestroyWindow(dialog); }},
+        {"its time running out",
+         [](HWND, HWND, HWND) {
+             std::this_thread::sleep_for(std::chrono::milliseconds(30));
+             DispatchPendingMessages();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFieldTipTimeForTesting(std::string(c.what) == "its time running out" ? 10 : 0);
+        HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+        ShowWindow(dialog, SW_SHOW);
+        HWND edit = GetDlgItem(dialog, IDC_FORM_NAME);
+        SetFocus(edit);
+        TakeBeepsForTesting();
+        HostCharacterRefused(dialog, "\xD0\x96"); // U+0416
+        DispatchPendingMessages();
+        EXPECT_EQ(TakeBeepsForTesting().size(), 1u);
+        HWND tip = FindWindow("FieldTip", nullptr);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(TextOf(tip).rfind("The character U+0416 cannot be used", 0), 0u) << TextOf(tip);
+        EXPECT_TRUE(IsWindowVisible(tip));
+        EXPECT_TRUE(HostWindowManagersPopup(tip));
+        EXPECT_EQ(GetFocus(), edit);
+        EXPECT_NE(GetActiveWindow(), tip);
+        RECT field, shown;
+        GetWindowRect(edit, &field);
+        GetWindowRect(tip, &shown);
+        EXPECT_EQ(shown.left, field.left);
+        EXPECT_EQ(shown.top, field.bottom) << "just below the field";
+        const Framebuffer* pixels = GetWindowFramebuffer(tip);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels->pixel(0, 0), 0x000000u);
+        EXPECT_EQ(pixels->pixel(pixels->width() - 1, pixels->height() - 1), 0x000000u);
+        EXPECT_EQ(pixels->pixel(1, 1), 0xFFFF00u);
+        int black = 0;
+        for (int y = 1; y < pixels->height() - 1; ++y)
+            for (int x = 1; x < pixels->width() - 1; ++x)
+                black += pixels->pixel(x, y) == 0x000000u;
+        EXPECT_GT(black, 100) << "black text on the yellow";
+        c.end(dialog, edit, tip);
+        EXPECT_EQ(FindWindow("FieldTip", nullptr), nullptr);
+        EXPECT_FALSE(IsWindow(tip));
+        if (IsWindow(dialog))
+            DestroyWindow(dialog);
+    }
+    SetFieldTipTimeForTesting(0);
+}
+
+TEST_F(DialogManagerTest, TheTipStaysOnTheScreenAndIsBrokenIntoLinesThatFit) {
+    SetDisplaySize(320, 200);
+    HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+    RECT d;
+    GetWindowRect(dialog, &d);
+    MoveWindow(dialog, 320 - 60, 200 - (d.bottom - d.top) / 2, d.right - d.left, d.bottom - d.top,
+               TRUE);
+    ShowWindow(dialog, SW_SHOW);
+    HWND edit = GetDlgItem(dialog, IDC_FORM_OTHER);
+    SetFocus(edit);
+    HostCharacterRefused(dialog, "\xE4\xB8\xAD"); // U+4E2D
+    HWND tip = FindWindow("FieldTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    RECT field, shown;
+    GetWindowRect(edit, &field);
+    GetWindowRect(tip, &shown);
+    EXPECT_EQ(shown.right, 320) << "moved left to the screen's edge";
+    EXPECT_LE(shown.right - shown.left, 320 / 2 + 10);
+    EXPECT_LT(shown.bottom, field.top + 1) << "above the field where below runs off";
+    EXPECT_GE(shown.top, 0);
+    EXPECT_NE(TextOf(tip).find("\r\n"), std::string::npos) << "broken into lines";
+    DestroyWindow(dialog);
+    SetDisplaySize(0, 0);
+}
+
+// Black pixels inside the frame of an empty field: the caret alone.
+int CaretPixels(HWND edit) {
+    DispatchPendingMessages();
+    const Framebuffer* f = GetWindowFramebuffer(edit);
+    int black = 0;
+    for (int y = 3; y < f->height() - 3; ++y)
+        for (int x = 3; x < f->width() - 3; ++x)
+            black += f->pixel(x, y) == 0x000000u;
+    return black;
+}
+
+// Where a host shows the windows the caret blinks; every key shows it again at once; it shows
+// only with the focus. Without a host (a render) it stays shown. (The blink is slow enough here
+// that each wait sees exactly one tick however busy the machine.)
+TEST_F(DialogManagerTest, TheCaretBlinksWhileShownAndStaysOnInARender) {
+    EXPECT_EQ(GetCaretBlinkTime(), 530u);
+    EXPECT_FALSE(SetCaretBlinkTime(0));
+    HWND dialog = CreateDialog(nullptr, "FORM", owner_, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND edit = GetDlgItem(dialog, IDC_FORM_OTHER);
+    SetFocus(edit);
+    ASSERT_TRUE(SetCaretBlinkTime(200));
+    const int shown = CaretPixels(edit);
+    EXPECT_GE(shown, 8) << "a line the font's height";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(CaretPixels(edit), shown) << "no host: the caret stays";
+
+    SilentHost host;
+    SetWindowHost(&host);
+    SetFocus(GetDlgItem(dialog, IDC_FORM_NAME));
+    EXPECT_EQ(CaretPixels(edit), 0) << "not without the focus";
+    SetFocus(edit);
+    EXPECT_EQ(CaretPixels(edit), shown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(CaretPixels(edit), 0) << "hidden a blink later";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(CaretPixels(edit), shown) << "and back";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(CaretPixels(edit), 0);
+    SetCaretBlinkTime(10000);
+    Key(dialog, VK_HOME); // a key that moves nothing
+    EXPECT_EQ(CaretPixels(edit), shown) << "a key shows it at once";
+    SetFocus(GetDlgItem(dialog, IDC_FORM_NAME));
+    EXPECT_EQ(CaretPixels(edit), 0);
+    SetWindowHost(nullptr);
+    SetCaretBlinkTime(530);
+    DestroyWindow(dialog);
 }
 
 } // namespace

@@ -584,6 +584,34 @@ TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
     EXPECT_EQ(HostShown(h).size(), frame->size()) << "composed again at the new size";
 }
 
+// Made narrow and wide again by the person, the window's menu bar takes more lines and then one:
+// each time the client area shows where the window manager has it, under a bar as tall as the
+// window manager's.
+TEST_F(Host, AResizeThatWrapsTheMenuBarKeepsTheClientAreaUnderIt) {
+    HWND h = MakeMain();
+    QWidget* frame = HostSurfaceWidget(h);
+    for (int width : {70, 400}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, frame->height()); // as the user would
+        Pump();
+        if (width < 100)
+            EXPECT_GT(HostMenuBarHeight(h), GetSystemMetrics(SM_CYMENU)) << "wrapped";
+        else
+            EXPECT_EQ(HostMenuBarHeight(h), GetSystemMetrics(SM_CYMENU));
+        // The surface shows the window as the window manager draws it at its new size.
+        WindowCaptureOptions whole;
+        whole.frame = true;
+        const Framebuffer drawn = CaptureWindow(h, whole);
+        const QImage shown = HostShown(h);
+        ASSERT_EQ(shown.size(), QSize(drawn.width(), drawn.height()));
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     HWND main = MakeMain();
     HWND popup = CreateWindow("SINGLE", "Cursor", WS_POPUP | WS_VISIBLE | WS_CAPTION, 300, 120, 140,
