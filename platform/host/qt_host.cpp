@@ -67,6 +67,15 @@ std::optional<std::string> DesktopWindowManager() {
     }
     const xcb_window_t wm = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
     std::free(reply);
+    // A window manager that ended leaves the root's property behind: the window it names must
+    // still name itself.
+    reply = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, check, XCB_ATOM_WINDOW, 0, 1),
+                                   nullptr);
+    const bool alive = reply && xcb_get_property_value_length(reply) >= 4 &&
+                       *static_cast<xcb_window_t*>(xcb_get_property_value(reply)) == wm;
+    std::free(reply);
+    if (!alive)
+        return std::nullopt;
     std::string name;
     reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, wm, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64),

@@ -207,7 +207,10 @@ void SurfaceWidget::changeEvent(QEvent* e) {
 void SurfaceWidget::Mouse(QMouseEvent* e, Kind kind) {
     ReportModifiers(e->modifiers());
     NoteMouse(e->globalPosition().toPoint());
-    const QPointF at = e->position();
+    // Relative to where the window manager has put the surface, not to where Qt last saw it:
+    // while the window manager moves it (a drag by the caption) the events that were on their
+    // way come from the old place, and would move it as far again.
+    const QPointF at = e->globalPosition() - QPointF(placed.topLeft());
     const POINT p{int(std::floor(at.x())), int(std::floor(at.y()))};
     UINT message = WM_MOUSEMOVE;
     if (kind != Move) {

@@ -563,6 +563,36 @@ TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
     }
 }
 
+// Where no desktop frames the window, a drag by its caption moves it as far as the pointer went,
+// also when the moves were on their way from the old place while the window manager moved it.
+TEST_F(Host, ADragByTheCaptionMovesTheWindowAsFarAsThePointer) {
+    HWND h = MakeMain(40, 30);
+    QWidget* surface = HostSurfaceWidget(h);
+    RECT before;
+    GetWindowRect(h, &before);
+    const QPoint start(120, GetSystemMetrics(SM_CYCAPTION) / 2 + 2); // on the caption
+    const QPoint origin = surface->geometry().topLeft();
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        // The position in the widget as it was where the drag began.
+        QMouseEvent e(type, QPointF(global - origin), QPointF(global), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(surface, &e);
+    };
+    send(QEvent::MouseButtonPress, origin + start, Qt::LeftButton, Qt::LeftButton);
+    Pump();
+    send(QEvent::MouseMove, origin + start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    Pump();
+    send(QEvent::MouseMove, origin + start + QPoint(60, 40), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, origin + start + QPoint(60, 40), Qt::LeftButton, Qt::NoButton);
+    Pump();
+    RECT after;
+    GetWindowRect(h, &after);
+    EXPECT_EQ(after.left - before.left, 60);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_EQ(surface->geometry().topLeft(), QPoint(after.left, after.top));
+}
+
 TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
     HWND h = MakeMain();
     QWidget* frame = HostSurfaceWidget(h);
