@@ -71,8 +71,17 @@ void TakeFrame(HWND hwnd, const SurfaceFrame& f) {
     std::uint32_t table[256];
     for (int i = 0; i < 256; ++i)
         table[i] = Canvas(f.palette[i]);
+    // What changed is shown again as one rectangle round it: the canvas takes one copy of a
+    // large part faster than many of small ones.
+    RECT changed{};
     for (const RECT& a : areas) {
         const RECT r = Clip(a, RECT{0, 0, f.width, f.height});
+        if (Empty(r))
+            continue;
+        changed = Empty(changed)
+                      ? r
+                      : RECT{std::min(changed.left, r.left), std::min(changed.top, r.top),
+                             std::max(changed.right, r.right), std::max(changed.bottom, r.bottom)};
         for (int y = r.top; y < r.bottom; ++y) {
             const std::uint8_t* from =
                 f.indices + std::size_t(y) * std::size_t(f.stride) + std::size_t(r.left);
@@ -81,15 +90,10 @@ void TakeFrame(HWND hwnd, const SurfaceFrame& f) {
             for (int x = 0; x < r.right - r.left; ++x)
                 to[x] = table[from[x]];
         }
-        if (s.shown) {
-            RECT onDesktop = r;
-            onDesktop.left += s.rect.left;
-            onDesktop.right += s.rect.left;
-            onDesktop.top += s.rect.top;
-            onDesktop.bottom += s.rect.top;
-            Damage(onDesktop);
-        }
     }
+    if (s.shown && !Empty(changed))
+        Damage(RECT{changed.left + s.rect.left, changed.top + s.rect.top,
+                    changed.right + s.rect.left, changed.bottom + s.rect.top});
 }
 
 void Raise(HWND hwnd) {

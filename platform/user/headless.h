@@ -44,8 +44,3 @@ struct WindowCaptureOptions {
 // the client area with its child windows, and the window's own scroll bars.
 Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options);
 
-// The same drawn into `target` (32-bit pixels) with the window's top-left corner at `at`, framed
-// and captioned by the window manager (the caption an active one's when `active`), the menu bar
-// showing the title a menu in use has open; only the pixels inside `clip` change. A host without
-// a desktop window manager composes its screen so.
-void DrawWindow(HWND hwnd, Framebuffer& target, POINT at, const RECT& clip, bool active);

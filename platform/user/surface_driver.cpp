@@ -202,6 +202,9 @@ class Driver final : public WindowHost {
     std::string TitleOf(const WindowRecord& w) const { return WindowsToUtf8(w.text); }
     void Tell(Surface& s, const WindowRecord& w); // place, title, hints as they are now
     void TouchWindow(HWND hwnd, bool nonClientToo);
+    Surface* LaidOut(HWND top, TopLevelLayout* l);
+    // A child window moved, showed or hid: its surface is composed whole (false: no child).
+    bool ChildChanged(const WindowRecord& w);
     // What lies around the client area (a part of it) is to be composed again.
     enum class Part { All, Caption, MenuBar, VerticalBar, HorizontalBar };
     void TouchNonClient(HWND hwnd, Part part = Part::All);
@@ -321,16 +324,19 @@ void Driver::WindowDestroyed(HWND hwnd) {
     TouchWindow(hwnd, false);
 }
 
+bool Driver::ChildChanged(const WindowRecord& w) {
+    if (!w.isChild())
+        return false;
+    // Where it was and where it is now: its surface is composed whole.
+    if (Surface* s = SurfaceOf(TopLevelOf(w.hwnd)))
+        s->whole = true;
+    return true;
+}
+
 void Driver::GeometryChanged(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    if (!w)
+    if (!w || ChildChanged(*w))
         return;
-    if (w->isChild()) {
-        // Where it was and where it is now: the whole client area of its surface.
-        if (Surface* s = SurfaceOf(TopLevelOf(hwnd)))
-            s->whole = true;
-        return;
-    }
     if (Surface* s = SurfaceOf(hwnd)) {
         Metrics();
         const RECT before = s->rect;
@@ -345,13 +351,8 @@ void Driver::GeometryChanged(HWND hwnd) {
 
 void Driver::VisibilityChanged(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    if (!w)
+    if (!w || ChildChanged(*w))
         return;
-    if (w->isChild()) {
-        if (Surface* s = SurfaceOf(TopLevelOf(hwnd)))
-            s->whole = true;
-        return;
-    }
     Surface* s = SurfaceOf(hwnd);
     if (!s)
         return;
@@ -393,15 +394,24 @@ void Driver::Touch(Surface& s, RECT r) {
     s.touched.push_back(r);
 }
 
+// The surface of a top-level window and how the window lies in it (null: none).
+Surface* Driver::LaidOut(HWND top, TopLevelLayout* l) {
+    Surface* s = SurfaceOf(top);
+    const WindowRecord* t = Find(top);
+    if (!s || !t)
+        return nullptr;
+    *l = LayOutTopLevel(*t, !DesktopFrames());
+    return s;
+}
+
 // The part of the surface a window covers (a child: its rectangle; the top-level window: its
 // client area, with `nonClientToo` all of it).
 void Driver::TouchWindow(HWND hwnd, bool nonClientToo) {
     const HWND top = TopLevelOf(hwnd);
-    Surface* s = SurfaceOf(top);
-    const WindowRecord* t = Find(top);
-    if (!s || !t)
+    TopLevelLayout l;
+    Surface* s = LaidOut(top, &l);
+    if (!s)
         return;
-    const TopLevelLayout l = LayOutTopLevel(*t, !DesktopFrames());
     const RECT client{l.clientX, l.clientY, l.clientX + l.cw, l.clientY + l.ch};
     if (hwnd == top) {
         if (nonClientToo)
@@ -419,12 +429,10 @@ void Driver::TouchWindow(HWND hwnd, bool nonClientToo) {
 }
 
 void Driver::TouchNonClient(HWND hwnd, Part part) {
-    const HWND top = TopLevelOf(hwnd);
-    Surface* s = SurfaceOf(top);
-    const WindowRecord* t = Find(top);
-    if (!s || !t)
+    TopLevelLayout l;
+    Surface* s = LaidOut(TopLevelOf(hwnd), &l);
+    if (!s)
         return;
-    const TopLevelLayout l = LayOutTopLevel(*t, !DesktopFrames());
     const int right = l.clientX + l.cw, bottom = l.clientY + l.ch;
     switch (part) {
     case Part::Caption:
@@ -740,6 +748,8 @@ std::vector<RECT> Driver::Compare(Surface& s, const std::vector<RECT>& regions,
 }
 
 void Driver::Compose(Surface& s, const WindowRecord& w) {
+    if (!s.whole && s.touched.empty())
+        return; // nothing drawn, moved or changed since the last frame
     const bool frame = !DesktopFrames();
     const TopLevelLayout l = LayOutTopLevel(w, frame);
     if (l.width != s.width || l.height != s.height) {
@@ -1022,26 +1032,17 @@ void Driver::PointerOver(HWND hwnd, int edges) {
     case kLeftEdge | kBottomEdge:
         shape = PointerShape::SizeNESW;
         break;
-    default:
-        switch (id) {
-        case 32513:
-            shape = PointerShape::IBeam;
-            break;
-        case 32514:
-            shape = PointerShape::Wait;
-            break;
-        case 32515:
-            shape = PointerShape::Cross;
-            break;
-        case 32516:
-            shape = PointerShape::UpArrow;
-            break;
-        case 32646:
-            shape = PointerShape::SizeAll;
-            break;
-        default:
-            break;
-        }
+    default: {
+        // The system cursors by their numbers.
+        static const std::pair<int, PointerShape> system[] = {
+            {32513, PointerShape::IBeam},   {32514, PointerShape::Wait},
+            {32515, PointerShape::Cross},   {32516, PointerShape::UpArrow},
+            {32646, PointerShape::SizeAll},
+        };
+        for (const auto& [number, known] : system)
+            if (number == id)
+                shape = known;
+    }
     }
     if (pointerShown == int(shape))
         return;
@@ -1340,6 +1341,11 @@ bool SurfaceDriven() {
     return D().host != nullptr && S().host == &D();
 }
 
+// Whether `hwnd` is a surface the host was told of.
+static bool KnownSurface(HWND hwnd) {
+    return SurfaceDriven() && D().surfaces.count(hwnd) != 0;
+}
+
 void FlushSurfaces() {
     if (SurfaceDriven())
         D().Flush();
@@ -1401,20 +1407,31 @@ void SurfaceModifiers(bool shift, bool control, bool alt) {
 
 void SurfaceFocus(HWND surface, bool in) {
     const WindowRecord* w = Find(surface);
-    if (!SurfaceDriven() || !w || !in || (w->cls && w->cls->name == "#32768"))
+    if (!KnownSurface(surface) || !w || !in || (w->cls && w->cls->name == "#32768"))
         return;
-    if (IsWindowEnabled(surface))
+    if (IsWindowEnabled(surface)) {
         HostFocusIn(surface);
+        return;
+    }
+    // A window that a modal dialog disabled hands the keyboard to the dialog.
+    for (auto it = S().windows.rbegin(); it != S().windows.rend(); ++it) {
+        const WindowRecord& k = *it->second;
+        if (!k.isChild() && k.owner == surface && (k.style & WS_VISIBLE) &&
+            !(k.style & WS_DISABLED)) {
+            HostFocusIn(k.hwnd);
+            return;
+        }
+    }
 }
 
 void SurfaceCloseRequested(HWND surface) {
-    if (SurfaceDriven())
+    if (KnownSurface(surface))
         HostCloseRequested(surface);
 }
 
 void SurfaceMovedByDesktop(HWND surface, const RECT& rect) {
     WindowRecord* w = Find(surface);
-    if (!SurfaceDriven() || !w || w->isChild())
+    if (!KnownSurface(surface) || !w)
         return;
     D().Metrics();
     // The window's rectangle round the surface: the window manager's frame measures kept.

@@ -126,6 +126,28 @@ class SurfaceDriver : public ::testing::Test {
         DispatchPendingMessages();
         return main;
     }
+    // No windows, the host's screen with or without desktop frames.
+    void StartOver(bool desktopFrames) {
+        ResetWindowManagerForTesting();
+        Recorder::Register("PLAIN", CS_DBLCLKS, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        host.screen.desktopFrames = desktopFrames;
+        SetSurfaceHost(&host);
+    }
+    // How many pixels of the host's picture of `main` differ from the window as CaptureWindow
+    // draws it (-1: of another size).
+    int DifferingFromTheWindow(HWND main) {
+        WindowCaptureOptions o;
+        o.frame = !host.screen.desktopFrames;
+        const Framebuffer want = CaptureWindow(main, o);
+        const Framebuffer& got = host.surfaces[main].pixels;
+        if (got.width() != want.width() || got.height() != want.height())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                differing += got.pixel(x, y) != want.pixel(x, y);
+        return differing;
+    }
     // A point of the surface: where (x, y) of the window's client area lies in it.
     POINT InSurface(HWND hwnd, int x, int y) {
         POINT p{x, y};
@@ -192,10 +214,7 @@ TEST_F(SurfaceDriver, AFrameIsTheWindowAsTheWindowManagerDrawsIt) {
     // frame and caption; with them, what lies inside the desktop's frame.
     for (bool desktop : {false, true}) {
         SCOPED_TRACE(desktop ? "desktop frames" : "no desktop frames");
-        ResetWindowManagerForTesting();
-        Recorder::Register("PLAIN", CS_DBLCLKS, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        host.screen.desktopFrames = desktop;
-        SetSurfaceHost(&host);
+        StartOver(desktop);
         HWND main = MakeMain();
         HDC dc = GetDC(child);
         RECT r{5, 5, 20, 20};
@@ -204,19 +223,9 @@ TEST_F(SurfaceDriver, AFrameIsTheWindowAsTheWindowManagerDrawsIt) {
         DeleteObject(red);
         ReleaseDC(child, dc);
         DispatchPendingMessages();
-        WindowCaptureOptions o;
-        o.frame = !desktop;
-        const Framebuffer want = CaptureWindow(main, o);
-        const Framebuffer& got = host.surfaces[main].pixels;
-        ASSERT_EQ(got.width(), want.width());
-        ASSERT_EQ(got.height(), want.height());
         const RECT placed = host.surfaces[main].rect;
-        EXPECT_EQ(placed.right - placed.left, want.width());
-        int differing = 0;
-        for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x)
-                differing += got.pixel(x, y) != want.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(placed.right - placed.left, host.surfaces[main].pixels.width());
+        EXPECT_EQ(DifferingFromTheWindow(main), 0);
     }
 }
 
@@ -227,13 +236,26 @@ TEST_F(SurfaceDriver, OnlyWhatChangedIsHandedOver) {
     DispatchPendingMessages();
     EXPECT_EQ(info.frames, frames) << "nothing changed, no frame";
 
+    // Drawing, a title and a thumb before the loop is idle: one frame with all of them.
+    HDC first = GetDC(main);
+    RECT corner{0, 0, 4, 4};
+    FillRect(first, &corner, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    FillRect(first, &corner, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(main, first);
+    SetWindowText(main, "Main again");
+    SetScrollPos(main, SB_VERT, 2, TRUE);
+    EXPECT_EQ(info.frames, frames) << "nothing shown before the loop is idle";
+    DispatchPendingMessages();
+    EXPECT_EQ(info.frames, frames + 1);
+    EXPECT_EQ(DifferingFromTheWindow(main), 0);
+
     // A small change gives a small rectangle around it.
     HDC dc = GetDC(main);
     RECT spot{200, 100, 203, 102};
     FillRect(dc, &spot, HBRUSH(GetStockObject(BLACK_BRUSH)));
     ReleaseDC(main, dc);
     DispatchPendingMessages();
-    ASSERT_EQ(info.frames, frames + 1);
+    ASSERT_EQ(info.frames, frames + 2);
     ASSERT_EQ(info.lastDirty.size(), 1u);
     const POINT at = InSurface(main, 200, 100);
     const RECT d = info.lastDirty[0];
@@ -276,10 +298,7 @@ TEST_F(SurfaceDriver, TheHostsPictureFollowsEveryKindOfDrawing) {
     // of the changed rectangles alone, is still the window (with and without desktop frames).
     for (bool desktop : {false, true}) {
         SCOPED_TRACE(desktop ? "desktop frames" : "no desktop frames");
-        ResetWindowManagerForTesting();
-        Recorder::Register("PLAIN", CS_DBLCLKS, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        host.screen.desktopFrames = desktop;
-        SetSurfaceHost(&host);
+        StartOver(desktop);
         HWND main = MakeMain();
         const auto fill = [](HDC dc, RECT r, COLORREF c) {
             HBRUSH b = CreateSolidBrush(c);
@@ -332,16 +351,7 @@ TEST_F(SurfaceDriver, TheHostsPictureFollowsEveryKindOfDrawing) {
             if (std::string(what) == "a blit")
                 MoveWindow(child, 60, 90, 50, 40, TRUE); // the child moves too
             DispatchPendingMessages();
-            WindowCaptureOptions o;
-            o.frame = !desktop;
-            const Framebuffer want = CaptureWindow(main, o);
-            const Framebuffer& got = host.surfaces[main].pixels;
-            ASSERT_EQ(got.width(), want.width());
-            int differing = 0;
-            for (int y = 0; y < want.height(); ++y)
-                for (int x = 0; x < want.width(); ++x)
-                    differing += got.pixel(x, y) != want.pixel(x, y);
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(DifferingFromTheWindow(main), 0);
         }
     }
 }
@@ -457,13 +467,85 @@ TEST_F(SurfaceDriver, KeysGoToTheFocusAndTheDesktopsRequestsAreHeard) {
     DispatchPendingMessages();
     SurfaceFocus(main, true);
     EXPECT_EQ(GetActiveWindow(), main);
+    // While a window it owns keeps it disabled, the owner hands the keyboard to that one.
+    HWND owned = CreateWindow("PLAIN", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 60,
+                              main, nullptr, nullptr, nullptr);
+    EnableWindow(main, FALSE);
+    SurfaceFocus(other, true);
+    SurfaceFocus(main, true);
+    EXPECT_EQ(GetActiveWindow(), owned);
+    EnableWindow(main, TRUE);
+    DestroyWindow(owned);
+    SurfaceFocus(main, true);
+    EXPECT_EQ(GetActiveWindow(), main);
     DispatchPendingMessages();
     ASSERT_FALSE(host.activated.empty());
     EXPECT_EQ(host.activated.back(), main);
+    // The desktop moved and sized it: the window follows, and the host hears nothing back.
+    RECT was{};
+    GetWindowRect(main, &was);
+    RECT moved = host.surfaces[main].rect;
+    OffsetRect(&moved, 10, 5);
+    moved.right += 20;
+    const std::size_t calls = host.calls.size();
+    SurfaceMovedByDesktop(main, moved);
+    DispatchPendingMessages();
+    RECT now{};
+    GetWindowRect(main, &now);
+    EXPECT_EQ(now.left, was.left + 10);
+    EXPECT_EQ(now.right, was.right + 30);
+    for (std::size_t i = calls; i < host.calls.size(); ++i)
+        EXPECT_NE(host.calls[i], "placed");
+    EXPECT_EQ(DifferingFromTheWindow(main), 0) << "composed again at its new size";
+
     Recorder::Get().Clear();
     SurfaceCloseRequested(other);
     DispatchPendingMessages();
     EXPECT_EQ(Recorder::Get().Of(WM_SYSCOMMAND).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SurfaceDriver, AMinimisedSurfaceWaitsAndWhatTheHostGetsWrongChangesNothing) {
+    HWND main = MakeMain();
+    FakeHost::Info& info = host.surfaces[main];
+    SurfaceMinimised(main, true);
+    HDC dc = GetDC(main);
+    RECT r{0, 0, 50, 50};
+    FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(main, dc);
+    const int frames = info.frames;
+    DispatchPendingMessages();
+    EXPECT_EQ(info.frames, frames) << "no frames while minimised";
+    SurfaceMinimised(main, false);
+    DispatchPendingMessages();
+    EXPECT_EQ(info.frames, frames + 1);
+    EXPECT_EQ(DifferingFromTheWindow(main), 0);
+
+    // Handles that are no surface, a child's among them, and a rectangle turned inside out.
+    HWND strangers[] = {nullptr, reinterpret_cast<HWND>(std::uintptr_t(0x7FFE)), child};
+    for (HWND h : strangers) {
+        SurfaceMouse(h, WM_LBUTTONDOWN, POINT{5, 5}, MK_LBUTTON);
+        SurfaceMouse(h, WM_LBUTTONUP, POINT{5, 5}, 0);
+        SurfaceKey(h, true, 'A', 'a', false);
+        SurfaceKey(h, false, 'A', -1, false);
+        SurfaceFocus(h, true);
+        SurfaceCloseRequested(h);
+        SurfaceMovedByDesktop(h, RECT{10, 10, 20, 20});
+        SurfaceMinimised(h, true);
+    }
+    DispatchPendingMessages();
+    EXPECT_TRUE(IsWindow(child)) << "a child is no surface a desktop could close";
+    SurfaceMovedByDesktop(main, RECT{300, 300, 100, 100});
+    DispatchPendingMessages();
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_EQ(DifferingFromTheWindow(main), 0);
+    SurfaceMouse(main, WM_LBUTTONDOWN, POINT{-50, 100000}, MK_LBUTTON);
+    SurfaceMouse(main, WM_LBUTTONUP, POINT{-50, 100000}, 0);
+    DispatchPendingMessages();
+    EXPECT_TRUE(IsWindow(main));
 }
 
 } // namespace
