@@ -4,7 +4,8 @@
 # open the window with the title noxsky scene gives them and the client area noxsky render
 # --window draws for them, pixel for pixel, and the whole window (with the File menu open, with
 # the Show dialog open) that noxsky render --frame draws, frame and caption included (no
-# desktop's window manager frames it here). Only the processes this script started
+# desktop's window manager frames it there); then, under openbox, what lies inside the desktop's
+# frame (at the start and with the File menu open) is what noxsky render --outer draws. Only the processes this script started
 # are stopped.
 set -u
 noxtel=$1
@@ -14,7 +15,7 @@ app=
 fail() { echo "FAIL: $*" >&2; exit 1; }
 overall=$((SECONDS + 80))
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-cleanup() { stop "$app"; stop_xvfb; rm -rf "$work"; }
+cleanup() { stop "$app"; stop "${wm:-}"; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 
 # Without a display, so that a window could not even be opened: the words alone decide.
@@ -138,4 +139,44 @@ wait_until 20 outer_equal "$work/outer-show.png" ||
     fail "with the Show dialog open the window differs from the render's in $differing pixels"
 stop "$app"
 app=
+
+# Under a desktop's window manager (openbox) the X window is what lies inside the desktop's frame:
+# the menu bar, the client area and the scroll bars, as noxsky render --outer draws them, at the
+# start and with the File menu open (its popup over the window).
+wm=
+if command -v openbox >/dev/null; then
+    DISPLAY=$display XDG_CONFIG_HOME=$work/config openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    wm_running() { DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+    wait_until 20 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+    env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY DISPLAY="$display" \
+        "$noxtel" "${state[@]}" >"$work/log" 2>&1 &
+    app=$!
+    wait_until 30 shown_or_ended || fail "under openbox noxtel showed no window: $(cat "$work/log")"
+    id=$(window_id)
+    framed() { DISPLAY=$display xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="; }
+    wait_until 10 framed || fail "openbox put no frame around the window"
+    sleep 0.5
+    geometry=$(xwininfo -display "$display" -id "$id")
+    x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
+    y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
+    w=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+    h=$(awk '/Height:/ { print $2 }' <<<"$geometry")
+    "$noxsky" render "${state[@]}" --size "$((w - ext))x100" --outer --output "$work/measure.png" ||
+        fail "noxsky render --outer failed"
+    read -r mw mh <<<"$(identify -format '%w %h' "$work/measure.png")"
+    cw=$((w - ext)) ch=$((h - (mh - 100)))
+    "$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+        --output "$work/inside-start.png" || fail "noxsky render --outer failed"
+    "$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+        --open-menu File --output "$work/inside-file.png" || fail "noxsky render --open-menu failed"
+    wait_until 20 outer_equal "$work/inside-start.png" ||
+        fail "under openbox the window differs from noxsky render --outer's in $differing pixels"
+    DISPLAY=$display xdotool windowactivate --sync "$id" key alt+f >/dev/null 2>&1
+    wait_until 20 outer_equal "$work/inside-file.png" ||
+        fail "under openbox with the File menu open the window differs in $differing pixels"
+    stop "$app"
+    app=
+    stop "$wm"
+fi
 echo "noxtel ${state[*]}: '$title', ${cw}x${ch} equal to noxsky render"
