@@ -198,6 +198,9 @@ class QtHost final : public SurfaceHost {
         // A desktop reads what a window may do when it maps it; Qt may have written its own
         // idea of it meanwhile.
         WriteDesktopHints(*e);
+        // Made active before it showed: it takes the keyboard now.
+        if (asked_ == surface && !e->hints.popupMenu)
+            e->widget->activateWindow();
     }
 
     void SurfaceTitle(HWND surface, const std::string& title) override {
