@@ -81,6 +81,8 @@ struct Surface {
     // pixels as they were when last composed) or kUniform + i (those, all index i).
     std::vector<std::uint16_t> known;
     Grid grid;
+    RECT client{};       // where the client area lay in the last frame
+    bool placed = false; // moved or laid out since: the layout is looked at again
     std::array<std::uint32_t, 256> palette{};
     // Indices below `low` follow the top-level window's own palette (its pixels are copied
     // as they are); from `high` up the other colours (frame, bars, child windows).
@@ -341,11 +343,12 @@ void Driver::GeometryChanged(HWND hwnd) {
         Metrics();
         const RECT before = s->rect;
         Tell(*s, *w);
+        // Sized: composed whole; moved, or laid out again inside (a menu bar of another number
+        // of lines): composed whole if the parts lie elsewhere in it.
         if (before.right - before.left != s->rect.right - s->rect.left ||
             before.bottom - before.top != s->rect.bottom - s->rect.top)
             s->whole = true;
-        // The menu bar may take another number of lines: its part is drawn again.
-        TouchNonClient(hwnd);
+        s->placed = true;
     }
 }
 
@@ -748,8 +751,9 @@ std::vector<RECT> Driver::Compare(Surface& s, const std::vector<RECT>& regions,
 }
 
 void Driver::Compose(Surface& s, const WindowRecord& w) {
-    if (!s.whole && s.touched.empty())
+    if (!s.whole && s.touched.empty() && !s.placed)
         return; // nothing drawn, moved or changed since the last frame
+    s.placed = false;
     const bool frame = !DesktopFrames();
     const TopLevelLayout l = LayOutTopLevel(w, frame);
     if (l.width != s.width || l.height != s.height) {
@@ -758,6 +762,13 @@ void Driver::Compose(Surface& s, const WindowRecord& w) {
         const std::size_t size = std::size_t(s.width) * std::size_t(s.height);
         s.frame.assign(size, 0);
         s.next.assign(size, 0);
+        s.whole = true;
+    }
+    // The parts laid out otherwise (a menu bar of another number of lines, a scroll bar shown):
+    // everything moved.
+    const RECT laidOut{l.clientX, l.clientY, l.clientX + l.cw, l.clientY + l.ch};
+    if (!EqualRect(&laidOut, &s.client)) {
+        s.client = laidOut;
         s.whole = true;
     }
     const Grid grid{Grid::Mod(l.clientX, kTileWidth), Grid::Mod(l.clientY, kTileHeight)};

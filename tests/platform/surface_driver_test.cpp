@@ -226,6 +226,16 @@ TEST_F(SurfaceDriver, AFrameIsTheWindowAsTheWindowManagerDrawsIt) {
         const RECT placed = host.surfaces[main].rect;
         EXPECT_EQ(placed.right - placed.left, host.surfaces[main].pixels.width());
         EXPECT_EQ(DifferingFromTheWindow(main), 0);
+        // A bar of more titles than a line holds wraps: the parts below it move down.
+        HMENU bar = GetMenu(main);
+        for (int i = 0; i < 8; ++i)
+            AppendMenu(bar, MF_STRING, 200 + i, "&Longer title");
+        DrawMenuBar(main);
+        DispatchPendingMessages();
+        EXPECT_EQ(DifferingFromTheWindow(main), 0);
+        MoveWindow(main, 40, 30, 250, 300, TRUE); // narrower: more lines
+        DispatchPendingMessages();
+        EXPECT_EQ(DifferingFromTheWindow(main), 0);
     }
 }
 
