@@ -75,11 +75,12 @@ flush() {
 }
 # A point in the window below the menu bar, inside the frame. The bar is one line (21 rows)
 # where its titles fit, as they do in 400 pixels; in a narrower window it wraps onto up to five
-# lines (20 rows each, one title a line at the narrowest), and a click on a wrapped title would
-# open its menu, where the random keys could walk to File and take Exit: there the points start
-# below the tallest the bar can be. In the button bar's band (the top 34 rows under the bar) a
-# point stays on the left, among the buttons that open dialogs, away from the exit button at its
-# right end.
+# lines (20 rows each, one title a line at the narrowest). A click on a wrapped title opens its
+# menu, and File's popup drops over the lines below it: the random keys and clicks then walk to
+# Exit and take it (or the bar stays in use and swallows the final Alt+X). So there the points
+# start below the tallest the bar can be. In the button bar's band (the top 34 rows under the
+# bar) a point stays on the left, among the buttons that open dialogs, away from the exit button
+# at its right end.
 point() {
     local top=$((ft + 22)) inner=$((width - 2 * fl))
     ((width < 400)) && top=$((ft + 102))
@@ -88,24 +89,18 @@ point() {
     ((y < top + 34)) && x=$((fl + (x - fl) % 200))
     echo $x $y
 }
-# The windows of the program other than the main one and the cursor window, one a line: popups
-# and dialogs that a pick opened (and message boxes over them); with `popup`, only windows without
-# a title (menu popups). open_window: the first of them; both fail when there is none.
-open_windows() {
-    local w name found=1
+# A window of the program other than the main one and the cursor window: a popup or dialog that
+# a pick opened; with `popup`, only a window without a title (a menu popup).
+open_window() {
+    local w name
     for w in $(xdotool search --onlyvisible --classname '^noxtel$' 2>/dev/null); do
         [ "$w" != "$window" ] || continue
         name=$(xdotool getwindowname "$w" 2>/dev/null)
         if [ "${1:-}" = popup ]; then [ -z "$name" ] || continue; else [ "$name" != Cursor ] || continue; fi
         echo "$w"
-        found=0
+        return 0
     done
-    return $found
-}
-open_window() {
-    local all
-    all=$(open_windows "$@") || return 1
-    head -1 <<<"$all"
+    return 1
 }
 # After a menu pick, a popup it left open is closed before the next input: under load a popup
 # may show after the Escape meant for it, and the next random keys would walk it (Left from
@@ -164,18 +159,14 @@ first="Nox  A =13h  0m  D = 55$(printf '\xc2\xb0')  0'"
 # Alt+X ends it, with status 0. The program may still be working through the last input: a
 # popup or dialog that a pick opened after the Escape meant for it (or after Alt+X) keeps the
 # main window from taking the key. Each window of the program but the main one and the cursor
-# window is sent Escape (a dialog closes once the message box over it has gone); with none left,
-# the main window is brought back to a usable size, given the keyboard and sent Alt+X, again only
-# if a window opened in the meantime.
+# window is closed with Escape; with none left, the main window is brought back to a usable size,
+# given the keyboard and sent Alt+X, again only if a window opened in the meantime.
 sent=
 ended_on_alt_x() {
     ended "$app" && return 0
-    local w all
-    if all=$(open_windows); then
-        # A message box over a dialog takes the keys from it: each window gets an Escape.
-        for w in $all; do
-            xdotool windowfocus --sync "$w" key Escape >/dev/null 2>&1
-        done
+    local w
+    if w=$(open_window); then
+        xdotool windowfocus --sync "$w" key Escape >/dev/null 2>&1
         sent=
     elif [ -z "$sent" ]; then
         xdotool windowsize "$window" 800 600 sleep 0.2 windowfocus --sync "$window" \
