@@ -5,7 +5,8 @@
 # button cancels it; a dialog minimised by the desktop comes back with the main
 # window; the cursor window has its title bar with "Cursor" and the same client area whether it
 # is the first window or comes after dialogs, and its close button switches it off; a click on
-# the main window while a dialog is open gives the dialog the keyboard back.
+# the main window while a dialog is open gives the dialog the keyboard back; once openbox has
+# ended, noxtel frames its windows itself.
 # Every wait polls with a deadline, and only the processes this script started are stopped.
 set -u
 noxtel=$1
@@ -205,4 +206,19 @@ activate "$main"
 xdotool key ctrl+c
 wait_until 10 shown "^Cursor\$" || fail "Ctrl+C after the close button showed no cursor window"
 running "$app" || fail "noxtel ended: $(cat "$work/log")"
+
+# Once the desktop's window manager has ended (its note on the root window stays behind), noxtel
+# draws its windows' frames and captions itself: the main window's X window is the whole window,
+# three quarters of the screen.
+stop "$app"
+app=
+stop "$wm"
+wm=
+env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY "$noxtel" >"$work/log" 2>&1 &
+app=$!
+wait_until 30 shown "^Nox " || fail "no main window without openbox: $(cat "$work/log")"
+main=$(window_named "^Nox ")
+read -r sw sh <<<"$(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')"
+[ "$(size "$main")" = "$((sw * 3 / 4)) $((sh * 3 / 4))" ] ||
+    fail "after openbox ended the main window is $(size "$main"), not the whole window"
 echo "PASS"
