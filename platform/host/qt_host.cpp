@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QEventLoop>
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -109,6 +110,24 @@ bool InWindowsSet(char32_t c) {
     return false;
 }
 
+// An icon loaded from a resource, as the desktop shows it (none for a system icon).
+QIcon IconFor(HICON icon) {
+    const Framebuffer* pixels = nullptr;
+    const std::vector<unsigned char>* opaque = nullptr;
+    int hotX = 0, hotY = 0, system = 0;
+    if (!HostCursorPicture(reinterpret_cast<HCURSOR>(icon), &pixels, &opaque, &hotX, &hotY,
+                           &system) ||
+        !pixels || !opaque || pixels->width() <= 0 || pixels->height() <= 0)
+        return QIcon();
+    QImage image(pixels->width(), pixels->height(), QImage::Format_ARGB32);
+    for (int y = 0; y < pixels->height(); ++y)
+        for (int x = 0; x < pixels->width(); ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(pixels->width()) + std::size_t(x);
+            image.setPixel(x, y, (*opaque)[at] ? 0xFF000000u | pixels->pixel(x, y) : 0u);
+        }
+    return QIcon(QPixmap::fromImage(image));
+}
+
 class QtHost final : public SurfaceHost {
   public:
     QtHost() {
@@ -144,6 +163,9 @@ class QtHost final : public SurfaceHost {
         e.hints = Popup(surface, hints);
         e.widget = new SurfaceWidget(surface, OwnerWidget(e.hints), Flags(e.hints));
         e.widget->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
+        // The desktop shows the class's icon in the title bar and the task bar.
+        if (HICON icon = HostClassIcon(surface))
+            e.widget->setWindowIcon(IconFor(icon));
         ApplyHints(e);
         SurfacePlaced(surface, rect);
     }

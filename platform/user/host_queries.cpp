@@ -24,6 +24,10 @@ HCURSOR HostClassCursor(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     return w ? w->cls->wc.hCursor : nullptr;
 }
+HICON HostClassIcon(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    return w ? w->cls->wc.hIcon : nullptr;
+}
 void HostCloseRequested(HWND hwnd) {
     // A disabled window (the owner of a running modal dialog) cannot be closed from its frame.
     if (Find(hwnd) && IsWindowEnabled(hwnd))

@@ -147,8 +147,9 @@ std::vector<HWND> HostChildStacking(HWND hwnd);
 // an edit with the focus refuses it with a beep and a tip under it naming it (a window of the
 // window manager's, HostWindowManagersPopup).
 void HostCharacterRefused(HWND hwnd, const std::string& character);
-// The class cursor of a window (null when none).
+// Class cursor and icon of a window (null when none).
 HCURSOR HostClassCursor(HWND hwnd);
+HICON HostClassIcon(HWND hwnd);
 // The pixels and hot spot of a cursor or icon (an HICON cast to HCURSOR) loaded from a resource;
 // false for system ones (then `systemId` says which, e.g. 32514 for the wait cursor).
 bool HostCursorPicture(HCURSOR cursor, const Framebuffer** pixels,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QIcon>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -175,6 +176,19 @@ TEST_F(HostInputTest, TheRightButtonReleasedOutsideTheWindowRemovesThePopup) {
     RunLoop();
     EXPECT_EQ(window_->ActivePopup(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The desktop shows the window class's icon (the program's picture) for the main window.
+TEST_F(HostInputTest, TheMainWindowHasItsClassIconOnTheDesktop) {
+    const QIcon icon = HostSurfaceWidget(hwnd_)->windowIcon();
+    ASSERT_FALSE(icon.availableSizes().isEmpty());
+    const QImage picture = icon.pixmap(icon.availableSizes().front()).toImage();
+    EXPECT_EQ(picture.size(), QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            opaque += qAlpha(picture.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, 0);
 }
 
 TEST_F(HostInputTest, HelpStandsAtTheRightEndOfTheMenuBar) {
