@@ -226,9 +226,9 @@ void RenderAllLayers(benchmark::State& state) {
 }
 BENCHMARK(RenderAllLayers)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
-// The chart of RenderAllLayers at 640 x 480 written as PNG (0: the baseline, in the same run),
-// SVG (1) or PDF (2), as `noxsky render` writes them: the vectors come from a second paint that
-// records what it draws.
+// The chart of RenderAllLayers at 640 x 480 written as PNG (0), SVG (1) or PDF (2), as `noxsky
+// render` writes them: the map's paint recorded once more into a display list from the erased
+// client area, which it plays into as pixels or as vectors.
 void RenderFormats(benchmark::State& state) {
     const int format = int(state.range(0));
     std::size_t bytes = 0;
@@ -240,21 +240,24 @@ void RenderFormats(benchmark::State& state) {
         app.InitInstance();
         DispatchPendingMessages();
         const HWND window = app.MainWindow->HWindow;
+        DisplayList chart;
+        const HDC dc = GetDC(window);
+        SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
+        SetDCRecording(dc, &chart);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        SetDCRecording(dc, nullptr);
         if (format == 0) {
+            PlayDisplayList(dc, chart);
             std::vector<std::uint8_t> png;
             EncodePng(*GetWindowFramebuffer(window), png, nullptr);
             bytes = png.size();
         } else {
-            Recording recording;
-            const HDC dc = GetDC(window);
-            SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
-            SetDCRecording(dc, &recording);
-            InvalidateRect(window, nullptr, TRUE);
-            UpdateWindow(window);
-            SetDCRecording(dc, nullptr);
-            ReleaseDC(window, dc);
-            bytes = (format == 1 ? RecordingToSvg(recording) : RecordingToPdf(recording)).size();
+            const VectorPicture vectors = PlayDisplayListAsVectors(dc, chart);
+            bytes =
+                (format == 1 ? VectorPictureToSvg(vectors) : VectorPictureToPdf(vectors)).size();
         }
+        ReleaseDC(window, dc);
         DestroyWindow(window);
     }
     ResetWindowManagerForTesting();

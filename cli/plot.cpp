@@ -245,11 +245,11 @@ class PlotPicture {
         : clock_(clock), place_(place), curves_(curves), times_(times), layout_(layout),
           title_(title), colors_(o.print ? kPrint : kScreen) {}
 
-    // Draws the plot into `pixels`, recording what it draws into `recording` when not null.
-    void Draw(Framebuffer& pixels, Recording* recording) const {
-        const HDC dc = CreateFramebufferDC(&pixels);
-        if (recording)
-            SetDCRecording(dc, recording);
+    // Records the plot's drawing on `background` (a framebuffer of the picture's size) into
+    // `plot`.
+    void Record(Framebuffer& background, DisplayList& plot) const {
+        const HDC dc = CreateFramebufferDC(&background);
+        SetDCRecording(dc, &plot);
         SetBkMode(dc, TRANSPARENT);
         const Font label(12, false), title(15, true);
         SelectObject(dc, label.Handle());
@@ -268,8 +268,7 @@ class PlotPicture {
             shown = shown.substr(0, shown.size() - 4) + "...";
         Text(dc, layout_.left, 8, shown, colors_.text);
         SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        if (recording)
-            SetDCRecording(dc, nullptr);
+        SetDCRecording(dc, nullptr);
         DeleteDC(dc);
     }
 
@@ -685,18 +684,17 @@ int RunPlot(int argc, char** argv) {
         const COLORREF panel = colors.panel;
         Framebuffer pixels(o.width, o.height,
                            (panel & 0xFF) << 16 | (panel & 0xFF00) | (panel >> 16 & 0xFF));
+        DisplayList plot;
+        picture.Record(pixels, plot);
         std::string bytes, error;
         if (format == "png") {
-            picture.Draw(pixels, nullptr);
             std::vector<std::uint8_t> png;
-            if (!EncodePng(pixels, png, &error)) {
+            if (!EncodePng(DisplayListPicture(plot), png, &error)) {
                 return EndCommand("plot", Failure(error));
             }
             bytes.assign(png.begin(), png.end());
         } else {
-            Recording recording;
-            picture.Draw(pixels, &recording);
-            bytes = format == "svg" ? RecordingToSvg(recording) : RecordingToPdf(recording);
+            bytes = format == "svg" ? DisplayListToSvg(plot) : DisplayListToPdf(plot);
         }
         if (!WriteFileAtomically(o.output, bytes, &error, FileSync::Deferred)) {
             return EndCommand("plot", Failure(error));

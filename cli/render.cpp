@@ -1,6 +1,6 @@
 // `noxsky render`: the main window's client area for a given state, as a picture in one of the
-// formats of kRenderFormats: PNG (the pixels the window painted), or SVG or PDF (the same chart
-// painted once more into a recording, as vectors with searchable text).
+// formats of kRenderFormats: the chart's paint recorded once into a display list and played as
+// PNG (the pixels the window paints), or as SVG or PDF (vectors with searchable text).
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -125,68 +125,89 @@ CommandResult<Framebuffer> CaptureOuter(HWND window, const SceneOptions& options
     return CaptureWindow(window, capture);
 }
 
-CommandCheck WritePng(HWND window, const SceneOptions& options) {
-    const Framebuffer* map = GetWindowFramebuffer(window);
-    if (map == nullptr) {
-        return Failure("the window has no pixels");
+// The map painted once more into a recording device context: the calls of its paint, from the
+// erased client area on (the pixels of the first paint, which the erase covers at once, would
+// only be drawn to be painted over). The client area is left erased, the list's start picture.
+CommandResult<DisplayList> RecordChart(HWND window) {
+    DisplayList chart;
+    const HDC dc = GetDC(window);
+    SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
+    const bool recording = SetDCRecording(dc, &chart);
+    if (recording) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        SetDCRecording(dc, nullptr);
     }
-    Framebuffer shown;
+    ReleaseDC(window, dc);
+    if (!recording)
+        return Failure("the window has no pixels");
+    return chart;
+}
+
+// The chart played into the client area (which holds its start picture): its pixels, or with
+// `vectors` also its vectors.
+void PlayChart(HWND window, const DisplayList& chart, VectorPicture* vectors) {
+    const HDC dc = GetDC(window);
+    if (vectors)
+        *vectors = PlayDisplayListAsVectors(dc, chart);
+    else
+        PlayDisplayList(dc, chart);
+    ReleaseDC(window, dc);
+}
+
+// Renamed into place whole but not flushed to the disk: the flush took longer than the drawing,
+// and a chart lost in a crash is drawn again in milliseconds.
+CommandCheck WriteOutput(const SceneOptions& options, std::string_view bytes) {
+    std::string error;
+    if (!WriteFileAtomically(options.Output, bytes, &error, FileSync::Deferred))
+        return Failure(error);
+    return std::nullopt;
+}
+
+CommandCheck WritePng(HWND window, const SceneOptions& options) {
+    if (GetWindowFramebuffer(window) == nullptr)
+        return Failure("the window has no pixels");
+    Framebuffer composed;
+    const Framebuffer* pixels = &composed;
     if (options.Outer || options.Frame) {
         CommandResult<Framebuffer> outer = CaptureOuter(window, options);
         if (!outer)
             return outer.Error();
-        shown = std::move(*outer);
+        composed = std::move(*outer);
     } else if (options.WholeWindow) {
-        shown = CaptureClientArea(window);
+        composed = CaptureClientArea(window);
+    } else {
+        CommandResult<DisplayList> chart = RecordChart(window);
+        if (!chart)
+            return chart.Error();
+        PlayChart(window, *chart, nullptr);
+        pixels = GetWindowFramebuffer(window);
     }
-    const bool composed = options.WholeWindow || options.Outer || options.Frame;
-    const Framebuffer& pixels = composed ? shown : *map;
-    // Renamed into place whole but not flushed to the disk: the flush took longer than the
-    // drawing, and a chart lost in a crash is drawn again in milliseconds.
     std::string error;
     std::vector<std::uint8_t> png;
-    if (!EncodePng(pixels, png, &error) ||
-        !WriteFileAtomically(
-            options.Output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-            &error, FileSync::Deferred)) {
+    if (!EncodePng(*pixels, png, &error))
         return Failure(error);
-    }
-    return std::nullopt;
+    return WriteOutput(options,
+                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-// Paints the map once more while its device context records, and writes what it drew with
-// `encode`.
-CommandCheck WriteRecordedChart(HWND window, const SceneOptions& options,
-                                std::string (*encode)(const Recording&)) {
-    if (GetWindowFramebuffer(window) == nullptr) {
-        return Failure("the window has no pixels");
-    }
-    Recording recording;
-    const HDC dc = GetDC(window);
-    // The recorded paint starts from the erased client area: the pixels of the first paint,
-    // which its erase covers at once, would only be drawn to be painted over.
-    SendMessage(window, WM_ERASEBKGND, WPARAM(dc), 0);
-    if (!SetDCRecording(dc, &recording)) {
-        ReleaseDC(window, dc);
-        return Failure("the window has no pixels");
-    }
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-    SetDCRecording(dc, nullptr);
-    ReleaseDC(window, dc);
-    std::string error;
-    if (!WriteFileAtomically(options.Output, encode(recording), &error, FileSync::Deferred)) {
-        return Failure(error);
-    }
-    return std::nullopt;
+// The chart as vectors, written with `encode`.
+CommandCheck WriteVectors(HWND window, const SceneOptions& options,
+                          std::string (*encode)(const VectorPicture&)) {
+    CommandResult<DisplayList> chart = RecordChart(window);
+    if (!chart)
+        return chart.Error();
+    VectorPicture vectors;
+    PlayChart(window, *chart, &vectors);
+    return WriteOutput(options, encode(vectors));
 }
 
 CommandCheck WriteSvg(HWND window, const SceneOptions& options) {
-    return WriteRecordedChart(window, options, RecordingToSvg);
+    return WriteVectors(window, options, VectorPictureToSvg);
 }
 
 CommandCheck WritePdf(HWND window, const SceneOptions& options) {
-    return WriteRecordedChart(window, options, RecordingToPdf);
+    return WriteVectors(window, options, VectorPictureToPdf);
 }
 
 struct RenderFormat {

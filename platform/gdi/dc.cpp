@@ -9,23 +9,6 @@
 
 namespace gdi_detail {
 
-AreaChange::AreaChange(DeviceContext& dc, int left, int top, int right, int bottom) {
-    const Framebuffer* f = dc.Surface();
-    if (!dc.listener || !f)
-        return;
-    const RECT area{std::max(left, 0), std::max(top, 0), std::min(right, f->width()),
-                    std::min(bottom, f->height())};
-    if (area.right <= area.left || area.bottom <= area.top)
-        return;
-    dc_ = &dc;
-    dc.listener->AreaChanging(dc, area);
-}
-
-AreaChange::~AreaChange() {
-    if (dc_ && dc_->listener && dc_->Surface())
-        dc_->listener->AreaChanged(*dc_);
-}
-
 void ReportProblem(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
 }

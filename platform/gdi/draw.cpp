@@ -31,13 +31,6 @@ bool FramebufferRect(const DeviceContext& dc, const Clip& clip, int l, int t, in
     return true;
 }
 
-bool UsesPattern(std::uint8_t index) {
-    return ((index >> 4) & 0x0F) != (index & 0x0F);
-}
-bool UsesSource(std::uint8_t index) {
-    return ((index >> 2) & 0x33) != (index & 0x33);
-}
-
 // Applies a pattern-and-destination operation to a rectangle of device pixels.
 void PatternFill(DeviceContext& dc, const Brush& brush, int l, int t, int r, int b,
                  std::uint8_t index) {
@@ -339,10 +332,6 @@ struct LinePainter {
     }
 };
 
-bool CanDrawLines(const DeviceContext& dc) {
-    return dc.Surface() && dc.state.pen && dc.state.pen->log.lopnStyle != PS_NULL;
-}
-
 // A rectangle outline of `thickness` pixels inside [l, r) x [t, b).
 void Frame(DeviceContext& dc, const Brush& brush, int l, int t, int r, int b, int thickness) {
     thickness = std::min({thickness, (r - l + 1) / 2, (b - t + 1) / 2});
@@ -515,21 +504,13 @@ void TransferEachPixel(const TransferJob& job, const Clip& clip) {
 }
 
 // A block transfer (BitBlt, StretchBlt, PatBlt): decoded, then done by the plain copy or a pixel
-// at a time, the listener told of the area it may change.
+// at a time.
 BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy, int sw, int sh,
               DWORD rop) {
     TransferJob job;
     if (!DecodeTransfer(destDC, x, y, w, h, srcDC, sx, sy, sw, sh, rop, job))
         return FALSE;
-    DeviceContext& dest = *job.dest;
-    const Clip clip = ClipOf(dest);
-    const POINT o = dest.deviceOrigin;
-    const int left =
-        job.ax.destStep > 0 ? job.ax.destStart : job.ax.destStart + 1 - job.ax.destCount;
-    const int top =
-        job.ay.destStep > 0 ? job.ay.destStart : job.ay.destStart + 1 - job.ay.destCount;
-    AreaChange changed(dest, left + o.x, top + o.y, left + job.ax.destCount + o.x,
-                       top + job.ay.destCount + o.y);
+    const Clip clip = ClipOf(*job.dest);
     if (IsPlainCopy(job, clip))
         CopyPlainly(job, clip);
     else
@@ -539,8 +520,11 @@ BOOL Transfer(HDC destDC, int x, int y, int w, int h, HDC srcDC, int sx, int sy,
 
 } // namespace
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    DeviceContext* dc = AsDC(hdc);
+bool gdi_detail::CanDrawLines(const DeviceContext& dc) {
+    return dc.Surface() && dc.state.pen && dc.state.pen->log.lopnStyle != PS_NULL;
+}
+
+COLORREF gdi_detail::RasterSetPixel(DeviceContext* dc, int x, int y, COLORREF color) {
     if (!dc || !dc->Surface())
         return CLR_INVALID;
     POINT d = ToDevice(dc->state, x, y);
@@ -548,10 +532,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (!PixelAllowed(*dc, fx, fy))
         return CLR_INVALID;
     COLORREF rgb = ResolveColor(color);
-    Framebuffer& f = *dc->Surface();
-    if (dc->listener)
-        dc->listener->PixelSet(*dc, fx, fy, f.pixel(fx, fy), PixelFromColor(rgb));
-    f.setPixel(fx, fy, PixelFromColor(rgb));
+    dc->Surface()->setPixel(fx, fy, PixelFromColor(rgb));
     return rgb;
 }
 
@@ -586,8 +567,7 @@ DWORD GetCurrentPosition(HDC hdc) {
     return dc ? Pack(dc->state.position.x, dc->state.position.y) : 0;
 }
 
-BOOL LineTo(HDC hdc, int x, int y) {
-    DeviceContext* dc = AsDC(hdc);
+BOOL gdi_detail::RasterLineTo(DeviceContext* dc, int x, int y) {
     if (!dc)
         return FALSE;
     POINT from = dc->state.position;
@@ -596,13 +576,11 @@ BOOL LineTo(HDC hdc, int x, int y) {
         return TRUE;
     LinePainter painter(*dc);
     const POINT a = ToDevice(dc->state, from.x, from.y), b = ToDevice(dc->state, x, y);
-    TellLine(*dc, a, b);
     painter.Segment(a, b);
     return TRUE;
 }
 
-BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    DeviceContext* dc = AsDC(hdc);
+BOOL gdi_detail::RasterPolyline(DeviceContext* dc, const POINT* points, int count) {
     if (!dc || count < 2 || !points)
         return FALSE;
     if (!CanDrawLines(*dc))
@@ -611,15 +589,13 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     POINT a = ToDevice(dc->state, points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) {
         POINT b = ToDevice(dc->state, points[i].x, points[i].y);
-        TellLine(*dc, a, b);
         painter.Segment(a, b);
         a = b;
     }
     return TRUE;
 }
 
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    DeviceContext* dc = AsDC(hdc);
+BOOL gdi_detail::RasterRectangle(DeviceContext* dc, int left, int top, int right, int bottom) {
     if (!dc || !dc->Surface())
         return FALSE;
     POINT a = ToDevice(dc->state, left, top), b = ToDevice(dc->state, right, bottom);
@@ -634,8 +610,6 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (r <= l || btm <= t)
         return TRUE;
     int thickness = outlined ? std::max(1, dc->state.pen->log.lopnWidth.x) : 0;
-    const POINT o = dc->deviceOrigin;
-    AreaChange changed(*dc, l + o.x, t + o.y, r + o.x, btm + o.y);
     if (dc->state.brush && !dc->state.brush->hollow) {
         Brush brush = Aligned(*dc, *dc->state.brush);
         PatternFill(*dc, brush, l + thickness, t + thickness, r - thickness, btm - thickness,
@@ -668,26 +642,22 @@ bool BrushRect(HDC hdc, const RECT* rect, HBRUSH handle, DeviceContext*& dc, Bru
 
 } // namespace
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
+int gdi_detail::RasterFillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     DeviceContext* dc;
     Brush* b;
     RECT d;
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
-    const POINT o = dc->deviceOrigin;
-    AreaChange changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
     PatternFill(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, kRopPatternCopy);
     return 1;
 }
 
-int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
+int gdi_detail::RasterFrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     DeviceContext* dc;
     Brush* b;
     RECT d;
     if (!BrushRect(hdc, rect, handle, dc, b, d))
         return dc && rect && b ? 1 : 0;
-    const POINT o = dc->deviceOrigin;
-    AreaChange changed(*dc, d.left + o.x, d.top + o.y, d.right + o.x, d.bottom + o.y);
     if (d.right > d.left && d.bottom > d.top)
         Frame(*dc, Aligned(*dc, *b), d.left, d.top, d.right, d.bottom, 1);
     return 1;
@@ -699,18 +669,14 @@ void InvertRect(HDC hdc, const RECT* rect) {
                DSTINVERT);
 }
 
-BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+BOOL gdi_detail::RasterPatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     std::uint8_t index = std::uint8_t((rop >> 16) & 0xFF);
     if (UsesSource(index))
         return FALSE;
     return Transfer(hdc, x, y, width, height, nullptr, 0, 0, 0, 0, rop);
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
-    return Transfer(dest, x, y, width, height, source, sx, sy, width, height, rop);
-}
-
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
-                int sh, DWORD rop) {
+BOOL gdi_detail::RasterStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx,
+                                  int sy, int sw, int sh, DWORD rop) {
     return Transfer(dest, x, y, width, height, source, sx, sy, sw, sh, rop);
 }

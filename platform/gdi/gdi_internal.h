@@ -15,11 +15,19 @@ namespace gdi_detail {
 
 enum class Kind { Pen, Brush, Font, Bitmap, Region };
 
+// A number no other object made in this process has: kept across copies, so that a copy of an
+// object can be told to be one.
+inline std::uint64_t NextObjectSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 struct Object {
     explicit Object(Kind k) : kind(k) {}
     virtual ~Object() = default;
     Kind kind;
     bool stock = false;
+    std::uint64_t serial = NextObjectSerial();
 };
 
 struct Pen : Object {
@@ -80,41 +88,35 @@ struct DCState {
 
 struct DeviceContext;
 
-// A text as TextOut draws it, in device pixels of the DC's surface.
-struct DrawnText {
-    int Left = 0;     // where the pen starts
-    int Baseline = 0; // the row of the baseline
-    int Advance = 0;  // the width the text takes
-    const Font* TextFont = nullptr;
-    std::string_view Family; // the face the font was matched to
-    std::string_view Bytes;  // the text as the program passed it
-};
-
-// What a device context draws, told as it draws it: the vector form of a line or a text, and
-// the area of a call that may change any pixels (before it, then after it). The drawing calls
-// tell a DC's listener and know nothing more of what it does; a DC without one just draws.
-// Positions are device pixels of the surface (the DC's origin applied).
-class DrawingListener {
+// What a recording device context does with the drawing calls made on it: it keeps each, with
+// the state it depends on, in a display list instead of drawing it (recording_dc.cpp). Each
+// answers as the drawing call would. The drawing calls (drawing_calls.cpp) hand a call to the
+// DC's recorder when it has one and draw it otherwise.
+class CallRecorder {
   public:
-    virtual ~DrawingListener() = default;
-    // A segment from `from` to `to` (the end point not drawn) with the DC's pen.
-    virtual void LineDrawn(const DeviceContext& dc, POINT from, POINT to) = 0;
-    virtual void TextDrawn(const DeviceContext& dc, const DrawnText& text) = 0;
-    // One pixel set from `before` to `after`.
-    virtual void PixelSet(const DeviceContext& dc, int fx, int fy, std::uint32_t before,
-                          std::uint32_t after) = 0;
-    // The pixels of `area` (inside the surface) may change until the matching AreaChanged.
-    virtual void AreaChanging(const DeviceContext& dc, const RECT& area) = 0;
-    virtual void AreaChanged(const DeviceContext& dc) = 0;
+    virtual ~CallRecorder() = default;
+    virtual COLORREF SetPixel(DeviceContext& dc, int x, int y, COLORREF color) = 0;
+    virtual BOOL LineTo(DeviceContext& dc, int x, int y) = 0;
+    virtual BOOL Polyline(DeviceContext& dc, const POINT* points, int count) = 0;
+    virtual BOOL Rectangle(DeviceContext& dc, int left, int top, int right, int bottom) = 0;
+    // FillRect, or FrameRect when `frame`.
+    virtual int FillRect(DeviceContext& dc, const RECT* rect, HBRUSH brush, bool frame) = 0;
+    virtual BOOL PatBlt(DeviceContext& dc, int x, int y, int width, int height, DWORD rop) = 0;
+    // BitBlt and StretchBlt (`stretch`).
+    virtual BOOL Blt(DeviceContext& dc, int x, int y, int width, int height, HDC source, int sx,
+                     int sy, int sw, int sh, DWORD rop, bool stretch) = 0;
+    virtual BOOL TextOut(DeviceContext& dc, int x, int y, LPCSTR text, int length) = 0;
+    // Whether the calls go into the display list of `contents` (DisplayList::Data).
+    virtual bool RecordsInto(const void* contents) const = 0;
 };
 
 struct DeviceContext {
     DCState state;
     std::vector<DCState> saved;
     bool memory = false;
-    Framebuffer* external = nullptr;           // the framebuffer of a window DC
-    std::unique_ptr<DrawingListener> listener; // told what is drawn, when there is one
-    Bitmap* defaultBitmap = nullptr;           // the 1 x 1 bitmap a memory DC starts with
+    Framebuffer* external = nullptr;        // the framebuffer of a window DC
+    std::unique_ptr<CallRecorder> recorder; // a recording DC's: its calls go to a display list
+    Bitmap* defaultBitmap = nullptr;        // the 1 x 1 bitmap a memory DC starts with
     POINT deviceOrigin{};
 
     Framebuffer* Surface() const {
@@ -122,13 +124,39 @@ struct DeviceContext {
     }
 };
 
-// Tells the DC's listener, if it has one, of a segment between two device points (before the
-// DC's origin).
-inline void TellLine(DeviceContext& dc, POINT from, POINT to) {
-    if (dc.listener)
-        dc.listener->LineDrawn(dc, POINT{from.x + dc.deviceOrigin.x, from.y + dc.deviceOrigin.y},
-                               POINT{to.x + dc.deviceOrigin.x, to.y + dc.deviceOrigin.y});
-}
+// The drawing calls as they draw into a DC's pixels (draw.cpp, text.cpp), answering as the
+// calls of gdi.h do (a null DC is a bad handle).
+COLORREF RasterSetPixel(DeviceContext* dc, int x, int y, COLORREF color);
+BOOL RasterLineTo(DeviceContext* dc, int x, int y);
+BOOL RasterPolyline(DeviceContext* dc, const POINT* points, int count);
+BOOL RasterRectangle(DeviceContext* dc, int left, int top, int right, int bottom);
+int RasterFillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+int RasterFrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
+BOOL RasterPatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
+BOOL RasterStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                      int sourceWidth, int sourceHeight, DWORD rop);
+BOOL RasterTextOut(DeviceContext* dc, int x, int y, LPCSTR text, int length);
+
+// Where TextOut puts a text with the DC's font, alignment and mapping: device pixels of the DC
+// (before its origin).
+struct TextLayout {
+    Font* font = nullptr; // the DC's font, opened
+    int left = 0;         // where the pen starts
+    int baseline = 0;     // the row of the baseline
+    int advance = 0;      // the width the text takes
+    int ascent = 0, descent = 0;
+    int nextX = 0;                // with TA_UPDATECP: the logical x the current position moves to
+    std::string family;           // the face the font was matched to
+    const void* glyphs = nullptr; // the rendered text (text.cpp's)
+};
+// False when the DC's font cannot be opened.
+bool LayOutText(DeviceContext& dc, int x, int y, const char* text, int length, TextLayout& out);
+// The two steps of TextOut's drawing: the opaque background box, and the glyphs' ink.
+void PaintTextBackground(DeviceContext& dc, const TextLayout& layout);
+void PaintTextInk(DeviceContext& dc, const TextLayout& layout);
+
+// Whether the DC has a pen that draws (lines are drawn with it).
+bool CanDrawLines(const DeviceContext& dc);
 
 // Handle checks: the object behind a handle, or nullptr when it is not a live one of that kind.
 Object* Lookup(HGDIOBJ handle);
@@ -187,20 +215,6 @@ Clip ClipOf(const DeviceContext& dc);
 // the usual cases (no clip region, or one rectangle).
 bool PixelAllowed(const DeviceContext& dc, int fx, int fy);
 
-// The area of a device rectangle that a drawing call may change, for the DC's listener: told
-// before the call (the rectangle cut to the surface) and, as the object goes, after it. Does
-// nothing for a DC without a listener.
-class AreaChange {
-  public:
-    AreaChange(DeviceContext& dc, int left, int top, int right, int bottom);
-    ~AreaChange();
-    AreaChange(const AreaChange&) = delete;
-    AreaChange& operator=(const AreaChange&) = delete;
-
-  private:
-    DeviceContext* dc_ = nullptr;
-};
-
 // The ternary raster operations that the drawing calls name, by their index (bits 16..23 of a
 // raster-operation code): what a pixel becomes from the pattern P, the source S and the
 // destination D.
@@ -210,6 +224,14 @@ enum RasterOp : std::uint8_t {
     kRopSourcePaint = 0xEE, // D | S (SRCPAINT)
     kRopPatternCopy = 0xF0, // P (PATCOPY)
 };
+
+// Whether ternary raster operation `index` reads the pattern, or the source.
+inline bool UsesPattern(std::uint8_t index) {
+    return ((index >> 4) & 0x0F) != (index & 0x0F);
+}
+inline bool UsesSource(std::uint8_t index) {
+    return ((index >> 2) & 0x33) != (index & 0x33);
+}
 
 std::uint32_t SolidPixel(COLORREF c);
 // Evaluates ternary raster operation `index` on pattern, source and destination pixels.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -295,69 +296,86 @@ DWORD GetTextExtent(HDC hdc, LPCSTR text, int length) {
     return MAKELONG(WORD(s.cx), WORD(s.cy));
 }
 
-BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
-    DeviceContext* dc = AsDC(hdc);
-    if (!dc || (length > 0 && !text))
-        return FALSE;
-    Framebuffer* f = dc->Surface();
-    if (!f || length <= 0)
-        return TRUE;
-    Font* font = CurrentFont(*dc);
+bool gdi_detail::LayOutText(DeviceContext& dc, int x, int y, const char* text, int length,
+                            TextLayout& out) {
+    Font* font = CurrentFont(dc);
     int r = Realize(*font);
     if (!r)
-        return FALSE;
-    const DCState& s = dc->state;
-    bool updateCP = s.textAlign & TA_UPDATECP;
-    POINT at = updateCP ? s.position : POINT{x, y};
-    POINT d = ToDevice(s, at.x, at.y);
+        return false;
+    const DCState& s = dc.state;
+    const bool updateCP = s.textAlign & TA_UPDATECP;
+    const POINT at = updateCP ? s.position : POINT{x, y};
+    const POINT d = ToDevice(s, at.x, at.y);
     const RenderedText& rendered = TextOf(r, Decode(*font, r, text, length));
-    const raster::TextMask& mask = rendered.mask;
     raster::FontMetrics m = Engine().Metrics(r);
-    int w = mask.advance;
-    int left = d.x;
+    const int w = rendered.mask.advance;
+    out.font = font;
+    out.glyphs = &rendered;
+    out.advance = w;
+    out.ascent = m.ascent;
+    out.descent = m.descent;
+    out.family = std::move(m.family);
+    out.left = d.x;
     switch (s.textAlign & TA_CENTER) {
     case TA_CENTER:
-        left = d.x - w / 2;
+        out.left = d.x - w / 2;
         break;
     case TA_RIGHT:
-        left = d.x - w;
+        out.left = d.x - w;
         break;
     default:
         break;
     }
-    int baseline = d.y + m.ascent;
+    out.baseline = d.y + m.ascent;
     switch (s.textAlign & TA_BASELINE) {
     case TA_BASELINE:
-        baseline = d.y;
+        out.baseline = d.y;
         break;
     case TA_BOTTOM:
-        baseline = d.y - m.descent;
+        out.baseline = d.y - m.descent;
         break;
     default:
         break;
     }
-    Clip clip = ClipOf(*dc);
-    int ox = dc->deviceOrigin.x, oy = dc->deviceOrigin.y;
-    if (s.bkMode == OPAQUE) {
-        AreaChange changed(*dc, left + ox, baseline - m.ascent + oy, left + w + ox,
-                           baseline + m.descent + oy);
-        std::uint32_t bk = SolidPixel(s.bkColor);
-        for (int yy = baseline - m.ascent; yy < baseline + m.descent; ++yy)
-            for (int xx = left; xx < left + w; ++xx)
-                if (clip.Allows(xx + ox, yy + oy))
-                    f->setPixel(xx + ox, yy + oy, bk);
+    out.nextX = s.position.x;
+    if (updateCP) {
+        const int advance = (s.textAlign & TA_CENTER) == TA_CENTER  ? 0
+                            : (s.textAlign & TA_CENTER) == TA_RIGHT ? -w
+                                                                    : w;
+        out.nextX = ToLogical(s, d.x + advance, d.y).x;
     }
-    if (dc->listener)
-        dc->listener->TextDrawn(*dc, DrawnText{left + ox, baseline + oy, w, font, m.family,
-                                               std::string_view(text, std::size_t(length))});
-    std::uint32_t ink = SolidPixel(s.textColor);
+    return true;
+}
+
+void gdi_detail::PaintTextBackground(DeviceContext& dc, const TextLayout& layout) {
+    Framebuffer* f = dc.Surface();
+    if (!f)
+        return;
+    const Clip clip = ClipOf(dc);
+    const int ox = dc.deviceOrigin.x, oy = dc.deviceOrigin.y;
+    const std::uint32_t bk = SolidPixel(dc.state.bkColor);
+    for (int yy = layout.baseline - layout.ascent; yy < layout.baseline + layout.descent; ++yy)
+        for (int xx = layout.left; xx < layout.left + layout.advance; ++xx)
+            if (clip.Allows(xx + ox, yy + oy))
+                f->setPixel(xx + ox, yy + oy, bk);
+}
+
+void gdi_detail::PaintTextInk(DeviceContext& dc, const TextLayout& layout) {
+    Framebuffer* f = dc.Surface();
+    if (!f)
+        return;
+    const auto& rendered = *static_cast<const RenderedText*>(layout.glyphs);
+    const raster::TextMask& mask = rendered.mask;
+    const Clip clip = ClipOf(dc);
+    const int ox = dc.deviceOrigin.x, oy = dc.deviceOrigin.y;
+    const std::uint32_t ink = SolidPixel(dc.state.textColor);
     const bool oneRect = !clip.rects || clip.rects->size() == 1;
     for (const RenderedText::Run& run : rendered.runs) {
-        const int fy = baseline + (run.y - mask.baseline) + oy;
+        const int fy = layout.baseline + (run.y - mask.baseline) + oy;
         if (fy < clip.bounds.top || fy >= clip.bounds.bottom)
             continue;
-        const int x0 = left + (run.x0 - mask.originX) + ox;
-        const int x1 = left + (run.x1 - mask.originX) + ox;
+        const int x0 = layout.left + (run.x0 - mask.originX) + ox;
+        const int x1 = layout.left + (run.x1 - mask.originX) + ox;
         if (oneRect) {
             const int from = std::max(x0, int(clip.bounds.left));
             const int to = std::min(x1, int(clip.bounds.right));
@@ -369,13 +387,21 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
             if (clip.Allows(fx, fy))
                 f->setPixel(fx, fy, ink);
     }
-    if (updateCP) {
-        int advance = (s.textAlign & TA_CENTER) == TA_CENTER  ? 0
-                      : (s.textAlign & TA_CENTER) == TA_RIGHT ? -w
-                                                              : w;
-        POINT moved = ToLogical(s, d.x + advance, d.y);
-        dc->state.position.x = moved.x;
-    }
+}
+
+BOOL gdi_detail::RasterTextOut(DeviceContext* dc, int x, int y, LPCSTR text, int length) {
+    if (!dc || (length > 0 && !text))
+        return FALSE;
+    if (!dc->Surface() || length <= 0)
+        return TRUE;
+    TextLayout layout;
+    if (!LayOutText(*dc, x, y, text, length, layout))
+        return FALSE;
+    if (dc->state.bkMode == OPAQUE)
+        PaintTextBackground(*dc, layout);
+    PaintTextInk(*dc, layout);
+    if (dc->state.textAlign & TA_UPDATECP)
+        dc->state.position.x = layout.nextX;
     return TRUE;
 }
 

@@ -22,9 +22,9 @@
 namespace wm {
 namespace {
 
-constexpr int kTileWidth = 64;               // frames are compared in tiles of this many pixels ...
-constexpr int kTileHeight = 8;               // ... by this many rows
-constexpr std::size_t kMostDirtyRects = 512; // beyond: merged into bands
+constexpr int kTileWidth = 64; // frames are compared in tiles of this many pixels ...
+constexpr int kTileHeight = 8; // ... by this many rows
+constexpr std::size_t kMostDirtyRects = 2048; // beyond: merged into bands
 // The tile grid of a surface starts at its client area's corner, so that a tile of the
 // window's own pixels is a tile of the frame.
 struct Grid {

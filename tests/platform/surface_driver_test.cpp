@@ -126,6 +126,14 @@ class SurfaceDriver : public ::testing::Test {
         DispatchPendingMessages();
         return main;
     }
+    // Fills `r` of the window's client area with `c`, as a paint outside WM_PAINT does.
+    static void Paint(HWND hwnd, RECT r, COLORREF c) {
+        HDC dc = GetDC(hwnd);
+        HBRUSH b = CreateSolidBrush(c);
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+        ReleaseDC(hwnd, dc);
+    }
     // No windows, the host's screen with or without desktop frames.
     void StartOver(bool desktopFrames) {
         ResetWindowManagerForTesting();
@@ -216,12 +224,7 @@ TEST_F(SurfaceDriver, AFrameIsTheWindowAsTheWindowManagerDrawsIt) {
         SCOPED_TRACE(desktop ? "desktop frames" : "no desktop frames");
         StartOver(desktop);
         HWND main = MakeMain();
-        HDC dc = GetDC(child);
-        RECT r{5, 5, 20, 20};
-        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        FillRect(dc, &r, red);
-        DeleteObject(red);
-        ReleaseDC(child, dc);
+        Paint(child, RECT{5, 5, 20, 20}, RGB(255, 0, 0));
         DispatchPendingMessages();
         const RECT placed = host.surfaces[main].rect;
         EXPECT_EQ(placed.right - placed.left, host.surfaces[main].pixels.width());
@@ -291,12 +294,7 @@ TEST_F(SurfaceDriver, OnlyWhatChangedIsHandedOver) {
     }
     ReleaseDC(main, dc);
     DispatchPendingMessages();
-    dc = GetDC(main);
-    RECT all{0, 0, 2000, 2000};
-    HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
-    FillRect(dc, &all, green);
-    DeleteObject(green);
-    ReleaseDC(main, dc);
+    Paint(main, RECT{0, 0, 2000, 2000}, RGB(0, 128, 0));
     DispatchPendingMessages();
     EXPECT_TRUE(info.lastPaletteChanged);
     EXPECT_EQ(info.pixels.pixel(InSurface(main, 300, 200).x, InSurface(main, 300, 200).y),

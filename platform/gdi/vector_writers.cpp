@@ -1,4 +1,4 @@
-// SVG and PDF of a recorded paint. Both draw in the recording's pixel grid (one unit a pixel,
+// SVG and PDF of a paint as vectors. Both draw in its pixel grid (one unit a pixel,
 // y downward in SVG, upward from the bottom in PDF): the background, then every item in order,
 // pixel runs as filled rectangles, lines through the centres of their pixels, and texts at their
 // reference points (searchable and editable text, not outlines).
@@ -118,7 +118,7 @@ std::string XmlEscaped(const std::string& text) {
 
 } // namespace
 
-std::string RecordingToSvg(const Recording& r) {
+std::string VectorPictureToSvg(const VectorPicture& r) {
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     Appender out{svg};
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << r.Width << "\" height=\""
@@ -127,14 +127,14 @@ std::string RecordingToSvg(const Recording& r) {
     out << "<rect width=\"" << r.Width << "\" height=\"" << r.Height << "\" fill=\""
         << Hex(r.Background) << "\"/>\n";
     std::map<COLORREF, std::string> paths;
-    auto run = [](Appender& to, const Recording::Run& run) {
+    auto run = [](Appender& to, const VectorPicture::Run& run) {
         to << 'M' << run.X << ' ' << run.Y << 'h' << run.Length << "v1h-" << run.Length << 'z';
     };
     // Calls of one colour in a row (a star's dot, pixel by pixel) share one path, and a run that
     // continues the one before it along its row lengthens it.
     bool open = false, pending = false;
     COLORREF openColour = 0;
-    Recording::Run last;
+    VectorPicture::Run last;
     auto flush = [&] {
         if (pending)
             run(out, last);
@@ -146,22 +146,22 @@ std::string RecordingToSvg(const Recording& r) {
             out << "\"/>\n";
         open = false;
     };
-    for (const Recording::Item& item : r.Items) {
-        if (const auto* pixels = std::get_if<Recording::Pixels>(&item)) {
+    for (const VectorPicture::Item& item : r.Items) {
+        if (const auto* pixels = std::get_if<VectorPicture::Pixels>(&item)) {
             // One path a colour for the runs of one call, in the order of the colours' values.
             const auto& runs = pixels->Runs;
             if (runs.empty())
                 continue;
             const COLORREF first = runs[0].Color;
             if (std::all_of(runs.begin(), runs.end(),
-                            [&](const Recording::Run& r) { return r.Color == first; })) {
+                            [&](const VectorPicture::Run& r) { return r.Color == first; })) {
                 if (!open || openColour != first) {
                     close();
                     out << "<path fill=\"" << Hex(first) << "\" d=\"";
                     open = true;
                     openColour = first;
                 }
-                for (const Recording::Run& each : runs) {
+                for (const VectorPicture::Run& each : runs) {
                     if (pending && last.Y == each.Y && last.X + last.Length == each.X) {
                         last.Length += each.Length;
                         continue;
@@ -174,7 +174,7 @@ std::string RecordingToSvg(const Recording& r) {
             }
             close();
             paths.clear();
-            for (const Recording::Run& each : runs) {
+            for (const VectorPicture::Run& each : runs) {
                 Appender path{paths[each.Color]};
                 run(path, each);
             }
@@ -183,12 +183,12 @@ std::string RecordingToSvg(const Recording& r) {
             continue;
         }
         close();
-        if (const auto* line = std::get_if<Recording::Line>(&item)) {
+        if (const auto* line = std::get_if<VectorPicture::Line>(&item)) {
             out << "<path d=\"M" << line->X0 + 0.5 << ' ' << line->Y0 + 0.5 << 'L' << line->X1 + 0.5
                 << ' ' << line->Y1 + 0.5 << "\" fill=\"none\" stroke=\"" << Hex(line->Color)
                 << "\" stroke-width=\"" << line->Width << '"'
                 << (line->Dashed ? " stroke-dasharray=\"3 3\"" : "") << "/>\n";
-        } else if (const auto* text = std::get_if<Recording::Text>(&item)) {
+        } else if (const auto* text = std::get_if<VectorPicture::Text>(&item)) {
             const char* generic = text->Symbol                                      ? "serif"
                                   : text->Family.find("Roman") != std::string::npos ? "serif"
                                                                                     : "sans-serif";
@@ -209,7 +209,7 @@ std::string RecordingToSvg(const Recording& r) {
 namespace {
 
 // The standard fonts every PDF reader has, by the recorded text's face.
-int PdfFont(const Recording::Text& t) {
+int PdfFont(const VectorPicture::Text& t) {
     if (t.Symbol)
         return 5;
     const bool roman = t.Family.find("Roman") != std::string::npos;
@@ -249,7 +249,7 @@ std::string PdfColor(COLORREF c, const char* op) {
 
 } // namespace
 
-std::string RecordingToPdf(const Recording& r) {
+std::string VectorPictureToPdf(const VectorPicture& r) {
     const int h = r.Height;
     std::string content = PdfColor(r.Background, "rg");
     Appender out{content};
@@ -267,15 +267,15 @@ std::string RecordingToPdf(const Recording& r) {
     // dot, pixel by pixel) lengthens it.
     std::optional<COLORREF> fill = r.Background, stroke;
     std::optional<std::pair<int, bool>> pen; // width, dashed
-    std::optional<Recording::Run> pending;
+    std::optional<VectorPicture::Run> pending;
     auto flush = [&] {
         if (pending)
             out << pending->X << ' ' << h - pending->Y - 1 << ' ' << pending->Length << " 1 re f\n";
         pending.reset();
     };
-    for (const Recording::Item& item : r.Items) {
-        if (const auto* pixels = std::get_if<Recording::Pixels>(&item)) {
-            for (const Recording::Run& run : pixels->Runs) {
+    for (const VectorPicture::Item& item : r.Items) {
+        if (const auto* pixels = std::get_if<VectorPicture::Pixels>(&item)) {
+            for (const VectorPicture::Run& run : pixels->Runs) {
                 if (pending && fill == run.Color && pending->Y == run.Y &&
                     pending->X + pending->Length == run.X) {
                     pending->Length += run.Length;
@@ -291,7 +291,7 @@ std::string RecordingToPdf(const Recording& r) {
             continue;
         }
         flush();
-        if (const auto* line = std::get_if<Recording::Line>(&item)) {
+        if (const auto* line = std::get_if<VectorPicture::Line>(&item)) {
             if (stroke != line->Color) {
                 out << color(line->Color, "RG");
                 stroke = line->Color;
@@ -302,7 +302,7 @@ std::string RecordingToPdf(const Recording& r) {
             }
             out << line->X0 + 0.5 << ' ' << h - line->Y0 - 0.5 << " m " << line->X1 + 0.5 << ' '
                 << h - line->Y1 - 0.5 << " l S\n";
-        } else if (const auto* text = std::get_if<Recording::Text>(&item)) {
+        } else if (const auto* text = std::get_if<VectorPicture::Text>(&item)) {
             out << "BT ";
             if (fill != text->Color) {
                 out << color(text->Color, "rg");
@@ -353,4 +353,12 @@ std::string RecordingToPdf(const Recording& r) {
     AppendInt(pdf, static_cast<long long>(xref));
     pdf += "\n%%EOF\n";
     return pdf;
+}
+
+std::string DisplayListToSvg(const DisplayList& list) {
+    return VectorPictureToSvg(DisplayListVectors(list));
+}
+
+std::string DisplayListToPdf(const DisplayList& list) {
+    return VectorPictureToPdf(DisplayListVectors(list));
 }
