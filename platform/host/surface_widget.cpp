@@ -13,11 +13,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/mman.h>
 
 #include "platform/host/host_internal.h"
 
 namespace host {
+
+namespace {
+
+// The picture of what a surface shows. A large one lies in huge pages where the system gives
+// them: the changed rectangles of a frame are scattered over it, and in pages of 4 KiB nearly
+// every row of each would cost a miss of the address cache.
+QImage ShownImage(int width, int height) {
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (bytes < 4 * kHugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory)
+        return QImage(width, height, QImage::Format_RGB32);
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(memory), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+        [](void* p) { std::free(p); }, memory);
+}
+
+} // namespace
 
 SurfaceWidget::SurfaceWidget(HWND surface, QWidget* owner, Qt::WindowFlags flags)
     : QWidget(owner, flags), surface_(surface) {
@@ -67,7 +92,7 @@ void SurfaceWidget::Show(const SurfaceFrame& frame, int scale) {
     for (int i = 0; i < 256; ++i)
         colours_[i] = 0xFF000000u | frame.palette[i];
     if (shown_.width() != frame.width * scale || shown_.height() != frame.height * scale) {
-        shown_ = QImage(frame.width * scale, frame.height * scale, QImage::Format_RGB32);
+        shown_ = ShownImage(frame.width * scale, frame.height * scale);
         shown_.setDevicePixelRatio(scale);
     }
     if (whole) {
