@@ -31,6 +31,20 @@ static bool TakeFrom(std::deque<MSG>& q, MSG* msg, HWND hwnd, UINT first, UINT l
     return false;
 }
 
+// Mouse input stays with a window only while it may take it: a window disabled since the input
+// was queued (a modal dialog opened meanwhile over the window clicked on), or a child of one,
+// takes none, unless it holds the capture.
+static bool MouseInputLapsed(const MSG& m) {
+    const bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+                       (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK);
+    if (!mouse || m.hwnd == S().capture)
+        return false;
+    for (WindowRecord* w = Find(m.hwnd); w; w = w->isChild() ? Find(w->parent) : nullptr)
+        if (w->style & WS_DISABLED)
+            return true;
+    return false;
+}
+
 static void Stamp(MSG& m) {
     S().lastMessageTime = m.time;
     S().lastMessagePos = m.pt;
@@ -65,7 +79,11 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
             Stamp(*msg);
         return true;
     }
-    for (auto it = s.input.begin(); it != s.input.end(); ++it) {
+    for (auto it = s.input.begin(); it != s.input.end();) {
+        if (MouseInputLapsed(it->msg)) {
+            it = s.input.erase(it);
+            continue;
+        }
         if (Matches(it->msg, hwnd, first, last)) {
             *msg = it->msg;
             if (remove) {
@@ -75,6 +93,7 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
             }
             return true;
         }
+        ++it;
     }
     if (s.quitPending) {
         *msg = MSG{};

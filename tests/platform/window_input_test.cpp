@@ -126,6 +126,13 @@ TEST_F(WindowInput, ADisabledWindowAndItsChildrenTakeNoMouse) {
     auto got = Taken();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].hwnd, child);
+    // A click made before the window was disabled but not yet taken (a second click on a button
+    // that opens a modal dialog, still queued when the dialog disabled the window) is not
+    // delivered either.
+    HostMouse(child, WM_LBUTTONDOWN, POINT{20, 20}, MK_LBUTTON);
+    HostNonClientMouse(a, WM_NCLBUTTONDOWN, HTCAPTION, POINT{80, 2});
+    EnableWindow(a, FALSE);
+    EXPECT_TRUE(Taken().empty());
 }
 
 TEST_F(WindowInput, DoubleClicksArriveOnlyForClassesThatAskForThem) {
