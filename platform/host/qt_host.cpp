@@ -301,43 +301,28 @@ class QtHost final : public SurfaceHost {
         }
         if (pointerSet_ && key == pointerKey_)
             return;
+        // Qt's shape for each of the window manager's but the picture.
+        static const struct {
+            PointerShape shape;
+            Qt::CursorShape qt;
+        } kShapes[] = {
+            {PointerShape::IBeam, Qt::IBeamCursor},
+            {PointerShape::Wait, Qt::WaitCursor},
+            {PointerShape::Cross, Qt::CrossCursor},
+            {PointerShape::UpArrow, Qt::UpArrowCursor},
+            {PointerShape::SizeAll, Qt::SizeAllCursor},
+            {PointerShape::SizeWE, Qt::SizeHorCursor},
+            {PointerShape::SizeNS, Qt::SizeVerCursor},
+            {PointerShape::SizeNWSE, Qt::SizeFDiagCursor},
+            {PointerShape::SizeNESW, Qt::SizeBDiagCursor},
+        };
         QCursor cursor(Qt::ArrowCursor);
-        switch (shape) {
-        case PointerShape::Arrow:
-            break;
-        case PointerShape::IBeam:
-            cursor = QCursor(Qt::IBeamCursor);
-            break;
-        case PointerShape::Wait:
-            cursor = QCursor(Qt::WaitCursor);
-            break;
-        case PointerShape::Cross:
-            cursor = QCursor(Qt::CrossCursor);
-            break;
-        case PointerShape::UpArrow:
-            cursor = QCursor(Qt::UpArrowCursor);
-            break;
-        case PointerShape::SizeAll:
-            cursor = QCursor(Qt::SizeAllCursor);
-            break;
-        case PointerShape::SizeWE:
-            cursor = QCursor(Qt::SizeHorCursor);
-            break;
-        case PointerShape::SizeNS:
-            cursor = QCursor(Qt::SizeVerCursor);
-            break;
-        case PointerShape::SizeNWSE:
-            cursor = QCursor(Qt::SizeFDiagCursor);
-            break;
-        case PointerShape::SizeNESW:
-            cursor = QCursor(Qt::SizeBDiagCursor);
-            break;
-        case PointerShape::Picture:
-            if (pixels && opaque && width > 0 && height > 0)
-                cursor = QCursor(QPixmap::fromImage(PictureImage(width, height, pixels, opaque)),
-                                 hotX, hotY);
-            break;
-        }
+        for (const auto& s : kShapes)
+            if (s.shape == shape)
+                cursor = QCursor(s.qt);
+        if (shape == PointerShape::Picture && pixels && opaque && width > 0 && height > 0)
+            cursor = QCursor(QPixmap::fromImage(PictureImage(width, height, pixels, opaque)), hotX,
+                             hotY);
         if (pointerSet_)
             QGuiApplication::changeOverrideCursor(cursor);
         else

@@ -94,6 +94,21 @@ class Host : public ::testing::Test {
     }
     static QPoint InWindow(HWND h, QPoint client) { return HostSurfacePoint(h, client); }
     static QWindow* Surface(HWND h) { return HostSurfaceWidget(h)->windowHandle(); }
+    // How many pixels of the surface differ from the whole window as the window manager draws
+    // it where no desktop frames it (-1: another size).
+    static int DifferingFromWholeWindow(HWND h) {
+        WindowCaptureOptions whole;
+        whole.frame = true;
+        const Framebuffer drawn = CaptureWindow(h, whole);
+        const QImage shown = HostShown(h);
+        if (shown.size() != QSize(drawn.width(), drawn.height()))
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
+        return differing;
+    }
     static std::vector<WPARAM> Codes(UINT message) {
         std::vector<WPARAM> out;
         for (auto& r : Recorder::Get().Of(message))
@@ -514,16 +529,7 @@ TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
     EXPECT_EQ(HostMenuBarRect(h).height(), GetSystemMetrics(SM_CYMENU));
     EXPECT_EQ(HostScrollBarRect(h, SB_VERT).width(), GetSystemMetrics(SM_CXVSCROLL));
     // What the window manager draws around the client area, shown as it drew it.
-    WindowCaptureOptions whole;
-    whole.frame = true;
-    const Framebuffer drawn = CaptureWindow(h, whole);
-    const QImage all = HostShown(h);
-    ASSERT_EQ(all.size(), QSize(drawn.width(), drawn.height()));
-    int differing = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-            differing += (all.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingFromWholeWindow(h), 0);
     HDC dc = GetDC(h);
     SetPixel(dc, 7, 9, RGB(255, 0, 0));
     ReleaseDC(h, dc);
@@ -629,16 +635,7 @@ TEST_F(Host, AResizeThatWrapsTheMenuBarKeepsTheClientAreaUnderIt) {
         else
             EXPECT_EQ(HostMenuBarHeight(h), GetSystemMetrics(SM_CYMENU));
         // The surface shows the window as the window manager draws it at its new size.
-        WindowCaptureOptions whole;
-        whole.frame = true;
-        const Framebuffer drawn = CaptureWindow(h, whole);
-        const QImage shown = HostShown(h);
-        ASSERT_EQ(shown.size(), QSize(drawn.width(), drawn.height()));
-        int differing = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingFromWholeWindow(h), 0);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -176,6 +178,30 @@ TEST_F(HostInputTest, TheRightButtonReleasedOutsideTheWindowRemovesThePopup) {
     RunLoop();
     EXPECT_EQ(window_->ActivePopup(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Over the map the pointer is the class's cursor, the telescope's picture; over the menu bar the
+// arrow; the wait cursor the window sets shows as Qt's.
+TEST_F(HostInputTest, ThePointerShowsTheCursorOfWhatItIsOver) {
+    const auto shape = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    };
+    QTest::mouseMove(Client(), ClientPoint(kClientWidth / 2, kClientHeight / 2));
+    RunLoop();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(shape(), Qt::BitmapCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().size(),
+              QSize(GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)));
+    QTest::mouseMove(Client(), HostMenuBarRect(hwnd_).center());
+    RunLoop();
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    QTest::mouseMove(Client(), ClientPoint(kClientWidth / 2, kClientHeight / 2 + 10));
+    RunLoop();
+    const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    RunLoop();
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    SetCursor(previous);
 }
 
 // The desktop shows the window class's icon (the program's picture) for the main window.
