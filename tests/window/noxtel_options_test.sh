@@ -142,7 +142,7 @@ app=
 
 # Under a desktop's window manager (openbox) the X window is what lies inside the desktop's frame:
 # the menu bar, the client area and the scroll bars, as noxsky render --outer draws them, at the
-# start and with the File menu open (its popup over the window).
+# start, with the File menu open (its popup over the window) and with the Show dialog open.
 wm=
 if command -v openbox >/dev/null; then
     DISPLAY=$display XDG_CONFIG_HOME=$work/config openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -175,6 +175,43 @@ if command -v openbox >/dev/null; then
     DISPLAY=$display xdotool windowactivate --sync "$id" key alt+f >/dev/null 2>&1
     wait_until 20 outer_equal "$work/inside-file.png" ||
         fail "under openbox with the File menu open the window differs in $differing pixels"
+    # With the Show dialog open, the dialog inside its desktop's frame and the window around that
+    # frame are the render's (the frame itself, over the window, is the desktop's).
+    DISPLAY=$display xdotool key Escape Escape ctrl+s >/dev/null 2>&1
+    "$noxsky" render "${state[@]}" --size "${cw}x${ch}" --screen-width 1024 --outer \
+        --open-dialog show --output "$work/inside-show.png" || fail "noxsky render --open-dialog failed"
+    dialog_id() { DISPLAY=$display xdotool search --onlyvisible --name '^Show' 2>/dev/null | head -1; }
+    dialog_framed() {
+        local d
+        d=$(dialog_id)
+        [ -n "$d" ] && DISPLAY=$display xprop -id "$d" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="
+    }
+    wait_until 10 dialog_framed || fail "under openbox Ctrl+S showed no framed Show dialog"
+    dialog=$(dialog_id)
+    IFS=', ' read -r fl fr ft fb <<<"$(DISPLAY=$display xprop -id "$dialog" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+    geometry=$(xwininfo -display "$display" -id "$dialog")
+    dx=$(($(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry") - x))
+    dy=$(($(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry") - y))
+    dw=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+    dh=$(awk '/Height:/ { print $2 }' <<<"$geometry")
+    # A picture of the window with the desktop's frame of the dialog blacked out.
+    unframed() {
+        convert "$1" -crop "${dw}x${dh}+${dx}+${dy}" +repage "PNG24:$work/dialog.png"
+        convert "$1" -fill black \
+            -draw "rectangle $((dx - fl)),$((dy - ft)) $((dx + dw + fr - 1)),$((dy + dh + fb - 1))" \
+            "$work/dialog.png" -geometry "+${dx}+${dy}" -composite "PNG24:$2"
+    }
+    unframed "$work/inside-show.png" "$work/inside-show-unframed.png"
+    show_equal() {
+        DISPLAY=$display import -window root "PNG24:$work/screen.png" || return 1
+        convert "$work/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "PNG24:$work/window.png"
+        unframed "$work/window.png" "$work/window-unframed.png"
+        differing=$(compare -metric AE "$work/inside-show-unframed.png" "$work/window-unframed.png" \
+            null: 2>&1)
+        [ "$differing" = 0 ]
+    }
+    wait_until 20 show_equal ||
+        fail "under openbox with the Show dialog open the window differs in $differing pixels"
     stop "$app"
     app=
     stop "$wm"
