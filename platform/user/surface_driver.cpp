@@ -265,7 +265,7 @@ SurfaceHints Driver::HintsOf(const WindowRecord& w) const {
     h.resizable = (w.style & WS_THICKFRAME) != 0;
     h.minimisable = (w.style & WS_MINIMIZEBOX) && !h.owner;
     h.maximisable = (w.style & WS_MAXIMIZEBOX) != 0;
-    h.popupMenu = w.cls && w.cls->name == "#32768";
+    h.popupMenu = HostWindowManagersPopup(w.hwnd); // a menu's popup or a field's tip
     return h;
 }
 
@@ -1308,7 +1308,7 @@ void Driver::Mouse(HWND surface, UINT message, POINT point, WPARAM keyFlags) {
                 std::abs(lastPress.at.y - screenPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
         lastPress = twice ? Press() : Press{top, hit, message, now, screenPoint};
     }
-    const bool popupMenu = w->cls && w->cls->name == "#32768";
+    const bool popupMenu = HostWindowManagersPopup(top);
     if (hit == HTCLIENT) {
         // A popup menu takes no focus of its own: its menu bar's window keeps the keys.
         if (press && GetActiveWindow() != top && !popupMenu)
@@ -1418,7 +1418,7 @@ void SurfaceModifiers(bool shift, bool control, bool alt) {
 
 void SurfaceFocus(HWND surface, bool in) {
     const WindowRecord* w = Find(surface);
-    if (!KnownSurface(surface) || !w || !in || (w->cls && w->cls->name == "#32768"))
+    if (!KnownSurface(surface) || !w || !in || HostWindowManagersPopup(surface))
         return;
     if (IsWindowEnabled(surface)) {
         HostFocusIn(surface);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/user/surface_host.h"
+#include "platform/user/window_host.h"
 #include "tests/platform/wm_recorder.h"
 
 namespace {
@@ -409,6 +410,33 @@ TEST_F(SurfaceDriver, TheMouseReachesTheWindowOrPartUnderIt) {
     DispatchPendingMessages();
     EXPECT_TRUE(popupSeen);
     host.script.clear();
+}
+
+// A field's tip is a surface of its own with a menu popup's hints (no frame, no focus, above
+// everything), shown in its yellow, and gone with the next key.
+TEST_F(SurfaceDriver, AFieldsTipIsABarePopupSurfaceUntilTheNextKey) {
+    HWND main = MakeMain();
+    HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 80, 20, 100, 20, main,
+                             nullptr, nullptr, nullptr);
+    SetFocus(edit);
+    HostCharacterRefused(main, "\xD0\x96");
+    DispatchPendingMessages();
+    HWND tip = nullptr;
+    for (auto& [s, info] : host.surfaces)
+        if (s != main)
+            tip = s;
+    ASSERT_NE(tip, nullptr);
+    const FakeHost::Info& info = host.surfaces[tip];
+    EXPECT_TRUE(info.shown);
+    EXPECT_TRUE(info.hints.popupMenu);
+    EXPECT_FALSE(info.hints.framed);
+    ASSERT_GT(info.pixels.width(), 2);
+    EXPECT_EQ(info.pixels.pixel(0, 0), 0x000000u);
+    EXPECT_EQ(info.pixels.pixel(1, 1), 0xFFFF00u);
+    EXPECT_EQ(GetFocus(), edit);
+    SurfaceKey(main, true, VK_RIGHT, -1, false);
+    DispatchPendingMessages();
+    EXPECT_EQ(host.surfaces.count(tip), 0u);
 }
 
 TEST_F(SurfaceDriver, WithoutADesktopTheWindowManagerMovesAndSizesByTheFrame) {
