@@ -160,7 +160,7 @@ class QtHost final : public SurfaceHost {
                         const std::string& title) override {
         SurfaceDestroyed(surface); // a handle used again
         Entry& e = entries_[surface];
-        e.hints = Popup(surface, hints);
+        e.hints = hints;
         e.widget = new SurfaceWidget(surface, OwnerWidget(e.hints), Flags(e.hints));
         e.widget->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
         // The desktop shows the class's icon in the title bar and the task bar.
@@ -230,11 +230,10 @@ class QtHost final : public SurfaceHost {
             e->widget->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
     }
 
-    void SurfaceHintsChanged(HWND surface, const SurfaceHints& given) override {
+    void SurfaceHintsChanged(HWND surface, const SurfaceHints& hints) override {
         Entry* e = Get(surface);
         if (!e)
             return;
-        const SurfaceHints hints = Popup(surface, given);
         const bool visible = e->widget->isVisible();
         const bool same = hints.owner == e->hints.owner && Flags(hints) == Flags(e->hints) &&
                           hints.modal == e->hints.modal;
@@ -441,13 +440,6 @@ class QtHost final : public SurfaceHost {
         if (it == entries_.end() || !it->second.widget)
             return nullptr;
         return &it->second;
-    }
-
-    // A popup of the window manager's own that the hints do not name as one (a field's tip) is
-    // shown as a menu's popup is.
-    static SurfaceHints Popup(HWND surface, SurfaceHints hints) {
-        hints.popupMenu = hints.popupMenu || HostWindowManagersPopup(surface);
-        return hints;
     }
 
     QWidget* OwnerWidget(const SurfaceHints& hints) {
