@@ -1,7 +1,8 @@
 // A pan of the map as the person sees it: the Right key through the window manager, the map
-// rebuilt and painted, and the window host showing the new pixels (offscreen Qt), at 640 x 480
-// and at 3840 x 2160. Read the larger one as a ratio to the smaller of the same run: showing a
-// frame costs what changed in it, not what the screen holds.
+// rebuilt and painted, the window's surface composed and the Qt host turning the rectangles that
+// changed into pixels (offscreen Qt), at 640 x 480 and at 3840 x 2160. Read the larger one as a
+// ratio to the smaller of the same run: showing a frame costs what changed in it, not what the
+// screen holds.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>

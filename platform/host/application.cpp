@@ -152,19 +152,19 @@ void SetStartFailureReport(void (*report)(const std::string& error)) {
 }
 
 bool StartWindowHost(int* argc, char** argv, std::string* error) {
-    if (WindowHost* running = host::QtWindowHost()) {
-        SetWindowHost(running);
+    if (SurfaceHost* running = host::QtSurfaceHost()) {
+        SetSurfaceHost(running);
         return true;
     }
     if (!StartQtApplication(argc, argv, error))
         return false;
-    WindowHost* windowHost = host::StartQtWindowHost();
-    SetWindowHost(windowHost);
-    HostMetrics m = windowHost->Metrics();
-    SetScreenSize(m.screenWidth, m.screenHeight);
+    SurfaceHost* surfaceHost = host::StartQtSurfaceHost();
+    const HostScreen screen = surfaceHost->Screen();
+    SetScreenSize(screen.width, screen.height);
+    SetSurfaceHost(surfaceHost);
     return true;
 }
 
 bool WindowHostRunning() {
-    return host::QtWindowHost() && GetWindowHost() == host::QtWindowHost();
+    return host::QtSurfaceHost() && GetSurfaceHost() == host::QtSurfaceHost();
 }

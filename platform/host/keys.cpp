@@ -4,6 +4,7 @@
 
 #include "platform/gdi/charsets.h"
 #include "platform/host/host_internal.h"
+#include "platform/user/window_host.h"
 
 namespace host {
 namespace {
@@ -130,25 +131,29 @@ QString RefusedText(const QKeyEvent* e) {
     return t;
 }
 
-bool DeliverKey(HWND hwnd, QKeyEvent* e, bool down) {
+bool DeliverKey(HWND surface, QKeyEvent* e, bool down) {
     ReportModifiers(e->modifiers());
     int vk = VirtualKey(e->key(), e->modifiers());
     if (down && vk == 0 && !RefusedText(e).isEmpty()) {
-        HostCharacterRefused(hwnd, RefusedText(e).toStdString());
+        HostCharacterRefused(surface, RefusedText(e).toStdString());
         return true;
     }
     // A key of no virtual key of its own (a letter of a national layout) still types its
     // character.
     if (vk == 0 && Character(e) < 0)
         return false;
-    HostKey(hwnd, down, vk, down ? Character(e) : -1, e->isAutoRepeat());
+    SurfaceKey(surface, down, vk, down ? Character(e) : -1, e->isAutoRepeat());
     return true;
 }
 
 } // namespace
 
-WPARAM KeyFlags(Qt::MouseButtons b) {
+WPARAM KeyFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
     WPARAM f = 0;
+    if (m & Qt::ShiftModifier)
+        f |= MK_SHIFT;
+    if (m & Qt::ControlModifier)
+        f |= MK_CONTROL;
     if (b & Qt::LeftButton)
         f |= MK_LBUTTON;
     if (b & Qt::RightButton)
@@ -159,15 +164,15 @@ WPARAM KeyFlags(Qt::MouseButtons b) {
 }
 
 void ReportModifiers(Qt::KeyboardModifiers m) {
-    HostModifiers(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+    SurfaceModifiers(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
 }
 
-bool KeyEventForWindow(HWND hwnd, QEvent* e) {
+bool KeyEventForSurface(HWND surface, QEvent* e) {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
     bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-    return DeliverKey(hwnd, k, e->type() == QEvent::KeyPress) || tab;
+    return DeliverKey(surface, k, e->type() == QEvent::KeyPress) || tab;
 }
 
 } // namespace host

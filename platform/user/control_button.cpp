@@ -189,14 +189,3 @@ LRESULT wm::ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
-
-bool HostButtonPressed(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    ButtonRecord* b = w ? ControlRecord<ButtonRecord>(*w) : nullptr;
-    return b && b->pressed;
-}
-
-void HostButtonClicked(HWND hwnd) {
-    if (Find(hwnd) && IsWindowEnabled(hwnd))
-        ClickButton(hwnd);
-}

@@ -502,16 +502,3 @@ void HostCharacterRefused(HWND, const std::string& character) {
                             " cannot be used here: the field takes only characters of the "
                             "Windows (Western European) set.");
 }
-
-void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd) {
-    WindowRecord* w = Find(hwnd);
-    EditRecord* e = w ? ControlRecord<EditRecord>(*w) : nullptr;
-    if (text)
-        *text = w ? w->text : std::string();
-    if (limit)
-        *limit = e ? e->limit : 0;
-    if (selStart)
-        *selStart = e ? e->selStart : 0;
-    if (selEnd)
-        *selEnd = e ? e->selEnd : 0;
-}

@@ -104,18 +104,3 @@ bool RegisterStandardControl(const char* name) {
 }
 
 } // namespace wm
-
-using namespace wm;
-
-HFONT HostWindowFont(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    if (!w)
-        return nullptr;
-    if (ButtonRecord* b = ControlRecord<ButtonRecord>(*w))
-        return b->font;
-    if (EditRecord* e = ControlRecord<EditRecord>(*w))
-        return e->font;
-    if (StaticRecord* s = ControlRecord<StaticRecord>(*w))
-        return s->font;
-    return nullptr;
-}

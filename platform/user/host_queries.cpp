@@ -20,15 +20,6 @@ SIZE HostFrameClientSize(HWND hwnd) {
     return w ? SIZE{std::max(0, w->frameClientWidth()), std::max(0, w->frameClientHeight())}
              : SIZE{0, 0};
 }
-bool HostClassBackground(HWND hwnd, COLORREF* color) {
-    WindowRecord* w = Find(hwnd);
-    LOGBRUSH brush{};
-    if (!w || !w->cls->wc.hbrBackground ||
-        GetObject(w->cls->wc.hbrBackground, sizeof brush, &brush) != int(sizeof brush))
-        return false;
-    *color = brush.lbColor;
-    return true;
-}
 HCURSOR HostClassCursor(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     return w ? w->cls->wc.hCursor : nullptr;

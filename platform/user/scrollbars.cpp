@@ -91,21 +91,6 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     Show(hwnd, SB_VERT);
 }
 
-void HostScrollState(HWND hwnd, int bar, int* minPos, int* maxPos, int* pos, bool* shown) {
-    ScrollBarState* s = Bar(hwnd, bar);
-    ScrollBarState none;
-    if (!s)
-        s = &none;
-    if (minPos)
-        *minPos = s->minPos;
-    if (maxPos)
-        *maxPos = s->maxPos;
-    if (pos)
-        *pos = s->pos;
-    if (shown)
-        *shown = s->shown;
-}
-
 void HostScroll(HWND hwnd, int bar, WPARAM code, int position) {
     WindowRecord* w = Find(hwnd);
     if (!w)

@@ -126,8 +126,6 @@ const Framebuffer* HostWindowPixels(HWND hwnd);
 // The client area inside the window's frame on the screen, which may exceed the
 // kLargestClientSize that GetClientRect and the framebuffer stop at.
 SIZE HostFrameClientSize(HWND hwnd);
-// The colour of the window class's background brush; false when it has none.
-bool HostClassBackground(HWND hwnd, COLORREF* color);
 // Menu of a window as the host builds its menu bar from.
 struct HostMenuItem {
     std::string text; // Windows character set, with & and \t
@@ -137,7 +135,6 @@ struct HostMenuItem {
 };
 int HostMenuItemCount(HMENU menu);
 HostMenuItem HostMenuItemAt(HMENU menu, int position);
-void HostScrollState(HWND hwnd, int bar, int* minPos, int* maxPos, int* pos, bool* shown);
 DWORD HostWindowStyle(HWND hwnd);
 // The window's class name as registered ("EDIT", "SCROLLBAR", "BorBtn", ...).
 std::string HostWindowClass(HWND hwnd);
@@ -146,14 +143,6 @@ std::string HostWindowClass(HWND hwnd);
 bool HostWindowManagersPopup(HWND hwnd);
 // The children of `hwnd` from the bottom up.
 std::vector<HWND> HostChildStacking(HWND hwnd);
-// The font a standard control draws with (WM_SETFONT; null: the system font).
-HFONT HostWindowFont(HWND hwnd);
-// Whether a push button ("BUTTON") is held down.
-bool HostButtonPressed(HWND hwnd);
-// The person clicked a push button: its parent hears BN_CLICKED.
-void HostButtonClicked(HWND hwnd);
-// An edit control's text, capacity and selection.
-void HostEditState(HWND hwnd, std::string* text, int* limit, int* selStart, int* selEnd);
 // A key typed a character (UTF-8) that the Windows character set lacks, over `hwnd`'s window:
 // an edit with the focus refuses it with a beep and a tip under it naming it (a window of the
 // window manager's, HostWindowManagersPopup).

@@ -59,12 +59,9 @@ class ControlsOnScreen : public ::testing::Test {
             }
         }
     }
-    QWindow* Window() const { return HostFrameWidget(parent_)->windowHandle(); }
-    // A point of a child, in the coordinates of the top-level Qt window.
-    static QPoint At(HWND child, int x, int y) {
-        QWidget* w = HostClientWidget(child);
-        return w->mapTo(w->window(), QPoint(x, y));
-    }
+    QWindow* Window() const { return HostSurfaceWidget(parent_)->windowHandle(); }
+    // A point of a child, in the coordinates of its top-level window's surface.
+    static QPoint At(HWND child, int x, int y) { return HostSurfacePoint(child, QPoint(x, y)); }
 
     HWND parent_ = nullptr;
 };
@@ -86,7 +83,7 @@ TEST_F(ControlsOnScreen, SpaceTogglesTheFocusedCheckBox) {
     HWND box = Make("BorCheck", "&Planets", BS_AUTOCHECKBOX, 107, RECT{10, 60, 110, 76});
     Pump();
     SetFocus(box);
-    HostClientWidget(parent_)->setFocus();
+    HostSurfaceWidget(parent_)->setFocus();
     Pump();
     QTest::keyClick(Window(), Qt::Key_Space);
     Pump();

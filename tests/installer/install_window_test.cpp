@@ -276,7 +276,8 @@ void Pump() {
 }
 
 TEST_F(InstallerWindow, TheFieldTakesOnlyCharactersOfTheWindowsSetAndSaysWhichItCannot) {
-    QWidget* edit = HostClientWidget(window->DirectoryEdit);
+    DispatchPendingMessages(); // the window's surface shows once the window manager is idle
+    QWidget* edit = HostSurfaceWidget(window->DirectoryEdit);
     ASSERT_NE(edit, nullptr);
     SendMessage(window->DirectoryEdit, EM_SETSEL, 0, -1);
     Type(edit, QString::fromUtf8("C:\\\u00C9t\u00E9 \u20AC"));
@@ -284,19 +285,22 @@ TEST_F(InstallerWindow, TheFieldTakesOnlyCharactersOfTheWindowsSetAndSaysWhichIt
     char text[64] = {};
     GetWindowText(window->DirectoryEdit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "the Windows set's own letters are taken";
-    Type(edit, QString::fromUtf8("\u4E2D\u0416")); // the tip names the last one refused
+    TakeBeepsForTesting();
+    Type(edit, QString::fromUtf8("\u4E2D\u0416"));
     Pump();
     GetWindowText(window->DirectoryEdit, text, sizeof text);
     EXPECT_STREQ(text, "C:\\\xC9t\xE9 \x80") << "others are not, nor a '?' for them";
+    EXPECT_EQ(TakeBeepsForTesting().size(), 2u) << "each refused with a beep";
     // The tip under the field is a window of the window manager's, shown on the screen.
     HWND tip = FindWindow("FieldTip", nullptr);
     ASSERT_NE(tip, nullptr);
     char said[256] = {};
     GetWindowText(tip, said, sizeof said);
     EXPECT_NE(std::string(said).find("U+0416"), std::string::npos) << said;
-    ASSERT_NE(HostFrameWidget(tip), nullptr);
-    EXPECT_TRUE(HostFrameWidget(tip)->isVisible());
-    EXPECT_FALSE(HostFrameWidget(tip)->isActiveWindow());
+    DispatchPendingMessages(); // its surface shows once the window manager is idle
+    ASSERT_NE(HostSurfaceWidget(tip), nullptr);
+    EXPECT_TRUE(HostSurfaceWidget(tip)->isVisible());
+    EXPECT_FALSE(HostSurfaceWidget(tip)->isActiveWindow());
     // Pasted, they are left out of the text.
     QGuiApplication::clipboard()->setText(QString::fromUtf8("X\u0416"));
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {

@@ -215,7 +215,7 @@ TEST_F(ClassLibrary, AnApplicationRunsUntilItsMainWindowClosesByAnAccelerator) {
     QTimer::singleShot(100, [&] {
         ASSERT_NE(app.MainWindow, nullptr);
         EXPECT_TRUE(IsWindowVisible(app.MainWindow->HWindow));
-        QTest::keyClick(HostFrameWidget(app.MainWindow->HWindow)->windowHandle(), Qt::Key_X,
+        QTest::keyClick(HostSurfaceWidget(app.MainWindow->HWindow)->windowHandle(), Qt::Key_X,
                         Qt::AltModifier);
     });
     EXPECT_EQ(app.Run(), 0);

@@ -344,7 +344,8 @@ TEST_F(HelpViewerTest, ARelativeNameIsLookedForBesideTheProgram) {
 // Real key presses through the Qt host reach the viewer, not its owner.
 TEST_F(HelpViewerTest, RealKeysDriveTheViewer) {
     HWND viewer = Open();
-    QWidget* client = HostClientWidget(viewer);
+    DispatchPendingMessages(); // its surface shows once the window manager is idle
+    QWidget* client = HostSurfaceWidget(viewer);
     ASSERT_NE(client, nullptr);
     QTest::keyClick(client, Qt::Key_Tab);
     DispatchPendingMessages();

@@ -11,6 +11,7 @@
 #include "platform/gdi/rasterizer.h"
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
+#include "platform/user/headless.h"
 #include "tests/platform/gdi_test_support.h"
 #include "tests/platform/wm_recorder.h"
 
@@ -61,9 +62,10 @@ TEST(HostStartOrder, TextDrawsWithoutQtAndTheHostStartsOnTheOneApplication) {
     HWND h = CreateWindow("AFTERTEXT", "Shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150,
                           nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(IsWindow(h));
-    QWidget* client = HostClientWidget(h);
-    ASSERT_NE(client, nullptr);
-    EXPECT_TRUE(client->window()->isVisible());
+    DispatchPendingMessages(); // the window manager shows what it composed when idle
+    QWidget* surface = HostSurfaceWidget(h);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->isVisible());
     DestroyWindow(h);
 }
 

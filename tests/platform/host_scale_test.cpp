@@ -1,5 +1,6 @@
-// A screen of two device pixels per logical pixel: the host shows each framebuffer pixel as a
-// 2 x 2 block, with no smoothing, while the window manager keeps counting logical pixels.
+// A screen of two device pixels per window pixel: the host shows each pixel of the window
+// manager's frames as a 2 x 2 block, with no smoothing, while the window manager keeps counting
+// window pixels.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,8 +32,7 @@ TEST(HostScale, AFramebufferPixelIsAWholeBlockOfDevicePixels) {
     ReleaseDC(h, dc);
     DispatchPendingMessages();
     QCoreApplication::processEvents();
-    QWidget* client = HostClientWidget(h);
-    QPixmap grabbed = client->grab();
+    QPixmap grabbed = HostSurfaceWidget(h)->grab(HostClientRect(h));
     EXPECT_EQ(grabbed.devicePixelRatio(), 2.0);
     QImage shown = grabbed.toImage();
     RECT c;

@@ -1,14 +1,12 @@
-// The Qt host: real Qt input becomes the window manager's messages, scroll bars give the
-// platform's codes, menus and message boxes are Qt widgets, and what Qt shows is the window's
-// framebuffer at the place the metrics say.
+// The Qt host: real Qt input on a window's surface becomes the window manager's messages (its
+// scroll bars, menus and message boxes are the window manager's own), and what Qt shows is what
+// the window manager composed, where it says the window is.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
 #include <QApplication>
-#include <QPushButton>
-#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +16,7 @@
 #include "platform/host/host_testing.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource_table.h"
+#include "platform/user/headless.h"
 #include "platform/user/resource_text.h"
 #include "platform/user/window_host.h"
 #include "tests/platform/wm_recorder.h"
@@ -93,9 +92,22 @@ class Host : public ::testing::Test {
             }
         }
     }
-    static QPoint InWindow(HWND h, QPoint client) {
-        QWidget* w = HostClientWidget(h);
-        return w->mapTo(w->window(), client);
+    static QPoint InWindow(HWND h, QPoint client) { return HostSurfacePoint(h, client); }
+    static QWindow* Surface(HWND h) { return HostSurfaceWidget(h)->windowHandle(); }
+    // How many pixels of the surface differ from the whole window as the window manager draws
+    // it where no desktop frames it (-1: another size).
+    static int DifferingFromWholeWindow(HWND h) {
+        WindowCaptureOptions whole;
+        whole.frame = true;
+        const Framebuffer drawn = CaptureWindow(h, whole);
+        const QImage shown = HostShown(h);
+        if (shown.size() != QSize(drawn.width(), drawn.height()))
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += (shown.pixel(x, y) & 0xFFFFFF) != drawn.pixel(x, y);
+        return differing;
     }
     static std::vector<WPARAM> Codes(UINT message) {
         std::vector<WPARAM> out;
@@ -112,12 +124,13 @@ TEST_F(Host, ScrollBarClicksGiveTheCodesAndTheThumbWaitsForTheWindow) {
     HWND h = MakeMain();
     SetScrollRange(h, SB_VERT, -89, 89, FALSE);
     SetScrollPos(h, SB_VERT, -55, FALSE);
-    QWidget* bar = HostScrollBar(h, SB_VERT);
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->width(), GetSystemMetrics(SM_CXVSCROLL));
+    Pump();
+    const QRect bar = HostScrollBarRect(h, SB_VERT);
+    ASSERT_FALSE(bar.isEmpty());
+    EXPECT_EQ(bar.width(), GetSystemMetrics(SM_CXVSCROLL));
     const auto same = [&] {
         Pump();
-        const QImage shown = bar->grab().toImage();
+        const QImage shown = HostShown(h, bar);
         const Framebuffer drawn = HostScrollBarPixels(h, SB_VERT);
         int differing = shown.width() == drawn.width() ? 0 : -1;
         for (int y = 0; differing >= 0 && y < drawn.height(); ++y)
@@ -126,13 +139,13 @@ TEST_F(Host, ScrollBarClicksGiveTheCodesAndTheThumbWaitsForTheWindow) {
         return differing;
     };
     EXPECT_EQ(same(), 0);
-    const QImage before = bar->grab().toImage();
+    const QImage before = HostShown(h, bar);
     EXPECT_TRUE(ColoursBeyondVga(before).empty());
-    QWindow* win = bar->window()->windowHandle();
-    const int length = bar->height();
+    QWindow* win = Surface(h);
+    const int length = bar.height();
     const int thumb = 16 + (length - 48) * 34 / 178; // where -55 of -89..89 puts it
     for (int y : {length - 8, 8, length - 20, thumb - 4}) {
-        const QPoint at = bar->mapTo(bar->window(), QPoint(8, y));
+        const QPoint at = bar.topLeft() + QPoint(8, y);
         QTimer::singleShot(20, [&, at] { QTest::mouseRelease(win, Qt::LeftButton, {}, at); });
         QTest::mousePress(win, Qt::LeftButton, {}, at);
         Pump();
@@ -140,23 +153,23 @@ TEST_F(Host, ScrollBarClicksGiveTheCodesAndTheThumbWaitsForTheWindow) {
     EXPECT_EQ(Codes(WM_VSCROLL),
               (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL, SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN,
                                    SB_ENDSCROLL, SB_PAGEUP, SB_ENDSCROLL}));
-    EXPECT_EQ(bar->grab().toImage(), before) << "nobody moved it";
+    EXPECT_EQ(HostShown(h, bar), before) << "nobody moved it";
     SetScrollPos(h, SB_VERT, 10, TRUE);
     EXPECT_EQ(same(), 0);
-    EXPECT_NE(bar->grab().toImage(), before);
+    EXPECT_NE(HostShown(h, bar), before);
 }
 
 TEST_F(Host, DraggingTheThumbTracksThenReportsTheReleasePositionAndTheEnd) {
     HWND h = MakeMain();
     SetScrollRange(h, SB_HORZ, 0, 360, FALSE);
     SetScrollPos(h, SB_HORZ, 165, FALSE);
-    QWidget* bar = HostScrollBar(h, SB_HORZ);
-    ASSERT_NE(bar, nullptr);
     Pump();
-    const QImage before = bar->grab().toImage();
-    const int thumb = 16 + (bar->width() - 48) * 165 / 360;
-    QWindow* win = bar->window()->windowHandle();
-    const QPoint start = bar->mapTo(bar->window(), QPoint(thumb + 8, 8));
+    const QRect bar = HostScrollBarRect(h, SB_HORZ);
+    ASSERT_FALSE(bar.isEmpty());
+    const QImage before = HostShown(h, bar);
+    const int thumb = 16 + (bar.width() - 48) * 165 / 360;
+    QWindow* win = Surface(h);
+    const QPoint start = bar.topLeft() + QPoint(thumb + 8, 8);
     QTimer::singleShot(20, [&] {
         QTest::mouseMove(win, start + QPoint(40, 0));
         QApplication::processEvents();
@@ -175,7 +188,7 @@ TEST_F(Host, DraggingTheThumbTracksThenReportsTheReleasePositionAndTheEnd) {
     EXPECT_GT(released, 165);
     EXPECT_EQ(released, std::int16_t(LOWORD(DWORD(got[got.size() - 3].lParam))));
     // The window did not take the new position, so the thumb stays where it was.
-    EXPECT_EQ(bar->grab().toImage(), before);
+    EXPECT_EQ(HostShown(h, bar), before);
 }
 
 TEST_F(Host, RealKeysReachTheWindowAndItsAccelerators) {
@@ -184,7 +197,7 @@ TEST_F(Host, RealKeysReachTheWindowAndItsAccelerators) {
     std::string error;
     ASSERT_TRUE(ParseAcceleratorText(kAccelerators, sizeof kAccelerators - 1, entries, &error));
     HACCEL table = CreateAcceleratorTable(entries.data(), int(entries.size()));
-    QWindow* win = HostFrameWidget(h)->windowHandle();
+    QWindow* win = Surface(h);
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -234,8 +247,7 @@ TEST_F(Host, ARealDoubleClickIsADoubleClickOnlyForClassesThatAskForIt) {
                               nullptr, nullptr, nullptr, nullptr);
         Pump();
         Recorder::Get().Clear();
-        QTest::mouseDClick(HostFrameWidget(h)->windowHandle(), Qt::LeftButton, {},
-                           InWindow(h, QPoint(30, 40)));
+        QTest::mouseDClick(Surface(h), Qt::LeftButton, {}, InWindow(h, QPoint(30, 40)));
         Pump();
         EXPECT_EQ(Recorder::Get().Messages(h, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}),
                   (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, c.second, WM_LBUTTONUP}))
@@ -254,19 +266,15 @@ TEST_F(Host, ACapturedWindowGetsTheReleaseOverAnotherWindow) {
                           nullptr, nullptr, nullptr, nullptr);
     Pump();
     Recorder::Get().Clear();
-    QTest::mousePress(HostFrameWidget(a)->windowHandle(), Qt::RightButton, {},
-                      InWindow(a, QPoint(20, 20)));
+    QTest::mousePress(Surface(a), Qt::RightButton, {}, InWindow(a, QPoint(20, 20)));
     Pump();
     ASSERT_EQ(Recorder::Get().Messages(a, {WM_RBUTTONDOWN}).size(), 1u);
     SetCapture(a);
-    QTest::mouseRelease(HostFrameWidget(a)->windowHandle(), Qt::RightButton, {},
-                        InWindow(a, QPoint(20, 20)));
+    QTest::mouseRelease(Surface(a), Qt::RightButton, {}, InWindow(a, QPoint(20, 20)));
     Pump();
     Recorder::Get().Clear();
-    QTest::mousePress(HostFrameWidget(b)->windowHandle(), Qt::RightButton, {},
-                      InWindow(b, QPoint(5, 6)));
-    QTest::mouseRelease(HostFrameWidget(b)->windowHandle(), Qt::RightButton, {},
-                        InWindow(b, QPoint(5, 6)));
+    QTest::mousePress(Surface(b), Qt::RightButton, {}, InWindow(b, QPoint(5, 6)));
+    QTest::mouseRelease(Surface(b), Qt::RightButton, {}, InWindow(b, QPoint(5, 6)));
     Pump();
     EXPECT_TRUE(Recorder::Get().Messages(b, {WM_RBUTTONDOWN, WM_RBUTTONUP}).empty());
     auto ups = Recorder::Get().Of(WM_RBUTTONUP);
@@ -321,7 +329,7 @@ void AnswerMessageBoxWhen(std::function<bool()> ready, Qt::Key key, BoxContents*
         poll->deleteLater();
         *shown = ContentsOf(box);
         *ownerEnabled = IsWindowEnabled(owner);
-        QTest::keyClick(HostFrameWidget(box)->windowHandle(), key);
+        QTest::keyClick(HostSurfaceWidget(box)->windowHandle(), key);
     });
     poll->start();
 }
@@ -346,7 +354,7 @@ TEST_F(Host, TimersTickWhileAMessageBoxIsOpenAndItAnswersTheButtonPressed) {
     // The keyboard is the window's again.
     EXPECT_EQ(GetFocus(), h);
     Recorder::Get().Clear();
-    QTest::keyClick(HostFrameWidget(h)->windowHandle(), Qt::Key_Left);
+    QTest::keyClick(Surface(h), Qt::Key_Left);
     Pump();
     ASSERT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
     EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN)[0].hwnd, h);
@@ -388,8 +396,8 @@ TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
             poll.stop();
             shown = ContentsOf(box);
             owner = GetWindow(box, GW_OWNER);
-            beyond = ColoursBeyondVga(HostFrameWidget(box)->grab().toImage());
-            QTest::keyClick(HostFrameWidget(box)->windowHandle(), c.press);
+            beyond = ColoursBeyondVga(HostShown(box));
+            QTest::keyClick(Surface(box), c.press);
         });
         poll.start();
         EXPECT_EQ(MessageBox(h, "Text", "Noxtel", c.type), c.answer) << c.type;
@@ -406,13 +414,13 @@ TEST_F(Host, MessageBoxesShowTheIconAndButtonsTheTypeAsksFor) {
 // click on a title opens its popup and a click on an item chooses it; Escape twice leaves.
 TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
     HWND h = MakeMain();
-    QWidget* bar = HostMenuBar(h);
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->height(), GetSystemMetrics(SM_CYMENU));
+    const QRect bar = HostMenuBarRect(h);
+    ASSERT_FALSE(bar.isEmpty());
+    EXPECT_EQ(bar.height(), GetSystemMetrics(SM_CYMENU));
     RECT c;
     GetClientRect(h, &c);
-    EXPECT_EQ(bar->width(), c.right + GetSystemMetrics(SM_CXVSCROLL));
-    const QImage shown = bar->grab().toImage();
+    EXPECT_EQ(bar.width(), c.right + GetSystemMetrics(SM_CXVSCROLL));
+    const QImage shown = HostShown(h, bar);
     const Framebuffer drawn = HostMenuBarPixels(h);
     ASSERT_EQ(shown.width(), drawn.width());
     int differing = 0;
@@ -422,16 +430,20 @@ TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
     EXPECT_EQ(differing, 0);
     EXPECT_TRUE(ColoursBeyondVga(shown).empty());
 
-    QWindow* window = HostFrameWidget(h)->windowHandle();
+    QWindow* window = Surface(h);
     Recorder::Get().handler = [](HWND w, UINT m, WPARAM, LPARAM, LRESULT&) {
         if (m == WM_INITMENUPOPUP)
             CheckMenuItem(GetMenu(w), 115, MF_BYCOMMAND | MF_CHECKED);
         return false;
     };
+    // A popup's surface is one that never takes the keyboard.
+    const auto isPopup = [](QWidget* w) {
+        return w->isVisible() && (w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    };
     std::vector<std::string> popups;
-    const auto popupShown = [&popups] {
+    const auto popupShown = [&popups, isPopup] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+            if (isPopup(w))
                 popups.push_back(std::to_string(w->width()) + "x" + std::to_string(w->height()));
     };
     QTimer::singleShot(30, [&] {
@@ -458,14 +470,15 @@ TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
     QTimer::singleShot(30, [&] {
         popupShown();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+            if (isPopup(w))
                 item = w->mapToGlobal(QPoint(20, 8));
         QWidget* under = QApplication::widgetAt(item);
         if (under)
             QTest::mouseClick(under->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               under->window()->mapFromGlobal(item));
     });
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(12, bar->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      bar.topLeft() + QPoint(12, bar.height() / 2));
     Pump();
     ASSERT_EQ(popups.size(), 1u);
     commands = Recorder::Get().Of(WM_COMMAND);
@@ -475,7 +488,8 @@ TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
     // Enter in a popup the mouse opened, with no item chosen, leaves the menu.
     Recorder::Get().Clear();
     QTimer::singleShot(30, [&] { QTest::keyClick(window, Qt::Key_Return); });
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(12, bar->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      bar.topLeft() + QPoint(12, bar.height() / 2));
     Pump();
     EXPECT_TRUE(Recorder::Get().Of(WM_COMMAND).empty());
     QTest::keyClick(window, Qt::Key_Return);
@@ -500,24 +514,27 @@ TEST_F(Host, TheWindowManagerRunsTheMenuBarFromRealKeysAndClicks) {
 
 TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
     HWND h = MakeMain(50, 60);
-    QWidget* client = HostClientWidget(h);
-    QWidget* frame = HostFrameWidget(h);
+    QWidget* surface = HostSurfaceWidget(h);
     RECT c, w;
     GetClientRect(h, &c);
     GetWindowRect(h, &w);
     POINT origin{0, 0};
     ClientToScreen(h, &origin);
-    EXPECT_EQ(client->mapToGlobal(QPoint(0, 0)), QPoint(origin.x, origin.y));
-    EXPECT_EQ(client->size(), QSize(c.right, c.bottom));
-    EXPECT_EQ(frame->frameGeometry(), QRect(w.left, w.top, w.right - w.left, w.bottom - w.top));
-    EXPECT_EQ(HostMenuBar(h)->height(), GetSystemMetrics(SM_CYMENU));
-    EXPECT_EQ(HostScrollBar(h, SB_VERT)->width(), GetSystemMetrics(SM_CXVSCROLL));
-    EXPECT_EQ(HostScrollBar(h, SB_VERT)->mapToGlobal(QPoint(0, 0)).x(), origin.x + c.right);
+    // No desktop frames the window here: its surface is the whole window, frame and caption
+    // drawn by the window manager.
+    EXPECT_EQ(surface->frameGeometry(), QRect(w.left, w.top, w.right - w.left, w.bottom - w.top));
+    const QRect client = HostClientRect(h);
+    EXPECT_EQ(surface->mapToGlobal(client.topLeft()), QPoint(origin.x, origin.y));
+    EXPECT_EQ(client.size(), QSize(c.right, c.bottom));
+    EXPECT_EQ(HostMenuBarRect(h).height(), GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(HostScrollBarRect(h, SB_VERT).width(), GetSystemMetrics(SM_CXVSCROLL));
+    // What the window manager draws around the client area, shown as it drew it.
+    EXPECT_EQ(DifferingFromWholeWindow(h), 0);
     HDC dc = GetDC(h);
     SetPixel(dc, 7, 9, RGB(255, 0, 0));
     ReleaseDC(h, dc);
     Pump();
-    QImage shown = client->grab().toImage();
+    QImage shown = HostShown(h, client);
     EXPECT_EQ(shown.pixel(7, 9) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(shown.pixel(8, 9) & 0xFFFFFF, 0x000000u);
 
@@ -526,7 +543,7 @@ TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
     // table did not have, a last pixel at the far corner).
     const auto same = [&] {
         Pump();
-        const QImage now = client->grab().toImage();
+        const QImage now = HostShown(h, client);
         const Framebuffer* fb = HostWindowPixels(h);
         int differing = 0;
         for (int y = 0; y < fb->height(); ++y)
@@ -552,9 +569,39 @@ TEST_F(Host, QtShowsTheFramebufferWhereTheWindowManagerSaysTheClientIs) {
     }
 }
 
+// Where no desktop frames the window, a drag by its caption moves it as far as the pointer went,
+// also when the moves were on their way from the old place while the window manager moved it.
+TEST_F(Host, ADragByTheCaptionMovesTheWindowAsFarAsThePointer) {
+    HWND h = MakeMain(40, 30);
+    QWidget* surface = HostSurfaceWidget(h);
+    RECT before;
+    GetWindowRect(h, &before);
+    const QPoint start(120, GetSystemMetrics(SM_CYCAPTION) / 2 + 2); // on the caption
+    const QPoint origin = surface->geometry().topLeft();
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        // The position in the widget as it was where the drag began.
+        QMouseEvent e(type, QPointF(global - origin), QPointF(global), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(surface, &e);
+    };
+    send(QEvent::MouseButtonPress, origin + start, Qt::LeftButton, Qt::LeftButton);
+    Pump();
+    send(QEvent::MouseMove, origin + start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    Pump();
+    send(QEvent::MouseMove, origin + start + QPoint(60, 40), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, origin + start + QPoint(60, 40), Qt::LeftButton, Qt::NoButton);
+    Pump();
+    RECT after;
+    GetWindowRect(h, &after);
+    EXPECT_EQ(after.left - before.left, 60);
+    EXPECT_EQ(after.top - before.top, 40);
+    EXPECT_EQ(surface->geometry().topLeft(), QPoint(after.left, after.top));
+}
+
 TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
     HWND h = MakeMain();
-    QWidget* frame = HostFrameWidget(h);
+    QWidget* frame = HostSurfaceWidget(h);
     MoveWindow(h, 70, 80, 500, 350, TRUE);
     Pump();
     EXPECT_EQ(frame->frameGeometry(), QRect(70, 80, 500, 350));
@@ -569,7 +616,8 @@ TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
     auto sizes = Recorder::Get().Of(WM_SIZE);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(LOWORD(DWORD(sizes.back().lParam)), c.right);
-    EXPECT_EQ(HostClientWidget(h)->size(), QSize(c.right, c.bottom));
+    EXPECT_EQ(HostClientRect(h).size(), QSize(c.right, c.bottom));
+    EXPECT_EQ(HostShown(h).size(), frame->size()) << "composed again at the new size";
 }
 
 // Made narrow and wide again by the person, the window's menu bar takes more lines and then one:
@@ -577,7 +625,7 @@ TEST_F(Host, MovingAndResizingEitherSideKeepsBothInStep) {
 // window manager's.
 TEST_F(Host, AResizeThatWrapsTheMenuBarKeepsTheClientAreaUnderIt) {
     HWND h = MakeMain();
-    QWidget* frame = HostFrameWidget(h);
+    QWidget* frame = HostSurfaceWidget(h);
     for (int width : {70, 400}) {
         SCOPED_TRACE(width);
         frame->resize(width, frame->height()); // as the user would
@@ -586,10 +634,8 @@ TEST_F(Host, AResizeThatWrapsTheMenuBarKeepsTheClientAreaUnderIt) {
             EXPECT_GT(HostMenuBarHeight(h), GetSystemMetrics(SM_CYMENU)) << "wrapped";
         else
             EXPECT_EQ(HostMenuBarHeight(h), GetSystemMetrics(SM_CYMENU));
-        EXPECT_EQ(HostMenuBar(h)->height(), HostMenuBarHeight(h));
-        POINT origin{0, 0};
-        ClientToScreen(h, &origin);
-        EXPECT_EQ(HostClientWidget(h)->mapToGlobal(QPoint(0, 0)), QPoint(origin.x, origin.y));
+        // The surface shows the window as the window manager draws it at its new size.
+        EXPECT_EQ(DifferingFromWholeWindow(h), 0);
     }
 }
 
@@ -602,19 +648,21 @@ TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     EXPECT_EQ(GetFocus(), main);
     ASSERT_TRUE(IsWindow(popup));
     EXPECT_EQ(GetParent(popup), main); // its owner
-    QWidget* frame = HostFrameWidget(popup);
+    QWidget* frame = HostSurfaceWidget(popup);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isWindow());
-    EXPECT_EQ(frame->parentWidget(), HostFrameWidget(main));
+    EXPECT_NE(frame, HostSurfaceWidget(main));
+    EXPECT_EQ(frame->parentWidget(), HostSurfaceWidget(main)); // transient for its owner
     EXPECT_EQ(frame->windowTitle(), "Cursor");
     EXPECT_EQ(frame->frameGeometry(), QRect(300, 120, 140, 36));
     RECT c;
     GetClientRect(popup, &c);
-    EXPECT_EQ(HostClientWidget(popup)->size(), QSize(c.right, c.bottom));
+    EXPECT_EQ(HostClientRect(popup).size(), QSize(c.right, c.bottom));
     MoveWindow(popup, 250, 50, 140, 40, FALSE);
+    Pump();
     EXPECT_EQ(frame->frameGeometry(), QRect(250, 50, 140, 40));
     Recorder::Get().Clear();
-    QTest::keyClick(HostFrameWidget(main)->windowHandle(), Qt::Key_Up);
+    QTest::keyClick(Surface(main), Qt::Key_Up);
     Pump();
     ASSERT_EQ(Recorder::Get().Of(WM_KEYDOWN).size(), 1u);
     EXPECT_EQ(Recorder::Get().Of(WM_KEYDOWN)[0].hwnd, main);
@@ -622,24 +670,23 @@ TEST_F(Host, AnOwnedCaptionedPopupIsItsOwnTopLevelWindowPlacedAsAsked) {
     EXPECT_FALSE(IsWindow(popup));
 }
 
-TEST_F(Host, AWindowWithoutASizingBorderHasAFixedSizeAndOnlyItsTitleButtons) {
+TEST_F(Host, AWindowWithoutASizingBorderHasAFixedSize) {
     HWND h = CreateWindow("SINGLE", "Noxtel Install", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 170,
                           110, 300, 260, nullptr, nullptr, nullptr, nullptr);
     Pump();
-    QWidget* frame = HostFrameWidget(h);
+    QWidget* frame = HostSurfaceWidget(h);
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
-    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(frame->frameGeometry(), QRect(170, 110, 300, 260));
     HWND main = MakeMain();
-    EXPECT_NE(HostFrameWidget(main)->minimumSize(), HostFrameWidget(main)->maximumSize());
-    EXPECT_TRUE(HostFrameWidget(main)->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_NE(HostSurfaceWidget(main)->minimumSize(), HostSurfaceWidget(main)->maximumSize());
 }
 
 TEST_F(Host, TitlesAreShownInUnicode) {
     HWND h = MakeMain();
     SetWindowText(h, "Nox  A =13h  0m  D = 55\xB0  0'");
-    EXPECT_EQ(HostFrameWidget(h)->windowTitle(), QString::fromUtf8("Nox  A =13h  0m  D = 55°  0'"));
+    Pump();
+    EXPECT_EQ(HostSurfaceWidget(h)->windowTitle(),
+              QString::fromUtf8("Nox  A =13h  0m  D = 55°  0'"));
 }
 
 TEST_F(Host, ClosingTheFrameAsksTheWindowToClose) {
@@ -647,12 +694,12 @@ TEST_F(Host, ClosingTheFrameAsksTheWindowToClose) {
     Recorder::Get().handler = [](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
         return m == WM_CLOSE; // refuse
     };
-    HostFrameWidget(h)->close();
+    HostSurfaceWidget(h)->close();
     Pump();
     EXPECT_EQ(Recorder::Get().Messages(h, {WM_SYSCOMMAND, WM_CLOSE}),
               (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE}));
     EXPECT_TRUE(IsWindow(h));
-    EXPECT_TRUE(HostFrameWidget(h)->isVisible());
+    EXPECT_TRUE(HostSurfaceWidget(h)->isVisible());
 }
 
 } // namespace

@@ -210,12 +210,17 @@ TEST_F(DialogKeysTest, TimerTicksReachTheMainWindowWhileADialogRuns) {
     EXPECT_GE(ticks, 2);
 }
 
-// ---- Real key presses on the Qt widgets ----
+// ---- Real key presses on the surfaces' Qt widgets ----
 
+// The widget of the surface `hwnd` shows in (keys typed there go to the focus window).
 QWidget* WidgetOf(HWND hwnd) {
-    QWidget* w = HostClientWidget(hwnd);
+    QWidget* w = HostSurfaceWidget(hwnd);
     EXPECT_NE(w, nullptr);
     return w;
+}
+// What the surface shows of the window `hwnd`, its frame included.
+QImage ShownOf(HWND hwnd) {
+    return HostShown(hwnd, HostWindowRect(hwnd));
 }
 
 TEST_F(DialogKeysTest, RealKeysTypeTabAndEnterTheDirection) {
@@ -297,15 +302,14 @@ TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours
     // left), the selected text white on navy; nothing is drawn in another colour.
     for (WORD command : {CM_LOCATION, CM_TIME, CM_DATE, CM_DIRECTION, CM_INTERVAL}) {
         Run(command, [&](HWND dialog) {
-            QWidget* frame = HostFrameWidget(dialog);
+            QWidget* frame = HostSurfaceWidget(dialog);
             ASSERT_NE(frame, nullptr);
-            frame->show();
             PumpDialogForTesting(dialog);
-            const QImage shown = frame->grab().toImage();
+            EXPECT_TRUE(frame->isVisible());
+            const QImage shown = HostShown(dialog);
             EXPECT_TRUE(ColoursBeyondVga(shown).empty()) << "dialog of command " << command;
-            QWidget* field = WidgetOf(GetFocus()); // the first field, its text selected
-            ASSERT_NE(field, nullptr);
-            const QImage edit = field->grab().toImage();
+            const QImage edit = ShownOf(GetFocus()); // the first field, its text selected
+            ASSERT_FALSE(edit.isNull());
             EXPECT_EQ(edit.pixel(0, 0), qRgb(128, 128, 128)) << command;
             EXPECT_EQ(edit.pixel(1, 1), qRgb(0, 0, 0)) << command;
             EXPECT_EQ(edit.pixel(edit.width() - 1, edit.height() - 1), qRgb(255, 255, 255));
@@ -316,9 +320,9 @@ TEST_F(DialogKeysTest, TheDialogsAndTheirFieldsAndScrollBarsUseOnlyTheVgaColours
                     navy += edit.pixel(x, y) == qRgb(0, 0, 128);
             EXPECT_GT(navy, 10) << "the selected first field, command " << command;
             if (command == CM_INTERVAL) {
-                QWidget* bar = WidgetOf(GetDlgItem(dialog, IDC_PERIOD));
-                ASSERT_NE(bar, nullptr);
-                EXPECT_TRUE(ColoursBeyondVga(bar->grab().toImage()).empty());
+                const QImage bar = ShownOf(GetDlgItem(dialog, IDC_PERIOD));
+                ASSERT_FALSE(bar.isNull());
+                EXPECT_TRUE(ColoursBeyondVga(bar).empty());
             }
             QTest::keyClick(WidgetOf(GetFocus()), Qt::Key_Escape);
             PumpDialogForTesting(dialog);

@@ -1,4 +1,4 @@
-// Real input through the window host and the application's message loop: Backspace and Tab give
+// Real input through the Qt host and the application's message loop: Backspace and Tab give
 // the character codes 8 and 9, which fire the horizontal-direction and interval commands through
 // the accelerators; keys pan and zoom and step the date; a double click recentres; the bar's
 // buttons zoom and exit; the right button's popup goes when the button comes up outside the
@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -47,17 +50,16 @@ class HostInputTest : public MainWindowTest {
             }
         }
     }
-    // The top-level Qt window, through which input takes the platform's delivery path.
-    QWindow* Client() const { return HostFrameWidget(hwnd_)->windowHandle(); }
+    // The Qt window of the main window's surface, through which input takes the platform's
+    // delivery path.
+    QWindow* Client() const { return HostSurfaceWidget(hwnd_)->windowHandle(); }
     // A client pixel in the coordinates of that window.
-    QPoint ClientPoint(int x, int y) const {
-        return HostClientWidget(hwnd_)->mapTo(HostFrameWidget(hwnd_), QPoint(x, y));
-    }
+    QPoint ClientPoint(int x, int y) const { return HostSurfacePoint(hwnd_, QPoint(x, y)); }
 };
 
 TEST_F(HostInputTest, BackspaceAndTabFireTheirCommandsThroughTheHost) {
-    ASSERT_NE(HostClientWidget(hwnd_), nullptr);
-    HostClientWidget(hwnd_)->setFocus();
+    ASSERT_NE(HostSurfaceWidget(hwnd_), nullptr);
+    HostSurfaceWidget(hwnd_)->setFocus();
     gCommands.clear();
     gOriginal = SetWindowProc(hwnd_, Record);
     QTest::keyClick(Client(), Qt::Key_Backspace);
@@ -148,7 +150,7 @@ TEST_F(HostInputTest, AClickOnTheExitButtonEndsTheLoopWithStatusZero) {
 }
 
 TEST_F(HostInputTest, SpaceStepsTheDateAndCtrlSpaceSwitchesAutomaticAnimation) {
-    HostClientWidget(hwnd_)->setFocus();
+    HostSurfaceWidget(hwnd_)->setFocus();
     MapState& s = window_->State();
     s.SetDate(s.Year(), s.Month(), 10);
     s.SetDate(s.Year(), 10, s.Day());
@@ -178,10 +180,46 @@ TEST_F(HostInputTest, TheRightButtonReleasedOutsideTheWindowRemovesThePopup) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Over the map the pointer is the class's cursor, the telescope's picture; over the menu bar the
+// arrow; the wait cursor the window sets shows as Qt's.
+TEST_F(HostInputTest, ThePointerShowsTheCursorOfWhatItIsOver) {
+    const auto shape = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? c->shape() : Qt::ArrowCursor;
+    };
+    QTest::mouseMove(Client(), ClientPoint(kClientWidth / 2, kClientHeight / 2));
+    RunLoop();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(shape(), Qt::BitmapCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().size(),
+              QSize(GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)));
+    QTest::mouseMove(Client(), HostMenuBarRect(hwnd_).center());
+    RunLoop();
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    QTest::mouseMove(Client(), ClientPoint(kClientWidth / 2, kClientHeight / 2 + 10));
+    RunLoop();
+    const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    RunLoop();
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    SetCursor(previous);
+}
+
+// The desktop shows the window class's icon (the program's picture) for the main window.
+TEST_F(HostInputTest, TheMainWindowHasItsClassIconOnTheDesktop) {
+    const QIcon icon = HostSurfaceWidget(hwnd_)->windowIcon();
+    ASSERT_FALSE(icon.availableSizes().isEmpty());
+    const QImage picture = icon.pixmap(icon.availableSizes().front()).toImage();
+    EXPECT_EQ(picture.size(), QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            opaque += qAlpha(picture.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, 0);
+}
+
 TEST_F(HostInputTest, HelpStandsAtTheRightEndOfTheMenuBar) {
-    QWidget* bar = HostMenuBar(hwnd_);
-    ASSERT_NE(bar, nullptr);
-    const QImage shown = bar->grab().toImage();
+    const QImage shown = HostShown(hwnd_, HostMenuBarRect(hwnd_));
+    ASSERT_FALSE(shown.isNull());
     // The columns with ink (the titles' letters) along the bar's middle rows.
     std::vector<int> ink;
     for (int x = 0; x < shown.width(); ++x)
@@ -210,10 +248,10 @@ LRESULT RecordPopups(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(gMenuOriginal, hwnd, message, wParam, lParam);
 }
 
-// The popup menu showing, or null.
+// The popup menu showing (a surface that never takes the keyboard), or null.
 QWidget* OpenPopup() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->testAttribute(Qt::WA_ShowWithoutActivating))
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowDoesNotAcceptFocus))
             return w;
     return nullptr;
 }
@@ -271,7 +309,7 @@ TEST_F(MenuInputTest, AMenuItemOnceCheckedShowsNothingWhenUncheckedAndMenusUseTh
         << "white";
     EXPECT_EQ(before.pixel(0, before.height() / 2) & 0xFFFFFF, 0u) << "in a black frame";
     EXPECT_EQ(before.pixel(before.width() / 2, 3) & 0xFFFFFF, 0x000080u) << "the first chosen";
-    EXPECT_TRUE(ColoursBeyondVga(HostMenuBar(hwnd_)->grab().toImage()).empty());
+    EXPECT_TRUE(ColoursBeyondVga(HostShown(hwnd_, HostMenuBarRect(hwnd_))).empty());
     QTest::keyClick(Client(), Qt::Key_Space, Qt::ControlModifier);
     RunLoop();
     EXPECT_NE(shown(), before) << "the check mark shows";
@@ -285,7 +323,7 @@ TEST_F(MenuInputTest, AltKeysInTheCursorWindowOpenNoMenu) {
     RunLoop();
     ASSERT_NE(window_->CursorWin(), nullptr);
     const HWND cursor = window_->CursorWin()->HWindow;
-    QWidget* cursorFrame = HostFrameWidget(cursor);
+    QWidget* cursorFrame = HostSurfaceWidget(cursor);
     ASSERT_NE(cursorFrame, nullptr);
     SetFocus(cursor);
     QApplication::processEvents();

@@ -56,6 +56,10 @@ title_ok() {
 keys=(Left Right Up Down shift+Left shift+Right shift+Up shift+Down Home End Prior Next
     shift+Home shift+End shift+Prior shift+Next KP_Add KP_Subtract shift+KP_Add shift+KP_Subtract
     space ctrl+space Escape Escape Return Tab a z 7 BackSpace Delete)
+# With no desktop's window manager the X window is the whole window: the window manager's own
+# frame (4 pixels) and caption (18 more at the top) around the menu bar and the client area.
+# Clicks stay inside them, away from the system menu's box (a double click there closes).
+fl=4 ft=22
 # The left edges of the menu titles Options, Set and Animate on the menu bar (File holds Exit).
 menus=(48 121 161)
 RANDOM=$seed
@@ -69,19 +73,20 @@ flush() {
     running "$app" || { wait "$app"; fail "noxtel ended (status $?) after $done_events events"; }
     title_ok >"$work/why" || fail "after $done_events events: $(cat "$work/why")"
 }
-# A point in the window below the menu bar. The bar is one line (21 rows) where its titles fit,
-# as they do in 400 pixels; in a narrower window it wraps onto up to five lines (20 rows each,
-# one title a line at the narrowest). A click on a wrapped title opens its menu, and File's popup
-# drops over the lines below it: the random keys and clicks then walk to Exit and take it (or
-# the bar stays in use and swallows the final Alt+X). So there the points start below the
-# tallest the bar can be. In the button bar's band (the top 34 rows under the bar) a point stays
-# on the left, among the buttons that open dialogs, away from the exit button at its right end.
+# A point in the window below the menu bar, inside the frame. The bar is one line (21 rows)
+# where its titles fit, as they do in 400 pixels; in a narrower window it wraps onto up to five
+# lines (20 rows each, one title a line at the narrowest). A click on a wrapped title opens its
+# menu, and File's popup drops over the lines below it: the random keys and clicks then walk to
+# Exit and take it (or the bar stays in use and swallows the final Alt+X). So there the points
+# start below the tallest the bar can be. In the button bar's band (the top 34 rows under the
+# bar) a point stays on the left, among the buttons that open dialogs, away from the exit button
+# at its right end.
 point() {
-    local top=22
-    ((width < 400)) && top=102
-    local x=$((RANDOM % (width > 1 ? width : 1)))
-    local y=$((top + RANDOM % (height > top + 20 ? height - top - 20 : 1)))
-    ((y < top + 34)) && x=$((x % 200))
+    local top=$((ft + 22)) inner=$((width - 2 * fl))
+    ((width < 400)) && top=$((ft + 102))
+    local x=$((fl + RANDOM % (inner > 1 ? inner : 1)))
+    local y=$((top + RANDOM % (height > top + fl + 20 ? height - top - fl - 20 : 1)))
+    ((y < top + 34)) && x=$((fl + (x - fl) % 200))
     echo $x $y
 }
 # A window of the program other than the main one and the cursor window: a popup or dialog that
@@ -131,7 +136,7 @@ while ((done_events < events)); do
         ;;
     16 | 17)
         # A menu pick: open a popup, walk down it, then take the item or let it go.
-        batch+=(mousemove --window "$window" $((menus[RANDOM % 3] + 5)) 8 mousedown 1 mouseup 1
+        batch+=(mousemove --window "$window" $((fl + menus[RANDOM % 3] + 5)) $((ft + 8)) mousedown 1 mouseup 1
             sleep 0.05)
         for ((i = RANDOM % 4; i > 0; --i)); do batch+=(key --delay 0 Down); done
         batch+=(key --delay 0 "$( ((RANDOM % 2)) && echo Return || echo Escape)" sleep 0.05

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # noxtel under a desktop's window manager (openbox on Xvfb): every dialog shows its caption in a
-# title bar, is kept above the main window (its transient) at the place its template gives it,
-# and its close button cancels it; a dialog minimised by the desktop comes back with the main
+# title bar without minimise and maximise (the cursor window neither; the main window has both),
+# is kept above the main window (its transient) at the place its template gives it, and its close
+# button cancels it; a dialog minimised by the desktop comes back with the main
 # window; the cursor window has its title bar with "Cursor" and the same client area whether it
 # is the first window or comes after dialogs, and its close button switches it off; a click on
-# the main window while a dialog is open gives the dialog the keyboard back.
+# the main window while a dialog is open gives the dialog the keyboard back; once openbox has
+# ended, noxtel frames its windows itself.
 # Every wait polls with a deadline, and only the processes this script started are stopped.
 set -u
 noxtel=$1
@@ -71,6 +73,12 @@ title_of() { xprop -id "$1" _NET_WM_NAME | sed -n 's/.*= "\(.*\)"$/\1/p'; }
 active() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
 is_active() { [ "$(printf '%d' "$(active)")" = "$1" ]; }
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+# Whether the desktop offers neither minimise nor maximise for a window (nor their buttons).
+no_min_max() {
+    local actions
+    actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS) || return 1
+    case $actions in *_NET_WM_ACTION_MINIMIZE* | *_NET_WM_ACTION_MAXIMIZE*) return 1 ;; esac
+}
 
 wait_until 30 shown "^Nox " || fail "no main window within 30 s: $(cat "$work/log")"
 main=$(window_named "^Nox ")
@@ -86,6 +94,11 @@ wait_until 10 shown "^Cursor\$" || fail "Ctrl+C showed no window named 'Cursor'"
 cursor=$(window_named "^Cursor$")
 wait_until 10 framed "$cursor" || fail "the cursor window has no frame of the window manager"
 read -r _ first_height <<<"$(size "$cursor")"
+no_min_max "$cursor" || fail "the cursor window may be minimised or maximised"
+case $(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS) in
+*_NET_WM_ACTION_MINIMIZE*_NET_WM_ACTION_MAXIMIZE*) ;;
+*) fail "the main window may not be minimised and maximised" ;;
+esac
 [ "$first_height" -ge 16 ] || fail "the first cursor window's client area is $first_height pixels tall"
 activate "$main"
 xdotool key ctrl+c
@@ -109,6 +122,7 @@ for entry in $dialogs; do
     IFS=, read -r _ _ top _ <<<"$(extents "$dialog")"
     [ "$top" -gt 4 ] || fail "'$caption' has no title bar (frame $(extents "$dialog"))"
     [ "$(title_of "$dialog" | sed 's/ *$//')" = "$caption" ] || fail "the title bar of '$caption' reads '$(title_of "$dialog")'"
+    no_min_max "$dialog" || fail "'$caption' may be minimised or maximised: $(xprop -id "$dialog" _NET_WM_ALLOWED_ACTIONS)"
     xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" ||
         fail "'$caption' is not kept above the main window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
     # Every template puts its dialog at the same place of the main window, whatever its size:
@@ -192,4 +206,19 @@ activate "$main"
 xdotool key ctrl+c
 wait_until 10 shown "^Cursor\$" || fail "Ctrl+C after the close button showed no cursor window"
 running "$app" || fail "noxtel ended: $(cat "$work/log")"
+
+# Once the desktop's window manager has ended (its note on the root window stays behind), noxtel
+# draws its windows' frames and captions itself: the main window's X window is the whole window,
+# three quarters of the screen.
+stop "$app"
+app=
+stop "$wm"
+wm=
+env -u QT_QPA_PLATFORM -u QT_QPA_OFFSCREEN_NO_GLX -u WAYLAND_DISPLAY "$noxtel" >"$work/log" 2>&1 &
+app=$!
+wait_until 30 shown "^Nox " || fail "no main window without openbox: $(cat "$work/log")"
+main=$(window_named "^Nox ")
+read -r sw sh <<<"$(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')"
+[ "$(size "$main")" = "$((sw * 3 / 4)) $((sh * 3 / 4))" ] ||
+    fail "after openbox ended the main window is $(size "$main"), not the whole window"
 echo "PASS"
