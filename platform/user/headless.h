@@ -43,4 +43,3 @@ struct WindowCaptureOptions {
 // frame and caption (with `frame`), the menu bar (wrapped onto as many lines as the width needs),
 // the client area with its child windows, and the window's own scroll bars.
 Framebuffer CaptureWindow(HWND hwnd, const WindowCaptureOptions& options);
-
